@@ -1,0 +1,60 @@
+// The routing table of quibbo-server: every service (backend, rooms, remote
+// configuration, health and metrics) registers its routes here at start, and
+// the listener dispatches each request to the longest matching path prefix.
+// Registration happens before the listener starts; handlers then run on the
+// server's I/O threads, concurrently, so they must be thread-safe.
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http.hpp>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace server::http {
+
+using Request = boost::beast::http::request<boost::beast::http::string_body>;
+using Response = boost::beast::http::response<boost::beast::http::string_body>;
+
+// What a handler may know of the connection besides the request itself.
+struct RequestContext {
+  boost::asio::ip::tcp::endpoint remote;  // the peer's address and port
+};
+
+// Answers one plain HTTP request. Must not throw; failures are responses.
+using Handler = std::function<Response(const Request&, const RequestContext&)>;
+
+// Takes over a connection whose request asked for a WebSocket upgrade on the
+// route's path; the handler performs the handshake (it owns the stream from now on).
+using WebSocketHandler = std::function<void(boost::beast::tcp_stream stream, Request upgrade)>;
+
+class Router {
+ public:
+  // `prefix` is a path such as "/parse/" or "/config"; the longest prefix wins.
+  void Add(std::string prefix, Handler handler);
+  void AddWebSocket(std::string path, WebSocketHandler handler);
+
+  // The handler for a request path, or null when no route matches.
+  const Handler* Find(const std::string& path) const;
+  const WebSocketHandler* FindWebSocket(const std::string& path) const;
+
+  // Route prefixes in registration order (metrics label requests by them).
+  std::vector<std::string> Prefixes() const;
+  // The registered prefix a path falls under, or "other"; a bounded metrics label.
+  std::string RouteLabel(const std::string& path) const;
+
+ private:
+  struct Route {
+    std::string prefix;
+    Handler handler;
+  };
+  struct WebSocketRoute {
+    std::string path;
+    WebSocketHandler handler;
+  };
+  std::vector<Route> routes_;
+  std::vector<WebSocketRoute> webSockets_;
+};
+
+}  // namespace server::http
