@@ -3,8 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
+#include "server/backend/backend_service.h"
+#include "server/backend/storage.h"
 #include "server/health/health_routes.h"
 #include "server/http/http_server.h"
 #include "server/http/router.h"
@@ -13,17 +16,43 @@
 
 namespace {
 
-int Serve(const server::ServerOptions& options) {
+std::shared_ptr<server::backend::Storage> OpenStorage(const server::ServerOptions& options) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {
     std::fprintf(stderr, "cannot create data folder %s: %s\n", options.dataDir.c_str(), ec.message().c_str());
+    return nullptr;
+  }
+  auto storage = server::backend::OpenStorage(options.db, options.dataDir, options.threads);
+  if (!storage) {
+    std::fprintf(stderr, "cannot open the storage (see the log above)\n");
+    return nullptr;
+  }
+  return std::move(*storage);
+}
+
+// Works beside a running server on the same storage: roles are read per request.
+int GrantModerator(const server::ServerOptions& options, const std::string& username) {
+  auto storage = OpenStorage(options);
+  if (!storage) return 1;
+  auto granted = server::backend::GrantModerator(*storage, username);
+  if (!granted) {
+    std::fprintf(stderr, "cannot grant the moderator role to %s: %s\n", username.c_str(),
+                 granted.Error().message.c_str());
     return 1;
   }
+  std::printf("%s is a moderator now\n", username.c_str());
+  return 0;
+}
+
+int Serve(const server::ServerOptions& options, int passwordIterations) {
+  auto storage = OpenStorage(options);
+  if (!storage) return 1;
 
   // Each service adds its routes here, one line each.
   server::http::Router router;
   server::health::Register(router);
+  server::backend::Register(router, storage, {options.appId, passwordIterations});
 
   server::http::HttpServer httpServer(router, options.threads);
   std::string error = httpServer.Listen(options.listen);
@@ -53,6 +82,14 @@ int main(int argc, char** argv) {
   app.add_option("--threads", options.threads, "I/O threads")
       ->check(CLI::Range(1, 256))
       ->capture_default_str();
+  std::string grantModerator;
+  app.add_option("--grant-moderator", grantModerator,
+                 "give USERNAME the moderator role in the storage and exit (works while a server runs)");
+  int passwordIterations = server::backend::kDefaultPasswordIterations;
+  app.add_option("--password-iterations", passwordIterations, "PBKDF2 rounds for new password hashes")
+      ->check(CLI::Range(10000, 10000000))
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
-  return Serve(options);
+  if (!grantModerator.empty()) return GrantModerator(options, grantModerator);
+  return Serve(options, passwordIterations);
 }
