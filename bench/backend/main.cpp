@@ -140,8 +140,13 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
   }
   HttpClient signup(server.port);
   signup.SetHeader("X-Parse-Application-Id", "quibbo");
-  auto user = signup.Post("/parse/users", std::string(R"({"username":"bench","password":"bench"})")).Json();
-  std::string token = user.value("sessionToken", "");
+  auto reply = signup.Post("/parse/users", std::string(R"({"username":"bench","password":"bench"})"));
+  if (reply.status != 201) {
+    std::printf("%s: sign-up failed: %d %s %s\n", label.c_str(), reply.status, reply.error.c_str(), reply.body.c_str());
+    StopServer(server);
+    return;
+  }
+  std::string token = reply.Json().value("sessionToken", "");
   auto owner = Client(server.port, token);
   std::string artist = owner->Post("/parse/classes/Artist", std::string(R"({"nickName":"bench","artPlays":0})"))
                            .Json()
