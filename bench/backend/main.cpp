@@ -166,6 +166,7 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
   });
   std::printf("%s: creates: %.0f/s (%d doodles, 50 clients)\n", label.c_str(), creates, settings.doodles);
 
+  owner = Client(server.port, token);  // the first one sat idle past the server's keep-alive time-out
   std::string hot = owner->Post("/parse/classes/Doodle", std::string(R"({"plays":0,"hot":5000})")).Json().value("objectId", "");
   const int increments = 20000;
   double updates = Drive(server.port, token, 50, increments, [&](HttpClient& http, int) {
@@ -173,6 +174,7 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
                     std::string(R"({"plays":{"__op":"Increment","amount":1},"hot":{"__op":"Increment","amount":1}})"))
                .status == 200;
   });
+  owner = Client(server.port, token);
   auto check = owner->Get("/parse/classes/Doodle/" + hot).Json();
   std::printf("%s: increments on one record: %.0f/s (50 clients, %d updates, final plays %s)\n", label.c_str(),
               updates, increments, check["plays"].dump().c_str());
