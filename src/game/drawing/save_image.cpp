@@ -1,0 +1,61 @@
+#include "game/drawing/save_image.h"
+
+#include <turbojpeg.h>
+
+#include <filesystem>
+#include <string_view>
+
+#include "engine/device.h"
+#include "engine/file_util.h"
+#include "engine/log.h"
+
+namespace quibbo {
+namespace {
+
+ExportCounterStore* counterStore = nullptr;
+
+std::vector<std::uint8_t> EncodeJpegRgb(const engine::Image& image, int quality) {
+  if (image.Empty()) return {};
+  tjhandle handle = tjInitCompress();
+  if (!handle) return {};
+  unsigned char* jpeg = nullptr;
+  unsigned long size = 0;
+  // TJPF_RGBX reads four bytes a pixel and ignores the fourth: RGB without alpha, no copy.
+  int rc = tjCompress2(handle, image.Data(), image.Width(), image.Width() * 4, image.Height(), TJPF_RGBX, &jpeg,
+                       &size, TJSAMP_420, quality, TJFLAG_FASTDCT);
+  std::vector<std::uint8_t> bytes;
+  if (rc == 0) bytes.assign(jpeg, jpeg + size);
+  tjFree(jpeg);
+  tjDestroy(handle);
+  return bytes;
+}
+
+}  // namespace
+
+void SaveImage::SetCounterStore(ExportCounterStore* store) { counterStore = store; }
+
+std::string SaveImage::ImagePath(int n) { return engine::DataDir() + "/QBDoodle" + std::to_string(n) + ".jpg"; }
+
+std::vector<std::uint8_t> SaveImage::SaveTextureJpg(const engine::Image& texture) {
+  if (!counterStore) {
+    engine::LogError("ERROR! SaveTextureJpg: no save store");
+    return {};
+  }
+  const int n = counterStore->GetInt("SaveID", 0) + 1;
+  counterStore->SetIntAndSave("SaveID", n);
+
+  std::error_code ec;
+  if (n - kKept >= 1) std::filesystem::remove(ImagePath(n - kKept), ec);
+
+  std::vector<std::uint8_t> bytes = EncodeJpegRgb(texture, kQuality);
+  if (bytes.empty()) {
+    engine::LogError("ERROR! SaveTextureJpg: cannot encode image " + std::to_string(n));
+    return bytes;
+  }
+  std::string reason = engine::WriteFileAtomic(
+      ImagePath(n), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!reason.empty()) engine::LogError("ERROR! SaveTextureJpg: " + ImagePath(n) + ": " + reason);
+  return bytes;
+}
+
+}  // namespace quibbo
