@@ -18,3 +18,12 @@ Vec3 Quat::Rotate(Vec3 v) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+float Quat::AngleZ() const {
+  Vec3 x = Rotate({1, 0, 0});
+  return std::atan2(x.y, x.x) * 57.2957795f;
+}
+
+}  // namespace engine

@@ -14,7 +14,7 @@ namespace {
 
 ExportCounterStore* counterStore = nullptr;
 
-std::vector<std::uint8_t> EncodeJpegRgb(const engine::Image& image, int quality) {
+std::string EncodeJpegRgb(const engine::Image& image, int quality) {
   if (image.Empty()) return {};
   tjhandle handle = tjInitCompress();
   if (!handle) return {};
@@ -23,8 +23,8 @@ std::vector<std::uint8_t> EncodeJpegRgb(const engine::Image& image, int quality)
   // TJPF_RGBX reads four bytes a pixel and ignores the fourth: RGB without alpha, no copy.
   int rc = tjCompress2(handle, image.Data(), image.Width(), image.Width() * 4, image.Height(), TJPF_RGBX, &jpeg,
                        &size, TJSAMP_420, quality, TJFLAG_FASTDCT);
-  std::vector<std::uint8_t> bytes;
-  if (rc == 0) bytes.assign(jpeg, jpeg + size);
+  std::string bytes;
+  if (rc == 0) bytes.assign(reinterpret_cast<const char*>(jpeg), size);
   tjFree(jpeg);
   tjDestroy(handle);
   return bytes;
@@ -36,7 +36,7 @@ void SaveImage::SetCounterStore(ExportCounterStore* store) { counterStore = stor
 
 std::string SaveImage::ImagePath(int n) { return engine::DataDir() + "/QBDoodle" + std::to_string(n) + ".jpg"; }
 
-std::vector<std::uint8_t> SaveImage::SaveTextureJpg(const engine::Image& texture) {
+std::string SaveImage::SaveTextureJpg(const engine::Image& texture) {
   if (!counterStore) {
     engine::LogError("ERROR! SaveTextureJpg: no save store");
     return {};
@@ -47,13 +47,12 @@ std::vector<std::uint8_t> SaveImage::SaveTextureJpg(const engine::Image& texture
   std::error_code ec;
   if (n - kKept >= 1) std::filesystem::remove(ImagePath(n - kKept), ec);
 
-  std::vector<std::uint8_t> bytes = EncodeJpegRgb(texture, kQuality);
+  std::string bytes = EncodeJpegRgb(texture, kQuality);
   if (bytes.empty()) {
     engine::LogError("ERROR! SaveTextureJpg: cannot encode image " + std::to_string(n));
     return bytes;
   }
-  std::string reason = engine::WriteFileAtomic(
-      ImagePath(n), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  std::string reason = engine::WriteFileAtomic(ImagePath(n), bytes);
   if (!reason.empty()) engine::LogError("ERROR! SaveTextureJpg: " + ImagePath(n) + ": " + reason);
   return bytes;
 }

@@ -3,9 +3,7 @@
 // keeps only the 20 newest images. Main thread only.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/image.h"
 
@@ -31,7 +29,7 @@ class SaveImage {
   // Exports `texture` as the next image and returns the JPEG bytes (empty when
   // it could not be encoded). A file that cannot be written is logged; the
   // counter has been raised and saved by then.
-  static std::vector<std::uint8_t> SaveTextureJpg(const engine::Image& texture);
+  static std::string SaveTextureJpg(const engine::Image& texture);
 
   // The file of image `n` under the data folder.
   static std::string ImagePath(int n);

@@ -133,7 +133,7 @@ void SimpleDrawingTool::TakeUndoSnapshot() {
 
 bool SimpleDrawingTool::MoveDraw(engine::Vec2 movedPosition, bool trace) {
   if (!_isDrawing) return false;
-  if (!trace && (movedPosition - _prevPos).SqrMagnitude() <= 25.0f) return false;
+  if (!trace && engine::SqrMagnitude(movedPosition - _prevPos) <= 25.0f) return false;
   _currentCommand->AddSegment(_prevPos, movedPosition);
   DrawSegment(_prevPos, movedPosition);
   _prevPos = movedPosition;
@@ -162,7 +162,7 @@ void SimpleDrawingTool::DrawSegment(engine::Vec2 a, engine::Vec2 b) {
   engine::Vec2 la = ScreenToLocal(a), lb = ScreenToLocal(b);
   engine::Vec2 d = lb - la;
   float spacing = std::max(_distanceThresholdPen, kMinSpacing);
-  float steps = d.Magnitude() / spacing;
+  float steps = engine::Magnitude(d) / spacing;
   if (!std::isfinite(steps)) return;
   // Replays stay on the canvas; this only bounds a wild position from outside.
   const long n = static_cast<long>(std::min(steps, 1.0e6f));

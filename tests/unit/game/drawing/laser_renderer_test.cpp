@@ -36,7 +36,7 @@ TEST(LaserRenderer, EndsArePushedAwayFromANearCamera) {
   laser.UpdateVertices({0, 0, -4});  // A and B are 5 away, along (±3, 0, 4)/5
   Vec3 midA = (laser.vtx[2] + laser.vtx[3]) * 0.5f;
   ExpectNear(midA, {-3 - 0.06f, 0, 0.08f}, "A pushed 0.1 along the view");
-  EXPECT_NEAR((laser.vtx[2] - laser.vtx[3]).Magnitude(), 2, 1e-4) << "one radius each side";
+  EXPECT_NEAR(engine::Magnitude(laser.vtx[2] - laser.vtx[3]), 2, 1e-4) << "one radius each side";
 }
 
 TEST(LaserRenderer, EndOnBeamCollapsesEachEndToItsPoint) {

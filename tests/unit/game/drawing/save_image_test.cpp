@@ -43,7 +43,7 @@ struct ExportFixture : ::testing::Test {
 
 TEST_F(ExportFixture, WritesADecodableRgbJpegOfTheFullSize) {
   engine::Image canvas(96, 64, {255, 0, 0, 0});  // alpha 0 must not matter
-  std::vector<std::uint8_t> bytes = SaveImage::SaveTextureJpg(canvas);
+  std::string bytes = SaveImage::SaveTextureJpg(canvas);
   ASSERT_GT(bytes.size(), 2u);
   EXPECT_EQ(counter.values["SaveID"], 1);
   std::optional<std::string> file = engine::ReadFile(dir.File("QBDoodle1.jpg"));
@@ -52,11 +52,11 @@ TEST_F(ExportFixture, WritesADecodableRgbJpegOfTheFullSize) {
 
   tjhandle tj = tjInitDecompress();
   int w = 0, h = 0, sub = 0, space = 0;
-  ASSERT_EQ(tjDecompressHeader3(tj, bytes.data(), bytes.size(), &w, &h, &sub, &space), 0);
+  ASSERT_EQ(tjDecompressHeader3(tj, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &w, &h, &sub, &space), 0);
   EXPECT_EQ(w, 96);
   EXPECT_EQ(h, 64);
   std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
-  ASSERT_EQ(tjDecompress2(tj, bytes.data(), bytes.size(), rgb.data(), w, 0, h, TJPF_RGB, 0), 0);
+  ASSERT_EQ(tjDecompress2(tj, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), rgb.data(), w, 0, h, TJPF_RGB, 0), 0);
   tjDestroy(tj);
   EXPECT_GT(rgb[3 * (32 * 96 + 48)], 230);
   EXPECT_LT(rgb[3 * (32 * 96 + 48) + 1], 30);
@@ -97,7 +97,7 @@ TEST_F(ExportFixture, AFailedWriteIsLoggedAndTheCounterStillRises) {
   });
   fs::create_directory(dir.File("QBDoodle1.jpg"));  // a folder where the file must go
   fs::create_directory(dir.File("QBDoodle1.jpg") + "/keep");
-  std::vector<std::uint8_t> bytes = SaveImage::SaveTextureJpg(engine::Image(8, 8, {0, 0, 0, 255}));
+  std::string bytes = SaveImage::SaveTextureJpg(engine::Image(8, 8, {0, 0, 0, 255}));
   engine::SetLogSink({});
   EXPECT_FALSE(bytes.empty()) << "the bytes are still returned";
   EXPECT_EQ(counter.values["SaveID"], 1);
