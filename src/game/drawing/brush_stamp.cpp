@@ -33,18 +33,6 @@ std::uint16_t ToFixed(float f) { return static_cast<std::uint16_t>(std::lround(s
 
 }  // namespace
 
-void PixelRect::Add(const PixelRect& o) {
-  if (o.Empty()) return;
-  if (Empty()) {
-    *this = o;
-    return;
-  }
-  x0 = std::min(x0, o.x0);
-  y0 = std::min(y0, o.y0);
-  x1 = std::max(x1, o.x1);
-  y1 = std::max(y1, o.y1);
-}
-
 void BrushStamp::SetBrashSize(float brashSize) {
   if (brashSize != brashSize_) builtForHeight_ = -1;
   brashSize_ = brashSize;

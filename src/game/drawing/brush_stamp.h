@@ -12,16 +12,12 @@
 #include <vector>
 
 #include "engine/image.h"
+#include "engine/render/pixel_rect.h"
 #include "engine/render/vector_math.h"
 
 namespace quibbo {
 
-// A pixel rectangle [x0, x1) x [y0, y1) in image rows (row 0 at the top).
-struct PixelRect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool Empty() const { return x1 <= x0 || y1 <= y0; }
-  void Add(const PixelRect& o);
-};
+using engine::PixelRect;
 
 class BrushStamp {
  public:

@@ -3,13 +3,9 @@
 namespace quibbo {
 
 Viewport CameraUtil::ComputeViewport(float screenWidth, float screenHeight, float designWidth, float designHeight) {
-  float r = (screenWidth / screenHeight) / (designWidth / designHeight);
-  if (r < 1) {
-    resolutionScale = screenWidth / designWidth;
-    return {0, (1 - r) * 0.5f, 1, r};
-  }
-  resolutionScale = screenHeight / designHeight;
-  return {(1 - 1 / r) * 0.5f, 0, 1 / r, 1};
+  engine::Letterbox fit = engine::FitDesign(screenWidth, screenHeight, designWidth, designHeight);
+  resolutionScale = fit.pixelsPerUnit;
+  return fit.viewport;
 }
 
 void CameraUtil::Fit(FittedCamera& camera, float screenWidth, float screenHeight) {

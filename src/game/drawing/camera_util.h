@@ -4,14 +4,12 @@
 // units (origin at the camera, y up). Main thread only (static state).
 #pragma once
 
+#include "engine/render/letterbox.h"
 #include "engine/render/vector_math.h"
 
 namespace quibbo {
 
-// A viewport in fractions of the screen, from its bottom-left corner.
-struct Viewport {
-  float x = 0, y = 0, width = 1, height = 1;
-};
+using engine::Viewport;
 
 // An orthographic camera showing the design size in a fitted viewport.
 struct FittedCamera {
