@@ -81,27 +81,17 @@ void BM_StrokeStart(benchmark::State& state) {
 }
 BENCHMARK(BM_StrokeStart)->Unit(benchmark::kMicrosecond);
 
-class Counter : public ExportCounterStore {
- public:
-  int GetInt(const std::string&, int def) override { return value ? value : def; }
-  void SetIntAndSave(const std::string&, int v) override { value = v; }
-  int value = 0;
-};
-
 void BM_SaveTextureJpg(benchmark::State& state) {
   std::string dir = (std::filesystem::temp_directory_path() / "quibbo_bench_canvas").string();
   std::filesystem::create_directories(dir);
   engine::Device().dataDir = dir;
   engine::ResetDataDir();
-  Counter counter;
-  SaveImage::SetCounterStore(&counter);
   auto canvas = MakeCanvas(1);
   SimpleDrawingTool& tool = *canvas;
   tool.StartDraw(Around(0), true);
   for (float t = 0; t < 40; t += 0.1f) tool.MoveDraw(Around(t) * (0.5f + t / 80), true);
   tool.EndDraw({430, 430});
   for (auto _ : state) benchmark::DoNotOptimize(SaveImage::SaveTextureJpg(tool.GetCurrentBuffer()));
-  SaveImage::SetCounterStore(nullptr);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveTextureJpg)->Unit(benchmark::kMillisecond);

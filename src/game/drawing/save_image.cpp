@@ -8,11 +8,10 @@
 #include "engine/device.h"
 #include "engine/file_util.h"
 #include "engine/log.h"
+#include "game/storage/kv_save_data.h"
 
 namespace quibbo {
 namespace {
-
-ExportCounterStore* counterStore = nullptr;
 
 std::string EncodeJpegRgb(const engine::Image& image, int quality) {
   if (image.Empty()) return {};
@@ -32,17 +31,12 @@ std::string EncodeJpegRgb(const engine::Image& image, int quality) {
 
 }  // namespace
 
-void SaveImage::SetCounterStore(ExportCounterStore* store) { counterStore = store; }
-
 std::string SaveImage::ImagePath(int n) { return engine::DataDir() + "/QBDoodle" + std::to_string(n) + ".jpg"; }
 
 std::string SaveImage::SaveTextureJpg(const engine::Image& texture) {
-  if (!counterStore) {
-    engine::LogError("ERROR! SaveTextureJpg: no save store");
-    return {};
-  }
-  const int n = counterStore->GetInt("SaveID", 0) + 1;
-  counterStore->SetIntAndSave("SaveID", n);
+  const int n = KvSaveData::GetInt("SaveID", 0) + 1;
+  KvSaveData::SetInt("SaveID", n);
+  KvSaveData::Save();
 
   std::error_code ec;
   if (n - kKept >= 1) std::filesystem::remove(ImagePath(n - kKept), ec);

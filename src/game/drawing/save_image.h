@@ -9,22 +9,10 @@
 
 namespace quibbo {
 
-// Where the export keeps its counter: the save store in the game.
-class ExportCounterStore {
- public:
-  virtual ~ExportCounterStore() = default;
-  virtual int GetInt(const std::string& key, int defaultValue) = 0;
-  // Stores the value and writes the store at once.
-  virtual void SetIntAndSave(const std::string& key, int value) = 0;
-};
-
 class SaveImage {
  public:
   static constexpr int kQuality = 25;
   static constexpr int kKept = 20;
-
-  // The store SaveTextureJpg numbers images with; set once at start.
-  static void SetCounterStore(ExportCounterStore* store);
 
   // Exports `texture` as the next image and returns the JPEG bytes (empty when
   // it could not be encoded). A file that cannot be written is logged; the

@@ -5,12 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <mutex>
 
 #include "engine/device.h"
 #include "engine/file_util.h"
 #include "engine/log.h"
+#include "game/storage/kv_save_data.h"
 #include "support/temp_dir.h"
 
 namespace quibbo {
@@ -20,32 +20,24 @@ namespace fs = std::filesystem;
 using quibbo::testing::ScopedDataDir;
 using quibbo::testing::TempDir;
 
-// Keeps the counter in memory and counts the saves, so a test sees that the
-// counter is written before the image.
-class MemoryCounter : public ExportCounterStore {
- public:
-  int GetInt(const std::string& key, int def) override { return values.count(key) ? values[key] : def; }
-  void SetIntAndSave(const std::string& key, int value) override {
-    values[key] = value;
-    ++saves;
-  }
-  std::map<std::string, int> values;
-  int saves = 0;
-};
-
+// A fresh data folder with a fresh save store in it.
 struct ExportFixture : ::testing::Test {
   TempDir dir;
   ScopedDataDir dataDir{dir.Path()};
-  MemoryCounter counter;
-  ExportFixture() { SaveImage::SetCounterStore(&counter); }
-  ~ExportFixture() override { SaveImage::SetCounterStore(nullptr); }
+  ExportFixture() { KvSaveData::ResetForTesting(); }
+  ~ExportFixture() override { KvSaveData::ResetForTesting(); }
+  // The counter as a fresh store reads it back from the save file.
+  int SavedId() {
+    KvSaveData::ResetForTesting();
+    return KvSaveData::GetInt("SaveID", 0);
+  }
 };
 
 TEST_F(ExportFixture, WritesADecodableRgbJpegOfTheFullSize) {
   engine::Image canvas(96, 64, {255, 0, 0, 0});  // alpha 0 must not matter
   std::string bytes = SaveImage::SaveTextureJpg(canvas);
   ASSERT_GT(bytes.size(), 2u);
-  EXPECT_EQ(counter.values["SaveID"], 1);
+  EXPECT_EQ(SavedId(), 1);
   std::optional<std::string> file = engine::ReadFile(dir.File("QBDoodle1.jpg"));
   ASSERT_TRUE(file.has_value());
   EXPECT_EQ(file->size(), bytes.size());
@@ -72,8 +64,7 @@ TEST_F(ExportFixture, NumbersImagesAndKeepsTheTwentyNewest) {
       EXPECT_TRUE(fs::exists(dir.File("QBDoodle2.jpg")));
     }
   }
-  EXPECT_EQ(counter.values["SaveID"], 22);
-  EXPECT_EQ(counter.saves, 22);
+  EXPECT_EQ(SavedId(), 22);
   EXPECT_FALSE(fs::exists(dir.File("QBDoodle2.jpg")));
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dir.Path())) files += entry.path().extension() == ".jpg";
@@ -81,7 +72,7 @@ TEST_F(ExportFixture, NumbersImagesAndKeepsTheTwentyNewest) {
 }
 
 TEST_F(ExportFixture, ContinuesFromTheStoredCounter) {
-  counter.values["SaveID"] = 41;
+  KvSaveData::SetInt("SaveID", 41);
   std::ofstream(dir.File("QBDoodle22.jpg")) << "old";
   SaveImage::SaveTextureJpg(engine::Image(8, 8, {0, 0, 0, 255}));
   EXPECT_TRUE(fs::exists(dir.File("QBDoodle42.jpg")));
@@ -100,7 +91,7 @@ TEST_F(ExportFixture, AFailedWriteIsLoggedAndTheCounterStillRises) {
   std::string bytes = SaveImage::SaveTextureJpg(engine::Image(8, 8, {0, 0, 0, 255}));
   engine::SetLogSink({});
   EXPECT_FALSE(bytes.empty()) << "the bytes are still returned";
-  EXPECT_EQ(counter.values["SaveID"], 1);
+  EXPECT_EQ(SavedId(), 1);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("QBDoodle1.jpg"), std::string::npos) << errors[0];
 }
