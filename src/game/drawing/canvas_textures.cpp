@@ -44,7 +44,7 @@ float ValueNoise(int x, int y, int cell) {
 
 }  // namespace
 
-std::shared_ptr<const engine::Image> MakeSoftBrush(int size) { return MakeRoundBrush(size, 0.45f); }
+std::shared_ptr<const engine::Image> MakeSoftBrush(int size) { return MakeRoundBrush(size, 0.62f); }
 
 std::shared_ptr<const engine::Image> MakeWhiteBrush(int size) { return MakeRoundBrush(size, 0.8f); }
 
