@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "engine/device.h"
+#include "engine/ui/font_library.h"
 #include "game/drawing/pen_palette.h"
+#include "game/layouts/gallery_preview.h"
 #include "game/drawing/save_image.h"
 #include "game/drawing/simple_drawing_tool.h"
 
@@ -95,6 +97,24 @@ void BM_SaveTextureJpg(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveTextureJpg)->Unit(benchmark::kMillisecond);
+
+// One frame of the gallery layout, software-rendered at 450 x 700.
+void BM_GalleryFrame(benchmark::State& state) {
+  auto created = engine::Renderer::Create(nullptr, 450, 700, true);
+  if (!created) return state.SkipWithError(created.Error().c_str());
+  engine::Renderer& renderer = *created.Value();
+  engine::FontLibrary fonts;
+  renderer.BeginFrame({900, 1400}, {0.9f, 0.86f, 0.8f, 1}, {1, 0.973f, 0.925f, 1});
+  SimpleDrawingTool canvas(820, 560, ScreenRect{renderer.View().ToScreen({-410, -60}), renderer.View().ToScreen({410, 500})});
+  ScriptGalleryDrawing(canvas);
+  for (auto _ : state) {
+    renderer.BeginFrame({900, 1400}, {0.9f, 0.86f, 0.8f, 1}, {1, 0.973f, 0.925f, 1});
+    PaintGalleryPreview(renderer, fonts, canvas);
+    renderer.Present();
+    fonts.Sweep();
+  }
+}
+BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quibbo

@@ -9,8 +9,9 @@ namespace {
 
 std::string Match(const char* family) {
   std::string file;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+  FcPattern* pattern = FcPatternCreate();
   if (!pattern) return file;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result;
@@ -38,11 +39,14 @@ FontLibrary::~FontLibrary() {
 }
 
 std::string FontLibrary::FindFontFile() {
+  std::string file;
   for (const char* family : {"MotoyaLMaru", "IPAGothic", "IPAPGothic"}) {
-    std::string file = Match(family);
-    if (!file.empty()) return file;
+    file = Match(family);
+    if (!file.empty()) break;
   }
-  return {};
+  // The search runs once; fontconfig's caches are not needed afterwards.
+  FcFini();
+  return file;
 }
 
 const std::string& FontLibrary::FontFile() {

@@ -3,10 +3,10 @@
 #include <turbojpeg.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 
 #include "engine/device.h"
-#include "engine/file_util.h"
 #include "engine/log.h"
 #include "game/storage/kv_save_data.h"
 
@@ -29,6 +29,25 @@ std::string EncodeJpegRgb(const engine::Image& image, int quality) {
   return bytes;
 }
 
+// Temporary file and rename, so a reader never sees half an image; no fsync:
+// a lost thumbnail after a power cut costs less than a stall on every export.
+std::string WriteImageFile(const std::string& path, const std::string& bytes) {
+  std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return "cannot create " + temp;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) return "cannot write " + temp;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    return "cannot replace " + path;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string SaveImage::ImagePath(int n) { return engine::DataDir() + "/QBDoodle" + std::to_string(n) + ".jpg"; }
@@ -46,7 +65,7 @@ std::string SaveImage::SaveTextureJpg(const engine::Image& texture) {
     engine::LogError("ERROR! SaveTextureJpg: cannot encode image " + std::to_string(n));
     return bytes;
   }
-  std::string reason = engine::WriteFileAtomic(ImagePath(n), bytes);
+  std::string reason = WriteImageFile(ImagePath(n), bytes);
   if (!reason.empty()) engine::LogError("ERROR! SaveTextureJpg: " + ImagePath(n) + ": " + reason);
   return bytes;
 }
