@@ -1,33 +1,16 @@
 #include "game/drawing/save_image.h"
 
-#include <turbojpeg.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 
 #include "engine/device.h"
+#include "engine/jpeg_codec.h"
 #include "engine/log.h"
 #include "game/storage/kv_save_data.h"
 
 namespace quibbo {
 namespace {
-
-std::string EncodeJpegRgb(const engine::Image& image, int quality) {
-  if (image.Empty()) return {};
-  tjhandle handle = tjInitCompress();
-  if (!handle) return {};
-  unsigned char* jpeg = nullptr;
-  unsigned long size = 0;
-  // TJPF_RGBX reads four bytes a pixel and ignores the fourth: RGB without alpha, no copy.
-  int rc = tjCompress2(handle, image.Data(), image.Width(), image.Width() * 4, image.Height(), TJPF_RGBX, &jpeg,
-                       &size, TJSAMP_420, quality, TJFLAG_FASTDCT);
-  std::string bytes;
-  if (rc == 0) bytes.assign(reinterpret_cast<const char*>(jpeg), size);
-  tjFree(jpeg);
-  tjDestroy(handle);
-  return bytes;
-}
 
 // Temporary file and rename, so a reader never sees half an image; no fsync:
 // a lost thumbnail after a power cut costs less than a stall on every export.
@@ -60,11 +43,12 @@ std::string SaveImage::SaveTextureJpg(const engine::Image& texture) {
   std::error_code ec;
   if (n - kKept >= 1) std::filesystem::remove(ImagePath(n - kKept), ec);
 
-  std::string bytes = EncodeJpegRgb(texture, kQuality);
-  if (bytes.empty()) {
-    engine::LogError("ERROR! SaveTextureJpg: cannot encode image " + std::to_string(n));
-    return bytes;
+  engine::Result<std::string> encoded = engine::EncodeJpeg(texture, kQuality);
+  if (!encoded) {
+    engine::LogError("ERROR! SaveTextureJpg: image " + std::to_string(n) + ": " + encoded.Error());
+    return {};
   }
+  std::string bytes = std::move(encoded).Value();
   std::string reason = WriteImageFile(ImagePath(n), bytes);
   if (!reason.empty()) engine::LogError("ERROR! SaveTextureJpg: " + ImagePath(n) + ": " + reason);
   return bytes;
