@@ -30,15 +30,15 @@ class Rand {
   // Sets the state, then advances it `roll` steps without output.
   void SetSeed(std::int32_t value, std::uint8_t roll);
 
-  std::int32_t i();                                 // s >> 16: 0..65535
+  std::int32_t i();                                    // s >> 16: 0..65535
   std::int32_t i(std::int32_t min, std::int32_t max);  // min + (s >> 8) rem (max - min); see rand.cpp
-  float fu();                                       // [0, 1]
-  float fs();                                       // [-1, 1]
+  float fu();                                          // [0, 1]
+  float fs();                                          // [-1, 1]
   float f(float min, float max);
-  bool boolean(float rate);                         // true when fu() <= rate
-  float sign();                                     // -1.0f or +1.0f
-  Vec2 uv2();                                       // two steps, length 1
-  Vec3 uv3();                                       // three steps, length 1
+  bool boolean(float rate);  // true when fu() <= rate
+  float sign();              // -1.0f or +1.0f
+  Vec2 uv2();                // two steps, length 1
+  Vec3 uv3();                // three steps, length 1
 
   static std::int32_t I() { return global.i(); }
   static std::int32_t I(std::int32_t min, std::int32_t max) { return global.i(min, max); }

@@ -26,11 +26,11 @@ TEST(Rand, StepWrapsAs32Bit) {
     std::int32_t to;
   };
   const Case cases[] = {
-      {0, 1893},                 // 0*573 + 1893
-      {1, 2466},                 // 573 + 1893
-      {-1, 1320},                // -573 + 1893
+      {0, 1893},                       // 0*573 + 1893
+      {1, 2466},                       // 573 + 1893
+      {-1, 1320},                      // -573 + 1893
       {Rand::seedDefault, 846697590},  // 91424613*573 + 1893 = 52386305142, less 12 * 2^32
-      {kIntMax, -2147482328},    // (2^31-1)*573 + 1893 wraps to 2^31 + 1320 - 2^32
+      {kIntMax, -2147482328},          // (2^31-1)*573 + 1893 wraps to 2^31 + 1320 - 2^32
   };
   for (const auto& c : cases) {
     Rand rand(c.from);
@@ -67,13 +67,20 @@ struct DrawCase {
 
 double Draw(Rand& rand, const DrawCase& c) {
   switch (c.op) {
-    case Op::I: return rand.i();
-    case Op::IRange: return rand.i(static_cast<std::int32_t>(c.a), static_cast<std::int32_t>(c.b));
-    case Op::FU: return rand.fu();
-    case Op::FS: return rand.fs();
-    case Op::F: return rand.f(static_cast<float>(c.a), static_cast<float>(c.b));
-    case Op::Bool: return rand.boolean(static_cast<float>(c.a)) ? 1 : 0;
-    case Op::Sign: return rand.sign();
+    case Op::I:
+      return rand.i();
+    case Op::IRange:
+      return rand.i(static_cast<std::int32_t>(c.a), static_cast<std::int32_t>(c.b));
+    case Op::FU:
+      return rand.fu();
+    case Op::FS:
+      return rand.fs();
+    case Op::F:
+      return rand.f(static_cast<float>(c.a), static_cast<float>(c.b));
+    case Op::Bool:
+      return rand.boolean(static_cast<float>(c.a)) ? 1 : 0;
+    case Op::Sign:
+      return rand.sign();
   }
   return NAN;
 }
