@@ -52,12 +52,12 @@ float DrawPointData::Y() const {
   return static_cast<float>(y) / kRateScale;
 }
 
-void DrawPointData::P2(Vec2 p) {
+void DrawPointData::P2(engine::Vec2 p) {
   X(p.x);
   Y(p.y);
 }
 
-Vec2 DrawPointData::P2() const {
+engine::Vec2 DrawPointData::P2() const {
   return {X(), Y()};
 }
 

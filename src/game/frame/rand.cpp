@@ -53,8 +53,8 @@ float Rand::sign() {
 
 // Normalised in single precision by dividing each component by the length; a
 // zero vector stays zero.
-Vec2 Rand::uv2() {
-  Vec2 v;
+engine::Vec2 Rand::uv2() {
+  engine::Vec2 v;
   v.x = fs();
   v.y = fs();
   float length = std::sqrt(v.x * v.x + v.y * v.y);
@@ -65,8 +65,8 @@ Vec2 Rand::uv2() {
   return v;
 }
 
-Vec3 Rand::uv3() {
-  Vec3 v;
+engine::Vec3 Rand::uv3() {
+  engine::Vec3 v;
   v.x = fs();
   v.y = fs();
   v.z = fs();

@@ -64,13 +64,13 @@ Draw ParseDraw(const std::string& expr) {
   if (name == "Sign") return [](Rand& r) { return FloatText(r.sign()); };
   if (name == "UV2") {
     return [](Rand& r) {
-      Vec2 v = r.uv2();
+      engine::Vec2 v = r.uv2();
       return FloatText(v.x) + " " + FloatText(v.y);
     };
   }
   if (name == "UV3") {
     return [](Rand& r) {
-      Vec3 v = r.uv3();
+      engine::Vec3 v = r.uv3();
       return FloatText(v.x) + " " + FloatText(v.y) + " " + FloatText(v.z);
     };
   }

@@ -60,7 +60,7 @@ TEST(DrawPointData, FloatSettersTruncate) {
   DrawPointData p(0.0f, 0.5f, 1.0f);
   EXPECT_NEAR(p.X(), 0.4995f, 1e-6f);  // 499 / 999, a little under the rate written
   EXPECT_EQ(p.Y(), 1.0f);              // 999 / 999 exactly
-  EXPECT_EQ(p.P2(), (Vec2{p.X(), p.Y()}));
+  EXPECT_EQ(p.P2(), (engine::Vec2{p.X(), p.Y()}));
   p.Sec(2.79f);
   EXPECT_FLOAT_EQ(p.Sec(), 2.7f);
 }
