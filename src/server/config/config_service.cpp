@@ -1,6 +1,5 @@
 #include "server/config/config_service.h"
 
-#include <iostream>
 #include <string_view>
 
 #include "net/remote_config/config_value.h"
@@ -15,9 +14,9 @@ constexpr std::string_view kInstallationHeader = "X-Quibbo-Installation";
 constexpr std::string_view kInstallationParam = "installation=";
 constexpr std::size_t kMaxInstallationLength = 128;
 
-Logger OrStderr(Logger log) {
+Logger OrServerLog(Logger log) {
   if (log) return log;
-  return [](std::string_view line) { std::cerr << line << '\n'; };
+  return [](LogLevel level, std::string_view line) { Log(level, line); };
 }
 
 // Installation ids are opaque tokens; anything else falls back to the peer address,
@@ -100,7 +99,7 @@ http::Response Throttled(const http::Request& request, Clock::time_point now, Cl
 }  // namespace
 
 ConfigService::ConfigService(const Settings& settings)
-    : store_(settings.file, OrStderr(settings.log)),
+    : store_(settings.file, OrServerLog(settings.log)),
       throttle_(settings.fetchLimit, std::chrono::duration_cast<Clock::duration>(settings.window)) {}
 
 http::Response ConfigService::Handle(const http::Request& request, const http::RequestContext& context) {

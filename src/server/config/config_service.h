@@ -20,7 +20,7 @@ struct Settings {
   std::string file;                         // the operator's JSON file
   int fetchLimit = 5;                       // fetches per installation and window; 0 turns it off
   std::chrono::seconds window{60};
-  Logger log;                               // empty: standard error
+  Logger log;                               // empty: the server's log
 };
 
 class ConfigService {
@@ -28,8 +28,11 @@ class ConfigService {
   explicit ConfigService(const Settings& settings);
 
   std::string Load() { return store_.Load(); }
-  // Re-reads the file at the next request (SIGHUP); safe from a signal handler.
-  void Reload() { store_.RequestReload(); }
+  // Re-reads the file now (SIGHUP); a file that does not parse is logged and refused.
+  void Reload() {
+    store_.RequestReload();
+    store_.Current();
+  }
 
   http::Response Handle(const http::Request& request, const http::RequestContext& context);
 

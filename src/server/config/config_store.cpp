@@ -62,7 +62,7 @@ std::string ConfigStore::LoadLocked(const Stamp& stamp) {
     error = parsed.error;
   }
   if (!error.empty()) {
-    log_("remote configuration " + path_ + " refused: " + error +
+    log_(LogLevel::Error, "remote configuration " + path_ + " refused: " + error +
          (current_ ? "; still serving the last good values" : ""));
     return error;
   }
@@ -71,7 +71,7 @@ std::string ConfigStore::LoadLocked(const Stamp& stamp) {
   if (current_ && current_->etag == next->etag) return "";
   next->values = std::move(parsed.values);
   next->body = net::remote_config::EncodeFetchBody(next->values, next->etag);
-  log_("remote configuration " + path_ + " loaded: " + std::to_string(next->values.size()) +
+  log_(LogLevel::Info, "remote configuration " + path_ + " loaded: " + std::to_string(next->values.size()) +
        " keys, ETag " + next->etag);
   current_ = std::move(next);
   return "";

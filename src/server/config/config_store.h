@@ -13,10 +13,11 @@
 #include <string_view>
 
 #include "net/remote_config/config_value.h"
+#include "server/log.h"
 
 namespace server::config {
 
-using Logger = std::function<void(std::string_view)>;
+using Logger = std::function<void(LogLevel, std::string_view)>;
 
 struct Snapshot {
   net::remote_config::ConfigValues values;

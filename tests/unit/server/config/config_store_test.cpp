@@ -1,26 +1,23 @@
 #include "server/config/config_store.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <fstream>
 #include <vector>
 
+#include "support/config_file.h"
 #include "support/temp_dir.h"
 
 namespace server::config {
 namespace {
 
-void Write(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using quibbo::testing::RewriteKeepingStamp;
+constexpr auto Write = quibbo::testing::WriteConfigFile;
 
 struct StoreFixture : ::testing::Test {
   quibbo::testing::TempDir dir;
   std::string path = dir.File("remote-config.json");
   std::vector<std::string> lines;
-  ConfigStore store{path, [this](std::string_view line) { lines.emplace_back(line); }};
+  ConfigStore store{path, [this](LogLevel, std::string_view line) { lines.emplace_back(line); }};
 
   std::int64_t TimeLimit() {
     auto snapshot = store.Current();
@@ -61,11 +58,7 @@ TEST_F(StoreFixture, BrokenOrMissingFileKeepsTheLastGoodValuesAndLogsOnce) {
 TEST_F(StoreFixture, ReloadRequestSeesAnEditThatKeptTimeAndSize) {
   Write(path, R"({"TimeLimit": 60})");
   ASSERT_EQ(store.Load(), "");
-  struct stat before {};
-  ASSERT_EQ(::stat(path.c_str(), &before), 0);
-  Write(path, R"({"TimeLimit": 70})");
-  const timespec times[2] = {before.st_atim, before.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  ASSERT_TRUE(RewriteKeepingStamp(path, R"({"TimeLimit": 70})"));
 
   EXPECT_EQ(TimeLimit(), 60);  // nothing tells the store the file changed
   store.RequestReload();
