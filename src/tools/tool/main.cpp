@@ -13,6 +13,8 @@ constexpr quibbo::ToolCommand kCommands[] = {
     {"strokes", quibbo::AddStrokesCommand},
     {"kana", quibbo::AddKanaCommand},
     {"save", quibbo::AddSaveCommand},
+    {"theme", quibbo::AddThemeCommand},
+    {"answers", quibbo::AddAnswersCommand},
 };
 
 constexpr int kUsageExit = 2;

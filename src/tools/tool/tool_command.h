@@ -37,5 +37,7 @@ void AddRandCommand(CLI::App& app);
 void AddStrokesCommand(CLI::App& app);
 void AddKanaCommand(CLI::App& app);
 void AddSaveCommand(CLI::App& app);
+void AddThemeCommand(CLI::App& app);
+void AddAnswersCommand(CLI::App& app);
 
 }  // namespace quibbo

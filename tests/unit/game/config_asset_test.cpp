@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "game/frame/game.h"
 #include "game/storage/fb_remote_config.h"
 #include "net/remote_config/config_value.h"
 
@@ -17,31 +19,6 @@ std::string ShippedFile() {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
-}
-
-// UTF-8 decoding of text known to be valid (the JSON parser checked it).
-std::vector<char32_t> CodePoints(const std::string& s) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    unsigned char c = s[i];
-    int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    char32_t cp = len == 1 ? c : c & (0x3F >> (len - 1));
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
-    out.push_back(cp);
-    i += len;
-  }
-  return out;
-}
-
-bool IsKana(char32_t cp) {
-  return (cp >= 0x3041 && cp <= 0x3093) || (cp >= 0x30A1 && cp <= 0x30F3) || cp == 0x30FC;
-}
-
-// Katakana read as hiragana, so that ネコ and ねこ count as the same answer.
-std::u32string AnswerForm(const std::string& word) {
-  std::u32string out;
-  for (char32_t cp : CodePoints(word)) out += (cp >= 0x30A1 && cp <= 0x30F3) ? cp - 0x60 : cp;
-  return out;
 }
 
 struct ShippedConfig : ::testing::Test {
@@ -96,13 +73,15 @@ TEST_F(ShippedConfig, ListsAreLongUniqueAndWrittenInTheirScript) {
     SCOPED_TRACE(rule.key);
     auto words = List(rule.key);
     EXPECT_GE(words.size(), rule.atLeast);
-    std::set<std::u32string> seen;
+    std::set<std::string> seen;
     for (const auto& word : words) {
       EXPECT_FALSE(word.empty());
-      EXPECT_TRUE(seen.insert(AnswerForm(word)).second) << "duplicate: " << word;
-      for (char32_t cp : CodePoints(word)) {
-        bool ok = rule.kana ? IsKana(cp) : (cp >= 'a' && cp <= 'z');
-        EXPECT_TRUE(ok) << "word " << word << " has U+" << std::hex << static_cast<unsigned>(cp);
+      // Katakana and hiragana spellings of one word are the same answer.
+      EXPECT_TRUE(seen.insert(Game::GetHiraganaString(word)).second) << "duplicate: " << word;
+      if (rule.kana) {
+        EXPECT_EQ(Game::GetLimitedLettersString(word), word) << "not only the game's kana: " << word;
+      } else {
+        EXPECT_TRUE(std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) << word;
       }
     }
   }
