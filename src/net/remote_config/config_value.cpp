@@ -21,6 +21,8 @@ std::optional<ConfigValue> FromJson(const json& v) {
       }
       return ConfigValue::Integer(static_cast<std::int64_t>(v.get<std::uint64_t>()));
     case json::value_t::number_float:
+      // 1e400 parses as infinity, which JSON cannot carry back out.
+      if (!std::isfinite(v.get<double>())) return std::nullopt;
       return ConfigValue::Double(v.get<double>());
     case json::value_t::string:
       return ConfigValue::Text(v.get<std::string>());

@@ -14,6 +14,9 @@
 
 namespace net::remote_config {
 
+// The request header that names the installation to the service's throttling.
+inline constexpr const char* kInstallationHeader = "X-Quibbo-Installation";
+
 enum class ValueType { Integer, Double, String };
 
 // "integer", "double" or "string".

@@ -26,9 +26,6 @@
 
 namespace net::remote_config {
 
-// The request header that names the installation to the service's throttling.
-inline constexpr const char* kInstallationHeader = "X-Quibbo-Installation";
-
 class Client {
  public:
   struct Options {

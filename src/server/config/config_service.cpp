@@ -10,7 +10,6 @@ namespace {
 namespace beast_http = boost::beast::http;
 using Clock = FetchThrottle::Clock;
 
-constexpr std::string_view kInstallationHeader = "X-Quibbo-Installation";
 constexpr std::string_view kInstallationParam = "installation=";
 constexpr std::size_t kMaxInstallationLength = 128;
 
@@ -48,7 +47,7 @@ std::string_view QueryParam(std::string_view target) {
 }
 
 std::string InstallationOf(const http::Request& request, const http::RequestContext& context) {
-  auto header = request.find(kInstallationHeader);
+  auto header = request.find(net::remote_config::kInstallationHeader);
   if (header != request.end() && PlausibleId(header->value())) return "id:" + std::string(header->value());
   std::string_view param = QueryParam(request.target());
   if (PlausibleId(param)) return "id:" + std::string(param);

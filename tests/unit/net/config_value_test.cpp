@@ -57,6 +57,7 @@ TEST(ConfigDocumentTest, RefusesWhatIsNotAFlatObjectOfValues) {
       {R"({"List": ["a"]})", "\"List\""},
       {R"({"Nothing": null})", "\"Nothing\""},
       {R"({"Huge": 18446744073709551615})", "\"Huge\""},
+      {R"({"Infinite": 1e400})", "overflow"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
