@@ -5,15 +5,15 @@
 #include "engine/log.h"
 #include "game/frame/game.h"
 #include "game/frame/rand.h"
+#include "game/frame/util.h"
 #include "game/match/turn_state.h"
 #include "game/storage/fb_remote_config.h"
 
 namespace quibbo {
 namespace {
 
-// The suffix that makes an adjective of a theme; the game shows Japanese only
-// (the English side would be "'s").
-constexpr std::string_view kOf = "の";
+// The suffix that makes an adjective of a theme.
+std::string Of() { return Util::JpEn("の", "'s"); }
 
 std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
@@ -28,7 +28,7 @@ std::int32_t Size(const std::vector<std::string>& list) { return static_cast<std
 const std::string& At(const std::vector<std::string>& list, std::int32_t index, std::string_view what) {
   static const std::string empty;
   if (index < 0 || index >= Size(list)) {
-    engine::LogError("ERROR! " + std::string(what) + " index " + std::to_string(index) + " is outside the list of " +
+    Util::Error(true, "" + std::string(what) + " index " + std::to_string(index) + " is outside the list of " +
                      std::to_string(list.size()));
     return empty;
   }
@@ -99,7 +99,7 @@ void TurnState::DecideTheme(int prevThemeID, std::int32_t seed, const ThemeInput
   Rand::global.SetSeed(seed, 30);
   bool withAdjective = Rand::Bool(in.rateAdjective);
   if (n == 0) {
-    engine::LogError("ERROR! DecideTheme: the theme list is empty; the turn has no theme");
+    Util::Error(true, "DecideTheme: the theme list is empty; the turn has no theme");
     ClearTheme();
     return;
   }
@@ -117,7 +117,7 @@ void TurnState::DecideTheme(int prevThemeID, std::int32_t seed, const ThemeInput
   } else if (Rand::Bool(in.themeTheme)) {
     RandomAdjectsThemeX2(Rand::I(0, n), seed, in);
   } else if (m == 0) {
-    engine::LogError("ERROR! DecideTheme: the adjective list is empty; the turn has no adjective");
+    Util::Error(true, "DecideTheme: the adjective list is empty; the turn has no adjective");
     ClearAdjects();
   } else {
     RandomAdjects(Rand::I(0, m), seed, in);
@@ -131,7 +131,7 @@ void TurnState::RandomAdjects(int aid, std::int32_t seed, const ThemeInputs& in)
   Rand::global.SetSeed(seed, 2);
   adjectID = aid;
   if (m == 0) {
-    engine::LogError("ERROR! RandomAdjects: the adjective list is empty");
+    Util::Error(true, "RandomAdjects: the adjective list is empty");
     ClearAdjects();
     return;
   }
@@ -148,13 +148,13 @@ void TurnState::RandomAdjectsThemeX2(int aid, std::int32_t seed, const ThemeInpu
   Rand::global.SetSeed(seed, 5);
   adjectID = aid;
   if (n == 0) {
-    engine::LogError("ERROR! RandomAdjectsThemeX2: the theme list is empty");
+    Util::Error(true, "RandomAdjectsThemeX2: the theme list is empty");
     ClearAdjects();
     return;
   }
   std::int32_t a = Rand::I(1, n / 2);
-  adjects[0] = At(list, aid, "RandomAdjectsThemeX2 theme") + std::string(kOf);
-  adjects[1] = At(list, Mod(WrapAdd(aid, a), n), "RandomAdjectsThemeX2 theme") + std::string(kOf);
+  adjects[0] = At(list, aid, "RandomAdjectsThemeX2 theme") + Of();
+  adjects[1] = At(list, Mod(WrapAdd(aid, a), n), "RandomAdjectsThemeX2 theme") + Of();
 }
 
 void TurnState::RandomAnswers(int tid, int aid, std::int32_t seed, const ThemeInputs& in) {
@@ -164,7 +164,7 @@ void TurnState::RandomAnswers(int tid, int aid, std::int32_t seed, const ThemeIn
   themeID = tid;
   adjectID = aid;
   if (n == 0) {
-    engine::LogError("ERROR! RandomAnswers: the theme list is empty; the turn has no answers");
+    Util::Error(true, "RandomAnswers: the theme list is empty; the turn has no answers");
     answers.fill("");
     return;
   }
@@ -176,7 +176,7 @@ void TurnState::RandomAnswers(int tid, int aid, std::int32_t seed, const ThemeIn
     plain[0] = At(list, tid, "RandomAnswers theme");
   } else {
     plain[0] = currentTheme;
-    engine::LogWarning("BREAK! RandomAnswers() tid<0 " + std::to_string(tid) + " " + currentTheme);
+    Util::Break(true, "RandomAnswers() tid<0 " + std::to_string(tid) + " " + currentTheme);
   }
   plain[1] = At(list, Mod(WrapAdd(r1, tid), n), "RandomAnswers decoy");
   plain[2] = At(list, Mod(WrapAdd(r2, tid), n), "RandomAnswers decoy");

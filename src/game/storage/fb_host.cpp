@@ -1,7 +1,7 @@
 #include "game/storage/fb_host.h"
 
 #include "engine/log.h"
-#include "engine/prefs.h"
+#include "game/storage/kv_save_data.h"
 
 namespace quibbo {
 namespace {
@@ -22,10 +22,10 @@ class LoggingFbHost : public FbHost {
     engine::LogInfo("FbHost: message panel \"" + headline + "\" \"" + message + "\" [" + button + "]");
   }
   void OpenStoreAndQuit() override { engine::LogInfo("FbHost: store page"); }
-  std::string SavedWhatsNew() override { return engine::PlayerPrefs().GetString(kWhatsNewKey, "-"); }
+  std::string SavedWhatsNew() override { return KvSaveData::GetString(kWhatsNewKey, "-"); }
   void SaveWhatsNew(const std::string& text) override {
-    engine::PlayerPrefs().SetString(kWhatsNewKey, text);
-    engine::PlayerPrefs().Save();
+    KvSaveData::SetString(kWhatsNewKey, text);
+    KvSaveData::Save();
   }
 };
 

@@ -1,7 +1,7 @@
 // What the remote configuration code needs from the rest of the game: the
 // loading, error and message panels, the store page and the saved "WhatsNew"
 // text. The panels come with a later part of the game; until then the default
-// host writes what it would show to the log.
+// host writes what it would show to the log and keeps "WhatsNew" in the save store.
 // Main thread only.
 #pragma once
 

@@ -4,6 +4,7 @@
 
 #include "engine/device.h"
 #include "engine/log.h"
+#include "game/frame/util.h"
 #include "game/storage/fb_host.h"
 #include "game/storage/fb_remote_config.h"
 
@@ -40,7 +41,7 @@ bool FbManager::Start() {
   if (I != nullptr && I != this) return false;
   I = this;
   FbRemoteConfig::SetClient(&client_);
-  if (engine::InternetReachable()) {
+  if (Util::Network()) {
     Initialise();
   } else {
     CurrentFbHost().ShowFbError(dependencyStatus, WhileAlive([this] { Initialise(); }));

@@ -1,6 +1,7 @@
 #include "game/storage/fb_remote_config.h"
 
 #include "engine/log.h"
+#include "game/frame/util.h"
 #include "game/storage/fb_updates.h"
 
 namespace quibbo {
@@ -46,8 +47,12 @@ int FbRemoteConfig::HotDelta() { return GetInt("HotDelta"); }
 int FbRemoteConfig::MaxTurn() { return GetInt("MaxTurn"); }
 int FbRemoteConfig::Fetcher() { return GetInt("Fetcher"); }
 
-const std::vector<std::string>& FbRemoteConfig::ThemeList() { return themeListJp; }
-const std::vector<std::string>& FbRemoteConfig::AdjectiveList() { return adjectiveListJp; }
+const std::vector<std::string>& FbRemoteConfig::ThemeList() {
+  return Util::IsJapanese() ? themeListJp : themeListEn;
+}
+const std::vector<std::string>& FbRemoteConfig::AdjectiveList() {
+  return Util::IsJapanese() ? adjectiveListJp : adjectiveListEn;
+}
 
 std::vector<std::string> FbRemoteConfig::Csv2Array(std::string_view text) {
   std::string kept;

@@ -2,6 +2,7 @@
 
 #include "engine/device.h"
 #include "engine/log.h"
+#include "game/frame/util.h"
 #include "game/storage/fb_host.h"
 #include "game/storage/fb_remote_config.h"
 #include "net/remote_config/config_value.h"
@@ -27,15 +28,14 @@ FbUpdates::Decision FbUpdates::Decide(float remoteVersion, const std::string& ap
 
 bool FbUpdates::Check() {
   FbHost& host = CurrentFbHost();
-  // Util.IsJapanese always answers true, so the Japanese text is the one shown.
-  std::string whatsNew = FbRemoteConfig::WhatsNewJp();
+  std::string whatsNew = Util::IsJapanese() ? FbRemoteConfig::WhatsNewJp() : FbRemoteConfig::WhatsNewEn();
   Decision decision = Decide(FbRemoteConfig::Version(), engine::Device().appVersion, engine::Language(), whatsNew,
                              host.SavedWhatsNew());
   switch (decision.kind) {
     case Decision::Kind::None:
       return false;
     case Decision::Kind::VersionUnreadable:
-      engine::LogError("ERROR! FbUpdates.Check: the app version \"" + engine::Device().appVersion +
+      Util::Error(true, "FbUpdates.Check: the app version \"" + engine::Device().appVersion +
                        "\" is not a number");
       return false;
     case Decision::Kind::UpdatePrompt:
