@@ -28,8 +28,10 @@ TEST(SceneTitlePlaceholder, FillsTheWindowWithPaper) {
     ASSERT_NE(surface, nullptr) << SDL_GetError();
     ASSERT_EQ(SDL_LockSurface(surface), 0);
     Uint8 r = 0, g = 0, b = 0;
-    for (auto [x, y] : {std::pair{0, 0}, {surface->w / 2, surface->h / 2}, {surface->w - 1, surface->h - 1}}) {
-      Uint32 pixel = *reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4);
+    for (auto [x, y] :
+         {std::pair{0, 0}, {surface->w / 2, surface->h / 2}, {surface->w - 1, surface->h - 1}}) {
+      Uint32 pixel =
+          *reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4);
       SDL_GetRGB(pixel, surface->format, &r, &g, &b);
       EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0xFF, 0xF8, 0xEC})) << x << "," << y;
     }
