@@ -363,6 +363,21 @@ DecodeResult Decode(std::string_view bytes, const WireLimits& limits) {
   return result;
 }
 
+ErrorCode CheckTable(const Properties& table, const WireLimits& limits) {
+  if (table.size() > limits.maxEntries) return ErrorCode::TooManyProperties;
+  for (const auto& [key, value] : table) {
+    if (key.empty() || key.size() > limits.maxKeyLength) return ErrorCode::KeyTooLong;
+    if (!IsValidUtf8(key)) return ErrorCode::BadMessage;
+    if (const std::string* s = value.AsString()) {
+      if (s->size() > limits.maxStringLength) return ErrorCode::StringTooLong;
+      if (!IsValidUtf8(*s)) return ErrorCode::BadMessage;
+    }
+    if (value.AsBytes() && value.AsBytes()->size() > limits.maxArrayLength) return ErrorCode::ArrayTooLong;
+    if (value.AsInts() && value.AsInts()->size() > limits.maxArrayLength) return ErrorCode::ArrayTooLong;
+  }
+  return ErrorCode::Ok;
+}
+
 std::size_t EncodedSize(const Value& value) {
   switch (value.Type()) {
     case ValueType::Null: return 1;

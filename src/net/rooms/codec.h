@@ -49,6 +49,10 @@ struct DecodeResult {
 std::string Encode(const Message& message);
 DecodeResult Decode(std::string_view bytes, const WireLimits& limits);
 
+// Whether a table stays within `limits` (key, string and array lengths, entry
+// count, UTF-8): what a sender checks before encoding, so nothing is cut short.
+ErrorCode CheckTable(const Properties& table, const WireLimits& limits);
+
 // Encoded size of a property value (tag included); the server's limits use it.
 std::size_t EncodedSize(const Value& value);
 

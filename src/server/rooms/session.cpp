@@ -152,6 +152,7 @@ void Session::On(const net::rooms::Hello& m) {
   onlineSent_ = static_cast<std::uint32_t>(core_->metrics.playersOnline.fetch_add(1) + 1);
   SendMessage(net::rooms::Welcome{net::rooms::kProtocolVersion, core_->clock.Now(), onlineSent_,
                                   static_cast<std::uint32_t>(timeout_.count()), s.pingIntervalMs});
+  ArmTimer();  // the client's own time-out and the players-online checks start now
 }
 
 void Session::On(const net::rooms::JoinRandom&) {
@@ -251,8 +252,10 @@ void Session::Send(Frame frame) {
     queueShut_ = true;
     boost::asio::post(ws_.get_executor(), [self = shared_from_this()] {
       if (self->state_ == State::Finished) return;
+      self->LeaveRoom();
       self->state_ = State::Closing;
       self->closeCause_ = DisconnectCause::SendQueueOverflow;
+      self->CountCause(self->closeCause_);
       self->CloseSocket();
     });
     return;
@@ -319,6 +322,7 @@ void Session::Close(DisconnectCause cause, std::string text) {
   LeaveRoom();
   state_ = State::Closing;
   closeCause_ = cause;
+  CountCause(cause);
   auto frame = std::make_shared<const std::string>(net::rooms::Encode(net::rooms::Disconnect{cause, std::move(text)}));
   {
     std::lock_guard lock(queueMutex_);
@@ -335,6 +339,13 @@ void Session::Close(DisconnectCause cause, std::string text) {
   timer_.async_wait([self = shared_from_this()](beast::error_code ec) { self->OnTimer(ec); });
 }
 
+// Counted once, when the cause is decided (a close may take its grace time).
+void Session::CountCause(DisconnectCause cause) {
+  if (causeCounted_) return;
+  causeCounted_ = true;
+  core_->metrics.CountDisconnect(cause);
+}
+
 void Session::CloseSocket() {
   beast::error_code ignored;
   beast::get_lowest_layer(ws_).socket().close(ignored);
@@ -347,7 +358,7 @@ void Session::Finish(DisconnectCause cause) {
   if (counted_) core_->metrics.playersOnline.fetch_sub(1);
   counted_ = false;
   core_->metrics.connections.fetch_sub(1);
-  core_->metrics.CountDisconnect(cause);
+  CountCause(cause);
   core_->Untrack(this);
   {
     std::lock_guard lock(queueMutex_);
