@@ -1,5 +1,7 @@
 #include "net/rooms/value.h"
 
+#include <ostream>
+
 namespace net::rooms {
 
 const char* ValueTypeName(ValueType type) {
@@ -27,6 +29,8 @@ std::string Value::Describe() const {
   }
   return "?";
 }
+
+std::ostream& operator<<(std::ostream& out, const Value& value) { return out << value.Describe(); }
 
 void ApplyChanges(Properties& table, const Properties& changes) {
   for (const auto& [key, value] : changes) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,6 +56,9 @@ class Value {
   }
   Storage storage_;
 };
+
+// Writes Describe() (test failures print values this way).
+std::ostream& operator<<(std::ostream& out, const Value& value);
 
 // A property table: key -> value. In a change set a null value deletes the key.
 using Properties = std::map<std::string, Value, std::less<>>;

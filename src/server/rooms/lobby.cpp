@@ -31,11 +31,11 @@ Lobby::Placement Lobby::Create(const std::string& version, const net::rooms::Cre
   if (existing == rooms.end()) {
     rooms.emplace(request.name, room);
     ++roomCount_;
-    metrics_.rooms.fetch_add(1);
+    metrics_.rooms.Add(1);
   } else {
     existing->second = room;
   }
-  metrics_.roomsCreatedTotal.fetch_add(1);
+  metrics_.roomsCreated.Add();
   Room::JoinResult joined = room->Join(peer, nickName, Room::JoinKind::Creator);
   return {ErrorCode::Ok, room, joined.actor};
 }
@@ -61,7 +61,7 @@ void Lobby::Remove(const std::string& version, const std::shared_ptr<Room>& room
   v->second.erase(it);
   if (v->second.empty()) versions_.erase(v);
   --roomCount_;
-  metrics_.rooms.fetch_sub(1);
+  metrics_.rooms.Add(-1);
 }
 
 }  // namespace server::rooms

@@ -3,54 +3,50 @@
 namespace server::rooms {
 namespace {
 
-void Line(std::string& out, const char* name, const char* type, std::uint64_t value) {
-  out += "# TYPE quibbo_rooms_";
-  out += name;
-  out += ' ';
-  out += type;
-  out += "\nquibbo_rooms_";
-  out += name;
-  out += ' ';
-  out += std::to_string(value);
-  out += '\n';
+using net::rooms::DisconnectCause;
+
+CounterSeries* GlobalCounter(const char* name, const char* help, const Labels& labels = {}) {
+  return &Metrics().Counter(name, help).With(labels);
 }
 
-void Gauge(std::string& out, const char* name, std::int64_t value) {
-  Line(out, name, "gauge", value < 0 ? 0 : static_cast<std::uint64_t>(value));
+GaugeSeries* GlobalGauge(const char* name, const char* help) { return &Metrics().Gauge(name, help).With({}); }
+
+bool Counted(std::uint16_t cause) {
+  return net::rooms::IsServerCause(cause) || cause == static_cast<std::uint16_t>(DisconnectCause::ConnectionLost);
 }
 
 }  // namespace
 
-void RoomMetrics::CountDisconnect(net::rooms::DisconnectCause cause) {
-  auto i = static_cast<std::size_t>(cause);
-  if (i < disconnects.size()) disconnects[i].fetch_add(1, std::memory_order_relaxed);
+RoomMetrics::RoomMetrics()
+    : connections(GlobalGauge("quibbo_rooms_connections", "Open room-service WebSocket connections.")),
+      connectionsTotal(GlobalCounter("quibbo_rooms_connections_total", "Room-service connections accepted.")),
+      playersOnline(GlobalGauge("quibbo_rooms_players_online", "Connections past their Hello.")),
+      rooms(GlobalGauge("quibbo_rooms_rooms", "Rooms that exist now.")),
+      roomsCreated(GlobalCounter("quibbo_rooms_created_total", "Rooms created.")),
+      messagesIn(GlobalCounter("quibbo_rooms_messages_in_total", "Room messages received.")),
+      messagesOut(GlobalCounter("quibbo_rooms_messages_out_total", "Room messages sent.")),
+      bytesIn(GlobalCounter("quibbo_rooms_bytes_in_total", "Bytes of room messages received.")),
+      bytesOut(GlobalCounter("quibbo_rooms_bytes_out_total", "Bytes of room messages sent.")),
+      refusedWrites(GlobalCounter("quibbo_rooms_refused_writes_total",
+                                  "Property and open-flag writes refused (not master, not own player, limits).")),
+      badMessages(GlobalCounter("quibbo_rooms_bad_messages_total", "Malformed or out-of-range messages.")) {
+  for (std::uint16_t cause = 0; cause < kCauses; ++cause) {
+    if (!Counted(cause)) continue;
+    Labels labels = {{"cause", net::rooms::DisconnectCauseName(static_cast<DisconnectCause>(cause))}};
+    owned_[cause] = std::make_unique<RoomCounter>(
+        GlobalCounter("quibbo_rooms_disconnects_total", "Room-service disconnects by cause.", labels));
+    byCause_[cause] = owned_[cause].get();
+  }
 }
 
-std::string RoomMetrics::RenderText() const {
-  std::string out;
-  Gauge(out, "connections", connections.load());
-  Line(out, "connections_total", "counter", connectionsTotal.load());
-  Gauge(out, "players_online", playersOnline.load());
-  Gauge(out, "rooms", rooms.load());
-  Line(out, "rooms_created_total", "counter", roomsCreatedTotal.load());
-  Line(out, "messages_in_total", "counter", messagesIn.load());
-  Line(out, "messages_out_total", "counter", messagesOut.load());
-  Line(out, "bytes_in_total", "counter", bytesIn.load());
-  Line(out, "bytes_out_total", "counter", bytesOut.load());
-  Line(out, "refused_writes_total", "counter", refusedWrites.load());
-  Line(out, "bad_messages_total", "counter", badMessages.load());
-  out += "# TYPE quibbo_rooms_disconnects_total counter\n";
-  for (std::size_t i = 1; i < disconnects.size(); ++i) {
-    auto cause = static_cast<net::rooms::DisconnectCause>(i);
-    if (!net::rooms::IsServerCause(static_cast<std::uint16_t>(i)) &&
-        cause != net::rooms::DisconnectCause::ConnectionLost) {
-      continue;
-    }
-    out += "quibbo_rooms_disconnects_total{cause=\"";
-    out += net::rooms::DisconnectCauseName(cause);
-    out += "\"} " + std::to_string(disconnects[i].load()) + "\n";
-  }
-  return out;
+void RoomMetrics::CountDisconnect(DisconnectCause cause) {
+  auto i = static_cast<std::size_t>(cause);
+  if (i < kCauses && byCause_[i]) byCause_[i]->Add();
+}
+
+std::uint64_t RoomMetrics::Disconnects(DisconnectCause cause) const {
+  auto i = static_cast<std::size_t>(cause);
+  return i < kCauses && byCause_[i] ? byCause_[i]->Value() : 0;
 }
 
 }  // namespace server::rooms

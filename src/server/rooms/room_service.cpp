@@ -2,7 +2,7 @@
 
 #include <boost/asio/strand.hpp>
 
-#include "engine/log.h"
+#include "server/log.h"
 #include "server/rooms/service_core.h"
 #include "server/rooms/session.h"
 
@@ -34,7 +34,7 @@ void RoomService::Accept(boost::beast::tcp_stream stream, http::Request upgrade)
   asio::ip::tcp::socket accepted = stream.release_socket();
   asio::ip::tcp::socket socket(asio::make_strand(accepted.get_executor()));
   if (!RebindToStrand(accepted, socket)) {
-    engine::LogWarning("rooms: could not take over an accepted connection");
+    server::LogWarning("rooms: could not take over an accepted connection");
     return;
   }
   std::make_shared<Session>(std::move(socket), core_)->Start(std::move(upgrade));
@@ -46,7 +46,6 @@ void RoomService::Shutdown() {
 
 const RoomMetrics& RoomService::Metrics() const { return core_->metrics; }
 
-std::string RoomService::MetricsText() const { return core_->metrics.RenderText(); }
 
 std::shared_ptr<RoomService> Register(http::Router& router, const RoomSettings& settings) {
   auto service = std::make_shared<RoomService>(settings);

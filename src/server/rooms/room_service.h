@@ -24,9 +24,8 @@ class RoomService {
   // Tells every connection ServerShutdown and closes it.
   void Shutdown();
 
+  // This service's counters (they also go to the process's /metrics).
   const RoomMetrics& Metrics() const;
-  // The counters in Prometheus text form, for /metrics.
-  std::string MetricsText() const;
 
  private:
   std::shared_ptr<ServiceCore> core_;

@@ -4,7 +4,6 @@
 #include <boost/asio/post.hpp>
 #include <random>
 
-#include "engine/log.h"
 #include "net/rooms/codec.h"
 
 namespace server::rooms {
@@ -35,8 +34,8 @@ Session::Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCor
       timer_(ws_.get_executor()),
       limiter_(core_->settings.opsPerSecond, core_->settings.opsBurst),
       timeout_(core_->settings.helloTimeoutMs) {
-  core_->metrics.connections.fetch_add(1);
-  core_->metrics.connectionsTotal.fetch_add(1);
+  core_->metrics.connections.Add(1);
+  core_->metrics.connectionsTotal.Add(1);
 }
 
 Session::~Session() = default;
@@ -107,8 +106,8 @@ void Session::OnRead(beast::error_code ec) {
 }
 
 void Session::Handle(std::string_view bytes) {
-  core_->metrics.messagesIn.fetch_add(1, std::memory_order_relaxed);
-  core_->metrics.bytesIn.fetch_add(bytes.size(), std::memory_order_relaxed);
+  core_->metrics.messagesIn.Add(1);
+  core_->metrics.bytesIn.Add(bytes.size());
   if (!limiter_.Take()) {
     return Close(DisconnectCause::RateLimitExceeded, "too many messages per second");
   }
@@ -125,7 +124,7 @@ void Session::Refuse(std::uint8_t request, ErrorCode code, std::string detail) {
 }
 
 void Session::Strike(std::uint8_t request, ErrorCode code, std::string detail) {
-  core_->metrics.badMessages.fetch_add(1, std::memory_order_relaxed);
+  core_->metrics.badMessages.Add(1);
   Refuse(request, code, std::move(detail));
   if (++strikes_ >= core_->settings.maxBadMessages) {
     Close(DisconnectCause::ProtocolViolation, "too many malformed messages");
@@ -149,7 +148,7 @@ void Session::On(const net::rooms::Hello& m) {
                                                   s.maxDisconnectTimeoutMs));
   state_ = State::Lobby;
   counted_ = true;
-  onlineSent_ = static_cast<std::uint32_t>(core_->metrics.playersOnline.fetch_add(1) + 1);
+  onlineSent_ = static_cast<std::uint32_t>(core_->metrics.playersOnline.Add(1));
   SendMessage(net::rooms::Welcome{net::rooms::kProtocolVersion, core_->clock.Now(), onlineSent_,
                                   static_cast<std::uint32_t>(timeout_.count()), s.pingIntervalMs});
   ArmTimer();  // the client's own time-out and the players-online checks start now
@@ -226,7 +225,7 @@ void Session::Place(MessageType request, const Lobby::Placement& placement) {
 
 void Session::Write(MessageType request, ErrorCode result) {
   if (result == ErrorCode::Ok) return;
-  core_->metrics.refusedWrites.fetch_add(1, std::memory_order_relaxed);
+  core_->metrics.refusedWrites.Add(1);
   Refuse(TypeByte(request), result, net::rooms::ErrorCodeName(result));
 }
 
@@ -300,8 +299,8 @@ void Session::OnWrite(beast::error_code ec, std::size_t bytes) {
     if (ec) writing_ = false;
   }
   if (ec) return CloseSocket();
-  core_->metrics.messagesOut.fetch_add(1, std::memory_order_relaxed);
-  core_->metrics.bytesOut.fetch_add(bytes, std::memory_order_relaxed);
+  core_->metrics.messagesOut.Add(1);
+  core_->metrics.bytesOut.Add(bytes);
   WriteNext();
 }
 
@@ -316,7 +315,6 @@ void Session::Shutdown(DisconnectCause cause) {
 
 void Session::Close(DisconnectCause cause, std::string text) {
   if (state_ == State::Closing || state_ == State::Finished) return;
-  engine::LogDebug(std::string("rooms: closing a connection: ") + net::rooms::DisconnectCauseName(cause));
   // Peers see the player leave now, not after the closing handshake, which a
   // hung client never completes.
   LeaveRoom();
@@ -355,9 +353,9 @@ void Session::Finish(DisconnectCause cause) {
   if (state_ == State::Finished) return;
   LeaveRoom();
   state_ = State::Finished;
-  if (counted_) core_->metrics.playersOnline.fetch_sub(1);
+  if (counted_) core_->metrics.playersOnline.Add(-1);
   counted_ = false;
-  core_->metrics.connections.fetch_sub(1);
+  core_->metrics.connections.Add(-1);
   CountCause(cause);
   core_->Untrack(this);
   {
@@ -395,7 +393,7 @@ void Session::OnTimer(beast::error_code ec) {
 }
 
 void Session::CheckPlayersOnline() {
-  auto count = static_cast<std::uint32_t>(std::max<std::int64_t>(0, core_->metrics.playersOnline.load()));
+  auto count = static_cast<std::uint32_t>(std::max<std::int64_t>(0, core_->metrics.playersOnline.Value()));
   if (count == onlineSent_) return;
   onlineSent_ = count;
   SendMessage(net::rooms::PlayersOnline{count});

@@ -171,7 +171,7 @@ TEST(RoomService, RoomGoesAwayWithItsLastPlayer) {
   ASSERT_TRUE(PumpUntil({&a}, [&] { return !a.propertyLog.empty(); }));
   a->LeaveRoom();
   ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Saw("left room"); }));
-  EXPECT_EQ(server.Metrics().rooms.load(), 0);
+  EXPECT_EQ(server.Metrics().rooms.Value(), 0);
   // A new room0 starts fresh: actor 1 again, no old properties.
   ASSERT_TRUE(Enter(b, server.Port(), "room0"));
   EXPECT_EQ(b->LocalActorNumber(), 1);
@@ -195,7 +195,7 @@ TEST(RoomService, RefusedWritesChangeNothingAndAreCounted) {
   EXPECT_TRUE(master.propertyLog.empty());
   EXPECT_TRUE(other.propertyLog.empty());
   EXPECT_TRUE(master->CurrentRoom()->isOpen);
-  EXPECT_EQ(server.Metrics().refusedWrites.load(), 3u);
+  EXPECT_EQ(server.Metrics().refusedWrites.Value(), 3u);
 
   // The player's own write and the master's room write go through.
   other->SetPlayerProperties(2, {{"f", Value::Byte(2)}});
@@ -222,8 +222,7 @@ TEST(RoomService, TypedValuesRoundTripNullDeletesAndJoinersGetFullState) {
   master->SetRoomProperties(values);
   peer->SetPlayerProperties(2, values);
   ASSERT_TRUE(PumpUntil({&master, &peer}, [&] {
-    return peer->CurrentRoom()->customProperties.size() == values.size() &&
-           master->CurrentRoom()->GetPlayer(2)->customProperties.size() == values.size();
+    return master.propertyLog.size() == 2 * values.size() && peer.propertyLog.size() == 2 * values.size();
   }));
   for (RoomTestClient* c : {&master, &peer}) {
     EXPECT_EQ(c->Client().CurrentRoom()->customProperties, values);
@@ -315,7 +314,7 @@ TEST(RoomService, SilentClientIsDroppedAfterItsTimeOutAndSeenLeaving) {
   auto bye = hung.ReadUntil<Disconnect>();
   ASSERT_TRUE(bye.has_value());
   EXPECT_EQ(bye->cause, DisconnectCause::ClientTimeout);
-  EXPECT_EQ(server.Metrics().disconnects[static_cast<int>(DisconnectCause::ClientTimeout)].load(), 1u);
+  EXPECT_EQ(server.Metrics().Disconnects(DisconnectCause::ClientTimeout), 1u);
 }
 
 // The peer that misbehaves is dropped with its cause; a match in another
@@ -349,7 +348,7 @@ TEST(RoomService, OffendersAreDroppedWithTheirCauseAndOthersAreServed) {
     auto bye = offender.ReadUntil<Disconnect>();
     ASSERT_TRUE(bye.has_value()) << c.name;
     EXPECT_EQ(bye->cause, c.expected) << c.name;
-    EXPECT_EQ(server.Metrics().disconnects[static_cast<int>(c.expected)].load(), 1u) << c.name;
+    EXPECT_EQ(server.Metrics().Disconnects(c.expected), 1u) << c.name;
 
     std::size_t before = player.propertyLog.size();
     player->SetPlayerProperties(1, {{"f", Value::Byte(1)}});
@@ -444,18 +443,20 @@ TEST(RoomService, MetricsCountConnectionsRoomsAndMessages) {
   LoopbackRoomServer server;
   RoomTestClient a;
   ASSERT_TRUE(Enter(a, server.Port(), "room0"));
-  EXPECT_EQ(server.Metrics().connections.load(), 1);
-  EXPECT_EQ(server.Metrics().rooms.load(), 1);
-  std::string text = server.Service().MetricsText();
-  EXPECT_NE(text.find("quibbo_rooms_connections 1\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("quibbo_rooms_rooms 1\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("quibbo_rooms_disconnects_total{cause=\"ClientTimeout\"} 0"), std::string::npos) << text;
-  EXPECT_GE(server.Metrics().messagesIn.load(), 2u);
-  EXPECT_GE(server.Metrics().messagesOut.load(), 2u);
+  EXPECT_EQ(server.Metrics().connections.Value(), 1);
+  EXPECT_EQ(server.Metrics().rooms.Value(), 1);
+  std::string text = server::Metrics().RenderText();
+  // Other tests in this process add to the same registry: look for the series, not exact values.
+  for (const char* series : {"quibbo_rooms_connections ", "quibbo_rooms_rooms ", "quibbo_rooms_messages_in_total ",
+                             "quibbo_rooms_refused_writes_total ", "quibbo_rooms_disconnects_total{cause=\"ClientTimeout\"} "}) {
+    EXPECT_NE(text.find(series), std::string::npos) << series << "\n" << text;
+  }
+  EXPECT_GE(server.Metrics().messagesIn.Value(), 2u);
+  EXPECT_GE(server.Metrics().messagesOut.Value(), 2u);
   a->Disconnect();
-  ASSERT_TRUE(PumpUntil({&a}, [&] { return server.Metrics().connections.load() == 0; }));
-  EXPECT_EQ(server.Metrics().rooms.load(), 0);
-  EXPECT_EQ(server.Metrics().disconnects[static_cast<int>(DisconnectCause::ClientDisconnect)].load(), 1u);
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return server.Metrics().connections.Value() == 0; }));
+  EXPECT_EQ(server.Metrics().rooms.Value(), 0);
+  EXPECT_EQ(server.Metrics().Disconnects(DisconnectCause::ClientDisconnect), 1u);
 }
 
 }  // namespace
