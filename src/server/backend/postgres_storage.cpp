@@ -25,6 +25,11 @@ CREATE TABLE IF NOT EXISTS objects (
 );
 CREATE INDEX IF NOT EXISTS objects_hot ON objects (class, (data->'hot'), seq);
 CREATE INDEX IF NOT EXISTS objects_inspect_hot ON objects (class, (data->'inspect'), (data->'hot'), seq);
+-- Without statistics on these expressions the planner guesses that few
+-- doodles match the quiz's filters and sorts the whole table instead of
+-- walking objects_hot; ANALYZE (and autovacuum) fill them in.
+CREATE STATISTICS IF NOT EXISTS objects_doodle_fields
+  ON (jsonb_typeof(data->'ver')), (data->'ver'), (data->'lang'), (data->'theme'), (data->'inspect') FROM objects;
 CREATE TABLE IF NOT EXISTS credentials (
   user_id TEXT PRIMARY KEY,
   username TEXT NOT NULL UNIQUE,
@@ -148,6 +153,7 @@ std::string PostgresStorage::Init(const std::string& conninfo, int connections) 
   PgResult schema(PQexec(db, kSchema));
   PgResult unlock(PQexec(db, "SELECT pg_advisory_unlock(5055)"));
   if (!schema.Ok()) return schema.Error();
+  PgResult analyze(PQexec(db, "ANALYZE objects"));
   return "";
 }
 

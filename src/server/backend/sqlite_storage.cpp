@@ -100,6 +100,7 @@ std::string SqliteStorage::Init(const std::string& path, int readers) {
     auto reader = std::make_unique<SqliteConnection>();
     if (auto e = reader->Open(path); !e.empty()) return e;
     reader->Exec("PRAGMA query_only=1");
+    reader->Exec("PRAGMA mmap_size=268435456");  // reads from the page cache without copies
     idleReaders_.push_back(reader.get());
     readers_.push_back(std::move(reader));
   }
