@@ -14,6 +14,7 @@ constexpr quibbo::ToolCommand kCommands[] = {
     {"save", "Read and write the encrypted save file", quibbo::AddSaveCommand},
     {"theme", "Print the turn a master derives: DecideTheme(PREV, SEED)", quibbo::AddThemeCommand},
     {"answers", "Print the four answers every peer derives: RandomAnswers(T, A, SEED)", quibbo::AddAnswersCommand},
+    {"moderator", "Give a backend user the moderator role: moderator grant USERNAME", quibbo::AddModeratorCommand},
 };
 
 constexpr int kUsageExit = 2;
