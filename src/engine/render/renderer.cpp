@@ -102,8 +102,14 @@ void Renderer::NineSlice(SDL_Texture* mask, int maskSide, const RectF& r, float 
   const float us[4] = {0, half - texel, half + texel, 1};
   std::vector<SDL_Vertex> verts;
   std::vector<int> idx;
+  // Whole pixels: the software rasteriser leaves hairline cracks between
+  // slices that meet at fractional positions.
   for (int j = 0; j < 4; ++j) {
-    for (int i = 0; i < 4; ++i) verts.push_back(ToSdl({{xs[i], ys[j]}, color, {us[i], us[j]}}));
+    for (int i = 0; i < 4; ++i) {
+      SDL_Vertex v = ToSdl({{xs[i], ys[j]}, color, {us[i], us[j]}});
+      v.position = {std::round(v.position.x), std::round(v.position.y)};
+      verts.push_back(v);
+    }
   }
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
