@@ -57,7 +57,7 @@ TEST(UITouchComponent, AreasFollowTheFingerThroughTheFittedCamera) {
     EXPECT_EQ(area->state, UITouch::State::Release);
     scene.Frame();
     EXPECT_EQ(area->state, UITouch::State::None);
-    // A touch in the letterbox bar is outside the design and hits nothing.
+    // The scene's service goes with its object.
     touch.GetObject().Destroy();
     scene.Frame();
     EXPECT_EQ(UITouch::I, nullptr);
