@@ -64,7 +64,7 @@ TEST(UITouchComponent, AreasFollowTheFingerThroughTheFittedCamera) {
   }
 }
 
-TEST(DrawingCanvasView, AFingerDrawsWhereItTouchesAndUploadsOnlyChanges) {
+TEST(DrawingCanvasView, AFingerDrawsWhereItTouches) {
   SceneFixture scene(1080, 1920);
   engine::Object& o = engine::UiCanvas::Ensure(scene.world).GetObject().CreateChild("Canvas860");
   o.SetLocalPosition({0, 100, 0});
