@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/device.h"
 #include "engine/input/input_system.h"
@@ -27,7 +28,9 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "run without a window or sound (tests, bots)");
   app.add_option("--frames", options.maxFrames, "stop after N frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("--data-dir", dataDir, "folder for saves and preferences (default: the per-user data folder)");
+  app.add_flag("--realtime", options.paceHeadless, "with --headless: pace frames to the wall clock");
+  app.add_option("--data-dir", dataDir,
+                 "folder for saves and preferences (default: the per-user data folder)");
   app.add_option("--window-scale", windowScale, "window size as a part of the 900 x 1400 design (default 0.5)")
       ->check(CLI::Range(0.1f, 4.0f));
   app.add_flag("--software", software, "draw with SDL's software renderer");
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
   }
   if (!world.LoadScene(scene)) return 1;
   loop.Run();
+  engine::LogInfo("stopped after " + std::to_string(loop.FramesRun()) + " frames");
   if (!screenshot.empty() && !render->ScreenshotWritten()) {
     engine::LogError("no screenshot: " + render->ScreenshotError());
     return 1;

@@ -12,6 +12,8 @@ constexpr quibbo::ToolCommand kCommands[] = {
     {"strokes", "Decode and split stroke words", quibbo::AddStrokesCommand},
     {"kana", "Apply the game's kana operations to a text", quibbo::AddKanaCommand},
     {"save", "Read and write the encrypted save file", quibbo::AddSaveCommand},
+    {"theme", "Print the turn a master derives: DecideTheme(PREV, SEED)", quibbo::AddThemeCommand},
+    {"answers", "Print the four answers every peer derives: RandomAnswers(T, A, SEED)", quibbo::AddAnswersCommand},
 };
 
 constexpr int kUsageExit = 2;

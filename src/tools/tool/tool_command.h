@@ -39,5 +39,7 @@ void AddRandCommand(CLI::App& command);
 void AddStrokesCommand(CLI::App& command);
 void AddKanaCommand(CLI::App& command);
 void AddSaveCommand(CLI::App& command);
+void AddThemeCommand(CLI::App& command);
+void AddAnswersCommand(CLI::App& command);
 
 }  // namespace quibbo
