@@ -1,0 +1,62 @@
+// The process's HTTP server: an Asio thread pool, one Listener, SIGINT/SIGTERM
+// handling and a graceful stop (stop accepting, answer requests in flight, run
+// the services' stop hooks, then wait a bounded grace period for the rest).
+// Construct, Listen and OnStop on one thread; RequestStop from any thread.
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/http/listener.h"
+#include "server/http/router.h"
+
+namespace server::http {
+
+// "127.0.0.1:5055", "[::1]:0": the endpoint, or an error text.
+struct EndpointResult {
+  boost::asio::ip::tcp::endpoint endpoint;
+  std::string error;
+};
+EndpointResult ParseHostPort(const std::string& text);
+
+class HttpServer {
+ public:
+  HttpServer(const Router& router, int threads);
+  ~HttpServer();
+
+  boost::asio::io_context& Io() { return io_; }
+
+  // Binds the address; an empty string on success. LocalEndpoint() then tells
+  // the port actually bound (useful with port 0).
+  std::string Listen(const std::string& hostPort);
+  boost::asio::ip::tcp::endpoint LocalEndpoint() const;
+
+  // Hooks run once when the stop begins, after the listener stops accepting
+  // (e.g. the rooms close their WebSocket sessions).
+  void OnStop(std::function<void()> hook);
+
+  // Serves until SIGINT/SIGTERM or RequestStop, then stops gracefully; returns
+  // when every I/O thread has finished.
+  void Run(std::chrono::milliseconds grace = std::chrono::seconds(10));
+  void RequestStop();
+
+ private:
+  boost::asio::io_context io_;
+  const Router& router_;
+  int threads_;
+  std::shared_ptr<Listener> listener_;
+  std::vector<std::function<void()>> stopHooks_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool stopRequested_ = false;
+  int threadsRunning_ = 0;
+};
+
+}  // namespace server::http

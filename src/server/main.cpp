@@ -1,0 +1,58 @@
+// quibbo-server: the backend, rooms, remote configuration, health and metrics
+// on one port.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "server/health/health_routes.h"
+#include "server/http/http_server.h"
+#include "server/http/router.h"
+#include "server/log.h"
+#include "server/server_options.h"
+
+namespace {
+
+int Serve(const server::ServerOptions& options) {
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "cannot create data folder %s: %s\n", options.dataDir.c_str(), ec.message().c_str());
+    return 1;
+  }
+
+  // Each service adds its routes here, one line each.
+  server::http::Router router;
+  server::health::Register(router);
+
+  server::http::HttpServer httpServer(router, options.threads);
+  std::string error = httpServer.Listen(options.listen);
+  if (!error.empty()) {
+    std::fprintf(stderr, "cannot listen on %s: %s\n", options.listen.c_str(), error.c_str());
+    return 1;
+  }
+  auto endpoint = httpServer.LocalEndpoint();
+  std::string address = endpoint.address().is_v6() ? "[" + endpoint.address().to_string() + "]"
+                                                   : endpoint.address().to_string();
+  std::printf("listening on %s:%u\n", address.c_str(), static_cast<unsigned>(endpoint.port()));
+  std::fflush(stdout);
+  httpServer.Run();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  server::ServerOptions options;
+  CLI::App app{"quibbo-server: the backend, rooms and remote configuration of Quibbo on one port"};
+  app.add_option("--listen", options.listen, "address and port to listen on (port 0 picks a free one)")
+      ->capture_default_str();
+  app.add_option("--data-dir", options.dataDir, "folder for the server's files")->capture_default_str();
+  app.add_option("--db", options.db, "storage: sqlite:PATH or postgresql://... (default: SQLite in the data folder)");
+  app.add_option("--app-id", options.appId, "application id clients must send")->capture_default_str();
+  app.add_option("--threads", options.threads, "I/O threads")
+      ->check(CLI::Range(1, 256))
+      ->capture_default_str();
+  CLI11_PARSE(app, argc, argv);
+  return Serve(options);
+}

@@ -1,0 +1,18 @@
+// The command-line settings of quibbo-server that services read at start.
+// A plain value; read-only after start.
+#pragma once
+
+#include <string>
+
+namespace server {
+
+struct ServerOptions {
+  std::string listen = "127.0.0.1:5055";
+  std::string dataDir = ".";
+  // "sqlite:PATH" or "postgresql://..."; empty means an SQLite file in dataDir.
+  std::string db;
+  std::string appId = "quibbo";
+  int threads = 4;
+};
+
+}  // namespace server

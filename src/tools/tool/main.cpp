@@ -1,0 +1,64 @@
+// quibbo-tool: operator and developer commands over the game's own code.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "tools/tool/tool_command.h"
+
+namespace {
+
+// One row per command group; a new group adds its file and a row here.
+constexpr quibbo::ToolCommand kCommands[] = {
+    {"rand", quibbo::AddRandCommand},
+    {"strokes", quibbo::AddStrokesCommand},
+    {"kana", quibbo::AddKanaCommand},
+    {"save", quibbo::AddSaveCommand},
+};
+
+constexpr int kUsageExit = 2;
+
+int Fail(int code, const std::string& message) {
+  std::cerr << "quibbo-tool: " << message << '\n';
+  return code;
+}
+
+// For a command group left without its command: names the group, what was
+// given instead and what it offers. Empty when the deepest command parsed is
+// not a group.
+std::string MissingCommand(CLI::App& app) {
+  CLI::App* at = &app;
+  std::string path = "quibbo-tool";
+  while (!at->get_subcommands().empty()) {
+    at = at->get_subcommands().front();
+    path += " " + at->get_name();
+  }
+  auto offered = at->get_subcommands([](CLI::App*) { return true; });
+  if (offered.empty()) return {};
+  std::string names;
+  for (const auto* sub : offered) names += (names.empty() ? "" : ", ") + sub->get_name();
+  auto rest = at->remaining();
+  if (!rest.empty()) return "unknown command \"" + rest.front() + "\" for " + path + " (" + names + ")";
+  return path + " needs a command (" + names + ")";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app("Quibbo operator and developer commands", "quibbo-tool");
+  app.require_subcommand(1);
+  for (const auto& command : kCommands) command.Add(app);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::RequiredError& e) {
+    std::string missing = MissingCommand(app);
+    return Fail(kUsageExit, missing.empty() ? e.what() : missing);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help
+    return Fail(kUsageExit, e.what());
+  } catch (const quibbo::UsageError& e) {
+    return Fail(kUsageExit, e.what());
+  } catch (const quibbo::CommandFailure& e) {
+    return Fail(e.ExitCode(), e.what());
+  }
+  return 0;
+}
