@@ -6,13 +6,15 @@
 namespace engine {
 
 Pcm16 ToPcm16(const std::vector<float>& mix, float peak) {
+  // A broken sample (NaN or infinite) is taken as silence rather than spoiling the whole clip.
+  auto sample = [](float v) { return std::isfinite(v) ? v : 0.0f; };
   float loudest = 0;
-  for (float v : mix) loudest = std::max(loudest, std::fabs(v));
+  for (float v : mix) loudest = std::max(loudest, std::fabs(sample(v)));
   Pcm16 pcm(mix.size(), 0);
-  if (loudest <= 0 || !std::isfinite(loudest)) return pcm;
+  if (loudest <= 0) return pcm;
   const float scale = std::clamp(peak, 0.0f, 1.0f) * 32767.0f / loudest;
   for (std::size_t i = 0; i < mix.size(); ++i) {
-    float v = std::clamp(mix[i] * scale, -32767.0f, 32767.0f);
+    float v = std::clamp(sample(mix[i]) * scale, -32767.0f, 32767.0f);
     pcm[i] = static_cast<std::int16_t>(v + (v >= 0 ? 0.5f : -0.5f));  // round half away, without a libm call
   }
   return pcm;

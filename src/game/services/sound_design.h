@@ -12,7 +12,7 @@
 namespace quibbo {
 
 struct SoundPart {
-  engine::Tone voice;           // the tone itself, or the voice of the melody, steps or scatter
+  engine::Tone voice{};         // the tone itself, or the voice of the melody, steps or scatter
   std::string melody{};         // note text for engine::Melody at `bpm`
   std::string steps{};          // drum steps for engine::Pattern, `stepSec` each
   float bpm = 120;

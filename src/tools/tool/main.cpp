@@ -13,6 +13,7 @@ constexpr quibbo::ToolCommand kCommands[] = {
     {"strokes", quibbo::AddStrokesCommand},
     {"kana", quibbo::AddKanaCommand},
     {"save", quibbo::AddSaveCommand},
+    {"sound", quibbo::AddSoundCommand},
 };
 
 constexpr int kUsageExit = 2;

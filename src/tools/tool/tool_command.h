@@ -37,5 +37,6 @@ void AddRandCommand(CLI::App& app);
 void AddStrokesCommand(CLI::App& app);
 void AddKanaCommand(CLI::App& app);
 void AddSaveCommand(CLI::App& app);
+void AddSoundCommand(CLI::App& app);
 
 }  // namespace quibbo
