@@ -20,7 +20,7 @@ using testing::TempDir;
 TEST(SoundTool, RenderAllWritesEverySoundAsWave) {
   TempDir dir;
   const std::string out = dir.File("sounds");
-  testing::ProgramResult run = RunProgram({QUIBBO_TOOL_BIN, "sound", "render", "--all", "--out", out});
+  testing::ProgramResult run = RunProgram(QUIBBO_TOOL_BIN, {"sound", "render", "--all", "--out", out});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::istringstream lines(run.out);
   std::string name;
@@ -52,9 +52,7 @@ TEST(SoundTool, BadArgumentsAreUsageErrors) {
       {{"sound", "render", "Pi"}, "--out"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> argv = {QUIBBO_TOOL_BIN};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    testing::ProgramResult run = RunProgram(argv);
+    testing::ProgramResult run = RunProgram(QUIBBO_TOOL_BIN, c.args);
     EXPECT_EQ(run.exitCode, 2) << c.says;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
@@ -62,7 +60,7 @@ TEST(SoundTool, BadArgumentsAreUsageErrors) {
 
 TEST(SoundTool, RenderOneByName) {
   TempDir dir;
-  testing::ProgramResult run = RunProgram({QUIBBO_TOOL_BIN, "sound", "render", "Pi", "Rock", "--out", dir.Path()});
+  testing::ProgramResult run = RunProgram(QUIBBO_TOOL_BIN, {"sound", "render", "Pi", "Rock", "--out", dir.Path()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.rfind("Pi 0.070 ", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("\nRock 25.600 "), std::string::npos) << run.out;

@@ -1,6 +1,6 @@
-// Runs a program for a test with an argument list (no shell), waits for it
-// (killing it after a bounded time) and returns its exit status and output.
-// Use from one thread.
+// Runs a built program to its end and returns its exit status and output, for
+// tests of the command-line programs. Output goes through files in a temporary
+// folder, so a chatty program cannot block on a full pipe. Any thread.
 #pragma once
 
 #include <string>
@@ -9,11 +9,13 @@
 namespace quibbo::testing {
 
 struct ProgramResult {
-  int exitCode = -1;  // -1 when it could not start, did not finish in time or died by a signal
+  int exitCode = -1;  // -1 when it could not be started or did not exit normally
   std::string out;
   std::string err;
 };
 
-ProgramResult RunProgram(const std::vector<std::string>& argv, int timeoutSeconds = 60);
+// `input` becomes the program's standard input.
+ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
+                         const std::string& input = "");
 
 }  // namespace quibbo::testing

@@ -68,16 +68,16 @@ class SaveDataBase {
   // T converts to and from nlohmann::json (to_json / from_json).
   template <class T>
   void SetClass(const std::string& key, const T& record) {
-    SetString(key, serialization_detail::Dump(nlohmann::ordered_json(record)));
+    SetString(key, serialization_detail::Dump(nlohmann::json(record)));
   }
   template <class T>
   T GetClass(const std::string& key, T def) const {
     auto text = GetJsonString(key);
     if (!text) return def;
-    auto json = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    auto json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     try {
       if (!json.is_discarded()) return json.template get<T>();
-    } catch (const nlohmann::ordered_json::exception&) {
+    } catch (const nlohmann::json::exception&) {
     }
     return Unreadable(key, std::move(def));
   }

@@ -19,13 +19,14 @@ namespace quibbo {
 namespace serialization_detail {
 
 // Compact, UTF-8 kept as is; a value that is not valid UTF-8 is written with
-// replacement characters instead of failing the whole text.
-inline std::string Dump(const nlohmann::ordered_json& json) {
-  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+// replacement characters instead of failing the whole text. Members come out in
+// name order, so the map form writes "keys" before "values".
+inline std::string Dump(const nlohmann::json& json) {
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-inline std::optional<nlohmann::ordered_json> ParseObject(std::string_view text) {
-  auto json = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+inline std::optional<nlohmann::json> ParseObject(std::string_view text) {
+  auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!json.is_object()) return std::nullopt;
   return json;
 }
@@ -33,13 +34,13 @@ inline std::optional<nlohmann::ordered_json> ParseObject(std::string_view text) 
 // A missing member reads as an empty list (as for any plain record); a member of
 // the wrong shape fails.
 template <class T>
-bool ReadList(const nlohmann::ordered_json& object, const char* name, std::vector<T>& out) {
+bool ReadList(const nlohmann::json& object, const char* name, std::vector<T>& out) {
   auto it = object.find(name);
   if (it == object.end()) return true;
   if (!it->is_array()) return false;
   try {
     out = it->template get<std::vector<T>>();
-  } catch (const nlohmann::ordered_json::exception&) {
+  } catch (const nlohmann::json::exception&) {
     return false;
   }
   return true;
@@ -66,7 +67,7 @@ class Serialization<K, V> {
     keys = target_.Keys();
     values.clear();
     for (const auto& entry : target_) values.push_back(entry.second);
-    nlohmann::ordered_json json;
+    nlohmann::json json;
     json["keys"] = keys;
     json["values"] = values;
     return serialization_detail::Dump(json);
@@ -102,7 +103,7 @@ class Serialization<T> {
   const std::vector<T>& ToList() const { return target; }
 
   std::string ToJson() const {
-    nlohmann::ordered_json json;
+    nlohmann::json json;
     json["target"] = target;
     return serialization_detail::Dump(json);
   }

@@ -1,0 +1,12 @@
+// A stand-in for the title scene until the real one lands: logs that the title
+// started and fills the window with the paper colour. Main thread only.
+#pragma once
+
+#include "engine/world.h"
+
+namespace quibbo {
+
+// Builds the placeholder "SceneTitle" into `world` (register it as the scene's builder).
+void BuildSceneTitlePlaceholder(engine::World& world);
+
+}  // namespace quibbo
