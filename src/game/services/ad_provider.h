@@ -25,6 +25,9 @@ class AdProvider {
   virtual bool IsReady(const std::string& placement) const = 0;
   // Shows the placement's advertisement; `onResult` runs once, when it closes or fails.
   virtual void Show(const std::string& placement, OnResult onResult) = 0;
+  // Once per frame on the main thread with the frame's real seconds: where a provider
+  // keeps its own time or delivers its results.
+  virtual void Advance(float /*realSeconds*/) {}
 };
 
 }  // namespace quibbo

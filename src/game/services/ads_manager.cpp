@@ -1,6 +1,7 @@
 #include "game/services/ads_manager.h"
 
 #include "engine/log.h"
+#include "engine/world.h"
 #include "game/services/house_ad_provider.h"
 
 namespace quibbo {
@@ -9,6 +10,16 @@ namespace {
 std::unique_ptr<AdProvider>& Current() {
   static std::unique_ptr<AdProvider> provider = std::make_unique<HouseAdProvider>();
   return provider;
+}
+
+struct FramePump {
+  engine::World* world = nullptr;
+  engine::PumpRegistry::Registration registration;
+};
+
+FramePump& Pump() {
+  static FramePump pump;
+  return pump;
 }
 
 }  // namespace
@@ -20,6 +31,14 @@ const char* AdsManager::Placement(bool reward) {
 void AdsManager::Init() {
   AdProvider& provider = Provider();
   if (provider.IsSupported() && !provider.IsInitialized()) provider.Initialize(gameId);
+  // The provider runs once per frame in real time, so a paused game (time scale 0) still counts down its card.
+  engine::World* world = engine::World::Current();
+  FramePump& pump = Pump();
+  if (world && (pump.world != world || !pump.registration.Active())) {
+    pump.world = world;
+    pump.registration =
+        world->Pumps().Add("ads", [world] { Provider().Advance(world->Time().UnscaledDeltaTime()); });
+  }
 }
 
 bool AdsManager::IsReady(bool reward) { return Provider().IsReady(Placement(reward)); }

@@ -50,6 +50,7 @@ class HouseAdProvider : public AdProvider {
 
   // Advances loading and the running show by `seconds`; a show that reaches its end finishes.
   void Tick(float seconds);
+  void Advance(float realSeconds) override { Tick(realSeconds); }
   // The player closes the card: "skipped" once it may be skipped; refused (false) before that.
   bool Skip();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/world.h"
 #include "game/services/house_ad_provider.h"
 
 namespace quibbo {
@@ -132,6 +133,19 @@ TEST_F(AdsManagerTest, CloseCallbackMayAskForTheNextShow) {
   EXPECT_EQ(closes, std::vector<bool>{false});
   EXPECT_FALSE(house->Showing().has_value());
   EXPECT_NO_FATAL_FAILURE(AdsManager::Show(true, nullptr));  // no callback is fine
+}
+
+TEST_F(AdsManagerTest, TheFrameLoopRunsTheProviderInRealTimeEvenWhenPaused) {
+  engine::World world;
+  world.Time().SetTimeScale(0);
+  AdsManager::Init();
+  for (int i = 0; i < 30; ++i) world.Tick(1.0 / 60);
+  EXPECT_FALSE(AdsManager::IsReady(false));
+  for (int i = 0; i < 40; ++i) world.Tick(1.0 / 60);
+  EXPECT_TRUE(AdsManager::IsReady(false));
+  AdsManager::Show(false, Record());
+  for (int i = 0; i < 5 * 60 + 5; ++i) world.Tick(1.0 / 60);
+  EXPECT_EQ(closes, std::vector<bool>{true});
 }
 
 }  // namespace
