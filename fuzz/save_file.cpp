@@ -1,10 +1,11 @@
 // Reads arbitrary bytes as a save file (and as the store's plaintext JSON); a
 // file that decodes must survive writing and reading back unchanged. Uses the
 // built-in key, as a store before its install key is set.
+#include "game/storage/save_file.h"
+
 #include <cstdint>
 #include <string_view>
 
-#include "game/storage/save_file.h"
 #include "game/storage/serialization.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // quibbo: the game. Opens the portrait window (or runs headless), registers the
 // scenes and starts at the title.
 #include <CLI/CLI.hpp>
+#include <string>
 
 #include "engine/audio/audio_device.h"
 #include "engine/device.h"
@@ -20,7 +21,9 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "run without a window or sound (tests, bots)");
   app.add_option("--frames", options.maxFrames, "stop after N frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("--data-dir", dataDir, "folder for saves and preferences (default: the per-user data folder)");
+  app.add_flag("--realtime", options.paceHeadless, "with --headless: pace frames to the wall clock");
+  app.add_option("--data-dir", dataDir,
+                 "folder for saves and preferences (default: the per-user data folder)");
   app.add_flag("--mute", mute, "silence music and effects");
   app.add_option("--language", language, "device language for the update and review prompts (default: the system's)")
       ->check(CLI::IsMember({"ja", "en"}));
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
   engine::AudioDevice::Get().Open({.headless = options.headless});
   world.LoadScene("SceneTitle");
   loop.Run();
+  engine::LogInfo("stopped after " + std::to_string(loop.FramesRun()) + " frames");
   engine::AudioDevice::Get().Close();
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "server/config/config_service.h"
+#include "server/config/hangup_reload.h"
 #include "server/health/health_routes.h"
 #include "server/http/http_server.h"
 #include "server/http/router.h"
@@ -24,8 +26,17 @@ int Serve(const server::ServerOptions& options) {
   // Each service adds its routes here, one line each.
   server::http::Router router;
   server::health::Register(router);
+  auto config = server::config::Register(router, {options.remoteConfig, options.configFetchLimit,
+                                                  std::chrono::seconds(options.configFetchWindowSeconds), {}});
+  if (!config.service) {
+    std::fprintf(stderr, "cannot load the remote configuration %s: %s\n", options.remoteConfig.c_str(),
+                 config.error.c_str());
+    return 1;
+  }
 
   server::http::HttpServer httpServer(router, options.threads);
+  server::config::HangupReload configReload(httpServer.Io(), config.service);
+  httpServer.OnStop([&configReload] { configReload.Cancel(); });
   std::string error = httpServer.Listen(options.listen);
   if (!error.empty()) {
     std::fprintf(stderr, "cannot listen on %s: %s\n", options.listen.c_str(), error.c_str());
@@ -52,6 +63,16 @@ int main(int argc, char** argv) {
   app.add_option("--app-id", options.appId, "application id clients must send")->capture_default_str();
   app.add_option("--threads", options.threads, "I/O threads")
       ->check(CLI::Range(1, 256))
+      ->capture_default_str();
+  app.add_option("--remote-config", options.remoteConfig,
+                 "remote configuration file served at /config (SIGHUP re-reads it)")
+      ->capture_default_str();
+  app.add_option("--config-fetch-limit", options.configFetchLimit,
+                 "configuration fetches per installation and window (0: no limit)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_option("--config-fetch-window", options.configFetchWindowSeconds, "seconds of the fetch window")
+      ->check(CLI::Range(1, 86400))
       ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   return Serve(options);

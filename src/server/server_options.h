@@ -13,6 +13,10 @@ struct ServerOptions {
   std::string db;
   std::string appId = "quibbo";
   int threads = 4;
+  // The remote configuration file served at /config, and its fetch throttling.
+  std::string remoteConfig = QUIBBO_ASSETS_DIR "/remote-config.json";
+  int configFetchLimit = 5;
+  int configFetchWindowSeconds = 60;
 };
 
 }  // namespace server

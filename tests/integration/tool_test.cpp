@@ -52,9 +52,9 @@ TEST(ToolRand, PrintsDrawsInOrder) {
         "Bool:0.5"},
        "63796\n5\n0.925993741\n0.181963801\n-1\n0.718136489 0.695902348\n"
        "0.654890299 0.354196906 -0.667580128\n47\n-0.44174099\ntrue\n"},
-      {{"rand", "-1", "0", "I"}, "0\n"},  // -1*573 + 1893 = 1320
+      {{"rand", "-1", "0", "I"}, "0\n"},          // -1*573 + 1893 = 1320
       {{"rand", "4294967295", "0", "I"}, "0\n"},  // the same 32 bits as -1
-      {{"rand", "0", "255", "I"}, "33994\n"},  // state 865879735 after 255 rolls, one more step
+      {{"rand", "0", "255", "I"}, "33994\n"},     // state 865879735 after 255 rolls, one more step
   });
 }
 
@@ -62,7 +62,8 @@ TEST(ToolStrokes, DecodesWords) {
   CheckOutputs({
       {{"strokes", "decode", "27240497", "26725625", "29334528", "29338624"},
        "25 1002 49 Init\n25 499 249 None\n27 999 0 None\n27 1003 0 EndOL\n"},
-      {{"strokes", "decode", "42971136", "53457920", "630193152"}, "40 1004 0 Undo\n50 1005 0 Clear\n600 1023 0 Terminate\n"},
+      {{"strokes", "decode", "42971136", "53457920", "630193152"},
+       "40 1004 0 Undo\n50 1005 0 Clear\n600 1023 0 Terminate\n"},
       // 1010 is a control value without a name; -1 has every bit set; 2^31 is time 2048.
       {{"strokes", "decode", "1034240", "-1", "2147483648", "-2147483648"},
        "0 1010 0 1010\n4095 1023 1023 Terminate\n2048 0 0 None\n2048 0 0 None\n"},
@@ -77,7 +78,8 @@ TEST(ToolStrokes, SplitsIntoLines) {
       {{"strokes", "split"}, ""},
       {{"strokes", "split", "--missing"}, "1047552\n"},
   });
-  ProgramResult piped = Tool({"strokes", "split", "-"}, "27240497 26725625\n29334528\t29338624\n  42971136\n");
+  ProgramResult piped =
+      Tool({"strokes", "split", "-"}, "27240497 26725625\n29334528\t29338624\n  42971136\n");
   EXPECT_EQ(piped.exitCode, 0) << piped.err;
   EXPECT_EQ(piped.out, "27240497 26725625 29334528 29338624\n42971136\n");
 }

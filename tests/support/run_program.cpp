@@ -21,7 +21,8 @@ constexpr int kPollMs = 2;
 constexpr int kMaxWaitMs = 60000;
 }  // namespace
 
-ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args, const std::string& input) {
+ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
+                         const std::string& input) {
   TempDir dir;
   const std::string inPath = dir.File("stdin");
   const std::string outPath = dir.File("stdout");

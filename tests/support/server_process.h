@@ -34,6 +34,8 @@ class ServerProcess {
   ::testing::AssertionResult Restart();
 
   bool Running() const { return pid_ > 0; }
+  // The running server's process id (for signals such as SIGHUP); -1 when stopped.
+  pid_t Pid() const { return pid_; }
   unsigned short Port() const { return port_; }
   const std::string& DataDir() const { return dataDir_; }
   // Everything the server printed so far (all runs).

@@ -18,11 +18,11 @@ class DrawLineData {
   DrawLineData() = delete;
 
   // A new line holding the Init word and the first point.
-  static DrawLine Create(int colorID, int penID, Vec2 p2rate, float timeSec);
-  static void Init(DrawLine& dataList, int colorID, int penID, Vec2 p2rate, float timeSec);
-  static void AddNewPoint(DrawLine& dataList, Vec2 p2rate, float timeSec);
+  static DrawLine Create(int colorID, int penID, engine::Vec2 p2rate, float timeSec);
+  static void Init(DrawLine& dataList, int colorID, int penID, engine::Vec2 p2rate, float timeSec);
+  static void AddNewPoint(DrawLine& dataList, engine::Vec2 p2rate, float timeSec);
   // The last point, then EndOL with the same time.
-  static void AddLastPoint(DrawLine& dataList, Vec2 p2rate, float timeSec);
+  static void AddLastPoint(DrawLine& dataList, engine::Vec2 p2rate, float timeSec);
 };
 
 }  // namespace quibbo

@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
+#include "engine/vec.h"
 #include "game/drawing/code_x.h"
-#include "game/frame/rand_vector.h"
 
 namespace quibbo {
 
@@ -39,8 +39,8 @@ class DrawPointData {
   float X() const;
   void Y(float py);
   float Y() const;
-  void P2(Vec2 p);
-  Vec2 P2() const;
+  void P2(engine::Vec2 p);
+  engine::Vec2 P2() const;
   void Code(CodeX code);
   CodeX Code() const;
 

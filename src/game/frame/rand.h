@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/frame/rand_vector.h"
+#include "engine/vec.h"
 
 namespace quibbo {
 
@@ -30,15 +30,15 @@ class Rand {
   // Sets the state, then advances it `roll` steps without output.
   void SetSeed(std::int32_t value, std::uint8_t roll);
 
-  std::int32_t i();                                 // s >> 16: 0..65535
+  std::int32_t i();                                    // s >> 16: 0..65535
   std::int32_t i(std::int32_t min, std::int32_t max);  // min + (s >> 8) rem (max - min); see rand.cpp
-  float fu();                                       // [0, 1]
-  float fs();                                       // [-1, 1]
+  float fu();                                          // [0, 1]
+  float fs();                                          // [-1, 1]
   float f(float min, float max);
-  bool boolean(float rate);                         // true when fu() <= rate
-  float sign();                                     // -1.0f or +1.0f
-  Vec2 uv2();                                       // two steps, length 1
-  Vec3 uv3();                                       // three steps, length 1
+  bool boolean(float rate);  // true when fu() <= rate
+  float sign();              // -1.0f or +1.0f
+  engine::Vec2 uv2();        // two steps, length 1
+  engine::Vec3 uv3();        // three steps, length 1
 
   static std::int32_t I() { return global.i(); }
   static std::int32_t I(std::int32_t min, std::int32_t max) { return global.i(min, max); }
@@ -47,8 +47,8 @@ class Rand {
   static float F(float min, float max) { return global.f(min, max); }
   static bool Bool(float rate) { return global.boolean(rate); }
   static float Sign() { return global.sign(); }
-  static Vec2 UV2() { return global.uv2(); }
-  static Vec3 UV3() { return global.uv3(); }
+  static engine::Vec2 UV2() { return global.uv2(); }
+  static engine::Vec3 UV3() { return global.uv3(); }
 
  private:
   std::uint32_t Step() { return static_cast<std::uint32_t>(calc()); }

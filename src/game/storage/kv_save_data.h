@@ -25,8 +25,12 @@ class KvSaveData {
 
   KvSaveData() = delete;
 
-  static void SetString(const std::string& key, std::string value) { Store().SetString(key, std::move(value)); }
-  static std::string GetString(const std::string& key, const std::string& def) { return Store().GetString(key, def); }
+  static void SetString(const std::string& key, std::string value) {
+    Store().SetString(key, std::move(value));
+  }
+  static std::string GetString(const std::string& key, const std::string& def) {
+    return Store().GetString(key, def);
+  }
   static std::optional<std::string> GetString(const std::string& key, std::nullopt_t none) {
     return Store().GetString(key, none);
   }

@@ -53,6 +53,8 @@ const SaveSettings& CurrentSaveSettings() {
   return *slot;
 }
 
-void ResetSaveSettings() { Slot().reset(); }
+void ResetSaveSettings() {
+  Slot().reset();
+}
 
 }  // namespace quibbo

@@ -8,8 +8,8 @@
 
 namespace quibbo {
 
-void AddKanaCommand(CLI::App& app) {
-  auto* cmd = app.add_subcommand("kana", "Apply the game's kana operations to a text");
+void AddKanaCommand(CLI::App& command) {
+  auto* cmd = &command;
   cmd->require_subcommand(1);
   auto text = std::make_shared<std::string>();
   auto* hiragana = cmd->add_subcommand("hiragana", "Print TEXT with its katakana turned into hiragana");

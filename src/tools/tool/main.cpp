@@ -1,6 +1,5 @@
 // quibbo-tool: operator and developer commands over the game's own code.
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "tools/tool/tool_command.h"
@@ -9,11 +8,13 @@ namespace {
 
 // One row per command group; a new group adds its file and a row here.
 constexpr quibbo::ToolCommand kCommands[] = {
-    {"rand", quibbo::AddRandCommand},
-    {"strokes", quibbo::AddStrokesCommand},
-    {"kana", quibbo::AddKanaCommand},
-    {"save", quibbo::AddSaveCommand},
-    {"sound", quibbo::AddSoundCommand},
+    {"rand", "Print draws of the shared generator after SetSeed(SEED, ROLL)", quibbo::AddRandCommand},
+    {"strokes", "Decode and split stroke words", quibbo::AddStrokesCommand},
+    {"kana", "Apply the game's kana operations to a text", quibbo::AddKanaCommand},
+    {"save", "Read and write the encrypted save file", quibbo::AddSaveCommand},
+    {"theme", "Print the turn a master derives: DecideTheme(PREV, SEED)", quibbo::AddThemeCommand},
+    {"answers", "Print the four answers every peer derives: RandomAnswers(T, A, SEED)", quibbo::AddAnswersCommand},
+    {"sound", "The game's synthesised music and effects: list, render to WAVE", quibbo::AddSoundCommand},
 };
 
 constexpr int kUsageExit = 2;
@@ -47,7 +48,7 @@ std::string MissingCommand(CLI::App& app) {
 int main(int argc, char** argv) {
   CLI::App app("Quibbo operator and developer commands", "quibbo-tool");
   app.require_subcommand(1);
-  for (const auto& command : kCommands) command.Add(app);
+  for (const auto& command : kCommands) command.Add(*app.add_subcommand(command.name, command.description));
   try {
     app.parse(argc, argv);
   } catch (const CLI::RequiredError& e) {

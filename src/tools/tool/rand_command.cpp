@@ -37,7 +37,8 @@ Draw ParseDraw(const std::string& expr) {
   auto parts = SplitColons(expr);
   const std::string& name = parts[0];
   auto arity = [&](std::size_t args) {
-    if (parts.size() != args + 1) throw UsageError("expression \"" + expr + "\" needs " + std::to_string(args) + " argument(s)");
+    if (parts.size() != args + 1)
+      throw UsageError("expression \"" + expr + "\" needs " + std::to_string(args) + " argument(s)");
   };
   if (name == "I" && parts.size() == 1) return [](Rand& r) { return std::to_string(r.i()); };
   if (name == "I") {
@@ -63,17 +64,18 @@ Draw ParseDraw(const std::string& expr) {
   if (name == "Sign") return [](Rand& r) { return FloatText(r.sign()); };
   if (name == "UV2") {
     return [](Rand& r) {
-      Vec2 v = r.uv2();
+      engine::Vec2 v = r.uv2();
       return FloatText(v.x) + " " + FloatText(v.y);
     };
   }
   if (name == "UV3") {
     return [](Rand& r) {
-      Vec3 v = r.uv3();
+      engine::Vec3 v = r.uv3();
       return FloatText(v.x) + " " + FloatText(v.y) + " " + FloatText(v.z);
     };
   }
-  throw UsageError("unknown expression \"" + expr + "\" (I, I:MIN:MAX, FU, FS, F:MIN:MAX, Bool:RATE, Sign, UV2, UV3)");
+  throw UsageError("unknown expression \"" + expr +
+                   "\" (I, I:MIN:MAX, FU, FS, F:MIN:MAX, Bool:RATE, Sign, UV2, UV3)");
 }
 
 struct RandArgs {
@@ -94,9 +96,9 @@ void RunRand(const RandArgs& args) {
 
 }  // namespace
 
-void AddRandCommand(CLI::App& app) {
+void AddRandCommand(CLI::App& command) {
   auto args = std::make_shared<RandArgs>();
-  auto* cmd = app.add_subcommand("rand", "Print draws of the shared generator after SetSeed(SEED, ROLL)");
+  auto* cmd = &command;
   cmd->add_option("SEED", args->seed, "signed 32-bit seed (the unsigned spelling of the same bits works too)")
       ->required();
   cmd->add_option("ROLL", args->roll, "steps to advance after seeding, 0..255")->required();

@@ -67,9 +67,9 @@ void Guarded(const SaveArgs& args) {
 
 }  // namespace
 
-void AddSaveCommand(CLI::App& app) {
+void AddSaveCommand(CLI::App& command) {
   auto args = std::make_shared<SaveArgs>();
-  auto* cmd = app.add_subcommand("save", "Read and write the encrypted save file");
+  auto* cmd = &command;
   cmd->add_option("--data-dir", args->dataDir, "the game's data folder (default: the player's own)");
   cmd->require_subcommand(1);
 

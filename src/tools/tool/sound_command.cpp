@@ -87,13 +87,12 @@ void List() {
 
 }  // namespace
 
-void AddSoundCommand(CLI::App& app) {
-  auto* cmd = app.add_subcommand("sound", "The game's synthesised music and effects");
-  cmd->require_subcommand(1);
-  auto* list = cmd->add_subcommand("list", "Print NAME SECONDS PEAK_DBFS RMS_DBFS for every sound");
+void AddSoundCommand(CLI::App& cmd) {
+  cmd.require_subcommand(1);
+  auto* list = cmd.add_subcommand("list", "Print NAME SECONDS PEAK_DBFS RMS_DBFS for every sound");
   list->callback(List);
   auto args = std::make_shared<RenderArgs>();
-  auto* render = cmd->add_subcommand("render", "Write sounds as 16-bit mono WAVE files (NAME.wav) into DIR");
+  auto* render = cmd.add_subcommand("render", "Write sounds as 16-bit mono WAVE files (NAME.wav) into DIR");
   render->add_option("NAME", args->names, "sound names, e.g. Rock Pi People8888");
   render->add_flag("--all", args->all, "every music track and effect");
   render->add_option("--out", args->out, "output folder")->required();

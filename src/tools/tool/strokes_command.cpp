@@ -57,8 +57,8 @@ void RunSplit(const SplitArgs& args) {
 
 }  // namespace
 
-void AddStrokesCommand(CLI::App& app) {
-  auto* cmd = app.add_subcommand("strokes", "Decode and split stroke words");
+void AddStrokesCommand(CLI::App& command) {
+  auto* cmd = &command;
   cmd->require_subcommand(1);
 
   auto decodeWords = std::make_shared<std::vector<std::string>>();
@@ -67,7 +67,8 @@ void AddStrokesCommand(CLI::App& app) {
   decode->callback([decodeWords] { RunDecode(*decodeWords); });
 
   auto split = std::make_shared<SplitArgs>();
-  auto* splitCmd = cmd->add_subcommand("split", "Split a flat stroke array into lines, one output line per line");
+  auto* splitCmd =
+      cmd->add_subcommand("split", "Split a flat stroke array into lines, one output line per line");
   splitCmd->add_option("WORD", split->words, "the flat array's words, or - to read them from standard input");
   splitCmd->add_flag("--missing", split->missing, "the doodle has no stroke array at all");
   splitCmd->callback([split] { RunSplit(*split); });

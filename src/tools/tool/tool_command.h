@@ -5,7 +5,6 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
-
 #include <stdexcept>
 #include <string>
 
@@ -28,15 +27,20 @@ class CommandFailure : public std::runtime_error {
   int exitCode_;
 };
 
+// main.cpp makes the subcommand `name` and hands it to `Add`, which adds the
+// group's arguments, subcommands and callbacks to it.
 struct ToolCommand {
   const char* name;
-  void (*Add)(CLI::App& app);
+  const char* description;
+  void (*Add)(CLI::App& command);
 };
 
-void AddRandCommand(CLI::App& app);
-void AddStrokesCommand(CLI::App& app);
-void AddKanaCommand(CLI::App& app);
-void AddSaveCommand(CLI::App& app);
-void AddSoundCommand(CLI::App& app);
+void AddRandCommand(CLI::App& command);
+void AddStrokesCommand(CLI::App& command);
+void AddKanaCommand(CLI::App& command);
+void AddSaveCommand(CLI::App& command);
+void AddThemeCommand(CLI::App& command);
+void AddAnswersCommand(CLI::App& command);
+void AddSoundCommand(CLI::App& command);
 
 }  // namespace quibbo

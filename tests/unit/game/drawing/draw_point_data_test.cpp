@@ -22,7 +22,7 @@ TEST(DrawPointData, WorkedExamplesEncodeAndDecode) {
   DrawPointData init(2.5f, CodeX::Init);
   init.SetPenColorID(1, 3);
   const Case cases[] = {
-      {"Init 2.5 s colour 3 pen 1", init, 25, 1002, 49, 27240497},      // 26214400 + 1026048 + 49
+      {"Init 2.5 s colour 3 pen 1", init, 25, 1002, 49, 27240497},               // 26214400 + 1026048 + 49
       {"point (0.5, 0.25) 2.5 s", {2.5f, 0.5f, 0.25f}, 25, 499, 249, 26725625},  // 26214400 + 510976 + 249
       {"point (1.0, 0.0) 2.7 s", {2.7f, 1.0f, 0.0f}, 27, 999, 0, 29334528},      // 28311552 + 1022976
       {"EndOL 2.7 s", {2.7f, CodeX::EndOL}, 27, 1003, 0, 29338624},              // 28311552 + 1027072
@@ -59,8 +59,8 @@ TEST(DrawPointData, FloatSettersTruncate) {
   }
   DrawPointData p(0.0f, 0.5f, 1.0f);
   EXPECT_NEAR(p.X(), 0.4995f, 1e-6f);  // 499 / 999, a little under the rate written
-  EXPECT_EQ(p.Y(), 1.0f);  // 999 / 999 exactly
-  EXPECT_EQ(p.P2(), (Vec2{p.X(), p.Y()}));
+  EXPECT_EQ(p.Y(), 1.0f);              // 999 / 999 exactly
+  EXPECT_EQ(p.P2(), (engine::Vec2{p.X(), p.Y()}));
   p.Sec(2.79f);
   EXPECT_FLOAT_EQ(p.Sec(), 2.7f);
 }
@@ -79,10 +79,9 @@ TEST(DrawPointData, TimeKeepsLow12BitsAndDecodesUnsigned) {
     int field;  // the time field the word carries
   };
   const Case cases[] = {
-      {409.6f, 0},      // 4096 keeps only its low 12 bits
-      {409.7f, 1},
-      {-0.1f, 4095},    // 16-bit 0xFFFF, low 12 bits
-      {204.8f, 2048},   // top bit of the word: a negative int in a flat array
+      {409.6f, 0},                    // 4096 keeps only its low 12 bits
+      {409.7f, 1},    {-0.1f, 4095},  // 16-bit 0xFFFF, low 12 bits
+      {204.8f, 2048},                 // top bit of the word: a negative int in a flat array
       {300.0f, 3000},
   };
   for (const auto& c : cases) {
@@ -116,9 +115,9 @@ TEST(DrawPointData, CodesAndPenColour) {
     int x;
     CodeX code;
   };
-  const Case cases[] = {{0, CodeX::None},       {999, CodeX::None},      {1000, CodeX::None},
-                        {1001, CodeX::None},    {1002, CodeX::Init},     {1003, CodeX::EndOL},
-                        {1004, CodeX::Undo},    {1005, CodeX::Clear},    {1010, static_cast<CodeX>(1010)},
+  const Case cases[] = {{0, CodeX::None},         {999, CodeX::None},   {1000, CodeX::None},
+                        {1001, CodeX::None},      {1002, CodeX::Init},  {1003, CodeX::EndOL},
+                        {1004, CodeX::Undo},      {1005, CodeX::Clear}, {1010, static_cast<CodeX>(1010)},
                         {1023, CodeX::Terminate}, {-5, CodeX::None}};
   for (const auto& c : cases) {
     DrawPointData p;

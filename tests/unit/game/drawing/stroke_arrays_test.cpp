@@ -11,10 +11,16 @@ namespace {
 
 using Words = std::vector<std::int32_t>;
 
-std::int32_t Word(int time, int x, int y) { return static_cast<std::int32_t>((time << 20) | (x << 10) | y); }
+std::int32_t Word(int time, int x, int y) {
+  return static_cast<std::int32_t>((time << 20) | (x << 10) | y);
+}
 
-std::int32_t Point(int time, int x, int y) { return Word(time, x, y); }
-std::int32_t Code(int time, CodeX code) { return Word(time, static_cast<int>(code), 0); }
+std::int32_t Point(int time, int x, int y) {
+  return Word(time, x, y);
+}
+std::int32_t Code(int time, CodeX code) {
+  return Word(time, static_cast<int>(code), 0);
+}
 
 std::vector<Words> Encode(const Drawing& drawing) {
   std::vector<Words> lines;
@@ -67,14 +73,18 @@ TEST(StrokeArrays, SplitsFlatArraysIntoLines) {
     std::vector<Words> lines;
   };
   const Case cases[] = {
-      {"stroke then undo", {init, p1, p2, end, Code(40, CodeX::Undo)}, {{init, p1, p2, end}, {Code(40, CodeX::Undo)}}},
+      {"stroke then undo",
+       {init, p1, p2, end, Code(40, CodeX::Undo)},
+       {{init, p1, p2, end}, {Code(40, CodeX::Undo)}}},
       {"unclosed line dropped", {init, p1, p2}, {}},
       {"empty array", {}, {}},
-      {"control lines", {Code(1, CodeX::Undo), Code(2, CodeX::Clear), Code(3, CodeX::Terminate)},
+      {"control lines",
+       {Code(1, CodeX::Undo), Code(2, CodeX::Clear), Code(3, CodeX::Terminate)},
        {{Code(1, CodeX::Undo)}, {Code(2, CodeX::Clear)}, {Code(3, CodeX::Terminate)}}},
       {"unnamed control value closes", {p1, Word(5, 1010, 0), p2}, {{p1, Word(5, 1010, 0)}}},
       {"Init and x 1000/1001 do not close", {init, Point(1, 1000, 0), Point(1, 1001, 0)}, {}},
-      {"high time stamps", {late, Point(3000, 1, 2), Point(3001, 3, 4), Word(3001, 1003, 0)},
+      {"high time stamps",
+       {late, Point(3000, 1, 2), Point(3001, 3, 4), Word(3001, 1003, 0)},
        {{late, Point(3000, 1, 2), Point(3001, 3, 4), Word(3001, 1003, 0)}}},
   };
   for (const auto& c : cases) {

@@ -47,7 +47,7 @@ TEST(Game, KanaOperations) {
       {"abc XYZ 123", "abc XYZ 123", ""},
       {"ぱンダ", "ぱんだ", "ぱンダ"},
       {"ヴァイオリン", "ヴぁいおりん", "ァイオリン"},  // ヴ is in neither set
-      {"ｶﾀｶﾅ", "ｶﾀｶﾅ", ""},                          // half-width forms are other characters
+      {"ｶﾀｶﾅ", "ｶﾀｶﾅ", ""},                            // half-width forms are other characters
       {"キャッチ", "きゃっち", "キャッチ"},
       {"", "", ""},
       // Bytes that are not UTF-8 pass through the conversion and never join a kana.

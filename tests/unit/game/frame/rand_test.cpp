@@ -26,11 +26,11 @@ TEST(Rand, StepWrapsAs32Bit) {
     std::int32_t to;
   };
   const Case cases[] = {
-      {0, 1893},                 // 0*573 + 1893
-      {1, 2466},                 // 573 + 1893
-      {-1, 1320},                // -573 + 1893
+      {0, 1893},                       // 0*573 + 1893
+      {1, 2466},                       // 573 + 1893
+      {-1, 1320},                      // -573 + 1893
       {Rand::seedDefault, 846697590},  // 91424613*573 + 1893 = 52386305142, less 12 * 2^32
-      {kIntMax, -2147482328},    // (2^31-1)*573 + 1893 wraps to 2^31 + 1320 - 2^32
+      {kIntMax, -2147482328},          // (2^31-1)*573 + 1893 wraps to 2^31 + 1320 - 2^32
   };
   for (const auto& c : cases) {
     Rand rand(c.from);
@@ -67,13 +67,20 @@ struct DrawCase {
 
 double Draw(Rand& rand, const DrawCase& c) {
   switch (c.op) {
-    case Op::I: return rand.i();
-    case Op::IRange: return rand.i(static_cast<std::int32_t>(c.a), static_cast<std::int32_t>(c.b));
-    case Op::FU: return rand.fu();
-    case Op::FS: return rand.fs();
-    case Op::F: return rand.f(static_cast<float>(c.a), static_cast<float>(c.b));
-    case Op::Bool: return rand.boolean(static_cast<float>(c.a)) ? 1 : 0;
-    case Op::Sign: return rand.sign();
+    case Op::I:
+      return rand.i();
+    case Op::IRange:
+      return rand.i(static_cast<std::int32_t>(c.a), static_cast<std::int32_t>(c.b));
+    case Op::FU:
+      return rand.fu();
+    case Op::FS:
+      return rand.fs();
+    case Op::F:
+      return rand.f(static_cast<float>(c.a), static_cast<float>(c.b));
+    case Op::Bool:
+      return rand.boolean(static_cast<float>(c.a)) ? 1 : 0;
+    case Op::Sign:
+      return rand.sign();
   }
   return NAN;
 }
@@ -123,8 +130,8 @@ TEST(Rand, VectorsTakeOneStepPerComponentAndHaveUnitLength) {
   Rand two(5);
   Rand three(5);
   Rand stepped(5);
-  Vec2 v2 = two.uv2();
-  Vec3 v3 = three.uv3();
+  engine::Vec2 v2 = two.uv2();
+  engine::Vec3 v3 = three.uv3();
   stepped.calc();
   stepped.calc();
   EXPECT_EQ(two.seed, stepped.seed);
@@ -145,8 +152,8 @@ TEST(Rand, SequenceFromSeedMatchesOtherDevices) {
   EXPECT_EQ(rand.fu(), 0.925993741f);
   EXPECT_EQ(rand.fs(), 0.181963801f);
   EXPECT_EQ(rand.sign(), -1.0f);
-  EXPECT_EQ(rand.uv2(), (Vec2{0.718136489f, 0.695902348f}));
-  EXPECT_EQ(rand.uv3(), (Vec3{0.654890299f, 0.354196906f, -0.667580128f}));
+  EXPECT_EQ(rand.uv2(), (engine::Vec2{0.718136489f, 0.695902348f}));
+  EXPECT_EQ(rand.uv3(), (engine::Vec3{0.654890299f, 0.354196906f, -0.667580128f}));
   EXPECT_EQ(rand.i(-50, 50), 47);
   EXPECT_EQ(rand.i(5, 5), 4772985);
   EXPECT_EQ(rand.i(1, 0), 1);
@@ -156,8 +163,8 @@ TEST(Rand, SequenceFromSeedMatchesOtherDevices) {
   Rand fresh;
   EXPECT_EQ(fresh.i(), 12919);
   EXPECT_EQ(fresh.i(), 62887);
-  EXPECT_EQ(fresh.uv2(), (Vec2{0.961024702f, -0.276462615f}));
-  EXPECT_EQ(fresh.uv3(), (Vec3{-0.565971434f, -0.563937366f, 0.601374149f}));
+  EXPECT_EQ(fresh.uv2(), (engine::Vec2{0.961024702f, -0.276462615f}));
+  EXPECT_EQ(fresh.uv3(), (engine::Vec3{-0.565971434f, -0.563937366f, 0.601374149f}));
   EXPECT_EQ(fresh.f(-3.5f, 7.25f), 3.32334232f);
   EXPECT_EQ(fresh.i(-50, 50), 34);
 }

@@ -87,7 +87,9 @@ TEST_F(KvSaveDataTest, FirstRunCreatesIdAndFileThenReadsBack) {
 TEST_F(KvSaveDataTest, FileKeyComesFromTheInstallId) {
   UseInstallId(kKnownId);
   KvSaveData::InitGuidKey();
-  EXPECT_EQ(Crypt::AesKey(), "456789abcde" "Qb5Fn");  // id characters 4..14, then the suffix
+  EXPECT_EQ(Crypt::AesKey(),
+            "456789abcde"
+            "Qb5Fn");  // id characters 4..14, then the suffix
   KvSaveData::SetInt("SaveID", 7);
   ASSERT_TRUE(KvSaveData::Save());
   // Another install reads nothing from this file: it is moved aside instead.
@@ -109,7 +111,8 @@ TEST_F(KvSaveDataTest, InstallIdAndKeyNeverReachTheLog) {
   engine::PlayerPrefs().SetString("id", "short");
   KvSaveData::InitGuidKey();
   std::string fresh = engine::PlayerPrefs().GetString("id");
-  for (const std::string& secret : {std::string(kKnownId), std::string("456789abcde"), fresh, fresh.substr(4, 11)}) {
+  for (const std::string& secret :
+       {std::string(kKnownId), std::string("456789abcde"), fresh, fresh.substr(4, 11)}) {
     EXPECT_FALSE(log.Mentions(secret)) << "log mentions " << secret;
   }
   EXPECT_TRUE(log.Has(engine::LogLevel::Error, "install id"));
@@ -132,10 +135,19 @@ TEST_F(KvSaveDataTest, NumbersFromStoredText) {
     float asFloat;
   };
   const Case cases[] = {
-      {"12", 12, 12.0f},      {" 7 ", 7, 7.0f},     {"+3", 3, 3.0f},        {"-4", -4, -4.0f},
-      {"1.5", 0, 1.5f},       {"abc", 0, 0.0f},     {"", 0, 0.0f},          {"99999999999", 0, 99999999999.0f},
-      {"0x10", 0, 0.0f},      {"12abc", 0, 0.0f},   {"2147483647", 2147483647, 2147483647.0f},
-      {"-2147483648", -2147483648, -2147483648.0f}, {"+-1", 0, 0.0f},
+      {"12", 12, 12.0f},
+      {" 7 ", 7, 7.0f},
+      {"+3", 3, 3.0f},
+      {"-4", -4, -4.0f},
+      {"1.5", 0, 1.5f},
+      {"abc", 0, 0.0f},
+      {"", 0, 0.0f},
+      {"99999999999", 0, 99999999999.0f},
+      {"0x10", 0, 0.0f},
+      {"12abc", 0, 0.0f},
+      {"2147483647", 2147483647, 2147483647.0f},
+      {"-2147483648", -2147483648, -2147483648.0f},
+      {"+-1", 0, 0.0f},
   };
   for (const auto& c : cases) {
     KvSaveData::SetString("n", c.text);

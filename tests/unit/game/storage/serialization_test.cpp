@@ -19,7 +19,8 @@ Map MapOf(std::vector<std::pair<std::string, std::string>> pairs) {
 
 TEST(Serialization, MapFormWritesKeysThenValuesInMapOrder) {
   MapForm form(MapOf({{"turns", "3"}, {"name", "ねこ"}, {"q", "a\"b\\c\n\x01"}}));
-  EXPECT_EQ(form.ToJson(), "{\"keys\":[\"turns\",\"name\",\"q\"],\"values\":[\"3\",\"ねこ\",\"a\\\"b\\\\c\\n\\u0001\"]}");
+  EXPECT_EQ(form.ToJson(),
+            "{\"keys\":[\"turns\",\"name\",\"q\"],\"values\":[\"3\",\"ねこ\",\"a\\\"b\\\\c\\n\\u0001\"]}");
   EXPECT_EQ(form.keys, (std::vector<std::string>{"turns", "name", "q"}));
   EXPECT_EQ(MapForm(Map{}).ToJson(), "{\"keys\":[],\"values\":[]}");
   // A value that is not UTF-8 is written, not refused.
@@ -48,8 +49,9 @@ TEST(Serialization, MapFormRebuildsPairsUpToTheShorterList) {
 }
 
 TEST(Serialization, MapFormRefusesOtherShapes) {
-  for (const char* bad : {"", "[]", "\"text\"", "{\"keys\":\"a\",\"values\":[]}", "{\"keys\":[1],\"values\":[\"1\"]}",
-                          "{\"keys\":[\"a\"],\"values\":[null]}", "{\"keys\":[\"a\"]", "{\"keys\":[\"a\"]}x"}) {
+  for (const char* bad :
+       {"", "[]", "\"text\"", "{\"keys\":\"a\",\"values\":[]}", "{\"keys\":[1],\"values\":[\"1\"]}",
+        "{\"keys\":[\"a\"],\"values\":[null]}", "{\"keys\":[\"a\"]", "{\"keys\":[\"a\"]}x"}) {
     EXPECT_FALSE(MapForm::FromJson(bad).has_value()) << bad;
   }
 }

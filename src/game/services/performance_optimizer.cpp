@@ -1,0 +1,14 @@
+#include "game/services/performance_optimizer.h"
+
+namespace quibbo {
+
+bool PerformanceOptimizer::Update(float dt) {
+  if (!on_) return false;
+  // A zero frame time (a paused clock) would make the rate infinite for ever.
+  if (!(dt > 0)) return true;
+  fps = fps * 0.9f + (1.0f / dt) * 0.1f;
+  if (fps < static_cast<float>(minFPS)) on_ = false;
+  return on_;
+}
+
+}  // namespace quibbo

@@ -1,0 +1,40 @@
+// What the remote configuration code needs from the rest of the game: the
+// loading, error and message panels, the store page and the saved "WhatsNew"
+// text. The panels come with a later part of the game; until then the default
+// host writes what it would show to the log and keeps "WhatsNew" in the save store.
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "net/remote_config/fetch_info.h"
+
+namespace quibbo {
+
+class FbHost {
+ public:
+  virtual ~FbHost() = default;
+
+  virtual void ShowLoading() = 0;
+  virtual void HideLoading() = 0;
+  // The remote-configuration error panel; its button runs `retry`.
+  virtual void ShowFbError(net::remote_config::DependencyStatus status, std::function<void()> retry) = 0;
+  // A one-action message panel.
+  virtual void ShowMessage(const std::string& headline, const std::string& message, const std::string& button,
+                           std::function<void()> action) = 0;
+  // Opens the app's store page and quits.
+  virtual void OpenStoreAndQuit() = 0;
+
+  // The saved what's-new text; "-" when none was saved.
+  virtual std::string SavedWhatsNew() = 0;
+  virtual void SaveWhatsNew(const std::string& text) = 0;
+};
+
+// The host the configuration code uses; never null (the logging host by default).
+FbHost& CurrentFbHost();
+// Replaces the host (null restores the default).
+void SetFbHost(std::shared_ptr<FbHost> host);
+
+}  // namespace quibbo

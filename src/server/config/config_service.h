@@ -1,0 +1,53 @@
+// GET /config: the remote configuration the game fetches. Every key with its
+// value and type, an ETag of the file's content (If-None-Match answers 304) and
+// per-installation throttling (429 with the time until which it holds). The
+// installation is the "X-Quibbo-Installation" header or the "installation"
+// query parameter, else the peer's address.
+// Register() before the listener starts; the handler is thread-safe.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "server/config/config_store.h"
+#include "server/config/fetch_throttle.h"
+#include "server/http/router.h"
+
+namespace server::config {
+
+struct Settings {
+  std::string file;                         // the operator's JSON file
+  int fetchLimit = 5;                       // fetches per installation and window; 0 turns it off
+  std::chrono::seconds window{60};
+  Logger log;                               // empty: the server's log
+};
+
+class ConfigService {
+ public:
+  explicit ConfigService(const Settings& settings);
+
+  std::string Load() { return store_.Load(); }
+  // Re-reads the file now (SIGHUP); a file that does not parse is logged and refused.
+  void Reload() {
+    store_.RequestReload();
+    store_.Current();
+  }
+
+  http::Response Handle(const http::Request& request, const http::RequestContext& context);
+
+ private:
+  ConfigStore store_;
+  FetchThrottle throttle_;
+};
+
+struct Registration {
+  std::shared_ptr<ConfigService> service;  // null when the file did not load
+  std::string error;
+};
+
+// Loads the file and adds the /config route. With a file that does not load the
+// route is not added and the error says why.
+Registration Register(http::Router& router, const Settings& settings);
+
+}  // namespace server::config

@@ -1,0 +1,46 @@
+#include "engine/ui/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/font_library.h"
+
+namespace engine {
+namespace {
+
+// Every character is 10 pixels wide, whatever its byte length.
+float Chars(std::string_view s) {
+  float n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n * 10;
+}
+
+TEST(BreakLines, FitsTheWidthAtTheRightPlaces) {
+  struct Case {
+    const char* text;
+    float width;
+    std::vector<std::string> lines;
+  };
+  for (const Case& k : std::vector<Case>{
+           {"hello world", 100, {"hello", "world"}},
+           {"hello world", 200, {"hello world"}},
+           {"ねこがすきです", 40, {"ねこがす", "きです"}},
+           {"すきです。ね", 40, {"すきで", "す。ね"}},  // 。 never starts a line
+           {"いっしょ", 20, {"いっ", "しょ"}},  // nor does a small kana
+           {"abcdefghijkl", 50, {"abcde", "fghij", "kl"}},
+           {"一行目\n二行目", 300, {"一行目", "二行目"}},
+           {"", 100, {""}},
+       }) {
+    EXPECT_EQ(BreakLines(k.text, k.width, Chars), k.lines) << k.text << " in " << k.width;
+  }
+}
+
+TEST(FontLibrary, FindsTheRoundedJapaneseFont) {
+  std::string file = FontLibrary::FindFontFile();
+  ASSERT_FALSE(file.empty());
+  EXPECT_NE(file.find("MTLmr3m"), std::string::npos) << file;
+  FontLibrary fonts;
+  EXPECT_GT(fonts.Measure("おえかきクイズ", 32), fonts.Measure("おえかき", 32));
+}
+
+}  // namespace
+}  // namespace engine
