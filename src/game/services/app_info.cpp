@@ -1,10 +1,9 @@
 #include "game/services/app_info.h"
 
-#include <SDL.h>
-
 #include <cctype>
 
 #include "engine/device.h"
+#include "engine/world.h"
 #include "game/services/desktop_opener.h"
 
 namespace quibbo {
@@ -42,10 +41,7 @@ std::string AppInfo::GetMarketURL() { return "market://details?id=" + EncodeUrlC
 void AppInfo::OpenStoreURL(bool quit) {
   DesktopOpener::OpenURL(GetStoreURL());
   if (quit) {
-    // The frame loop ends on the quit event, as when the window is closed.
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
+    if (engine::World* world = engine::World::Current()) world->Quit();
   }
 }
 
