@@ -3,12 +3,23 @@
 #include "game/services/panel_parent.h"
 
 namespace quibbo {
+namespace {
+
+void SetText(engine::UiText* text, const std::string& value) {
+  if (text) text->text = value;
+}
+
+void Show(engine::UiButton* button, bool shown) {
+  if (button) button->GetObject().SetActive(shown);
+}
+
+}  // namespace
 
 MessagePanel* MessagePanel::Make(const std::string& head, const std::string& message) {
   MessagePanel* panel = CreatePanel<MessagePanel>(kPrefab);
   if (!panel) return nullptr;
-  panel->headLine = head;
-  panel->message = message;
+  SetText(panel->headLine, head);
+  SetText(panel->message, message);
   return panel;
 }
 
@@ -16,7 +27,7 @@ MessagePanel* MessagePanel::CreateOneAction(const std::string& head, const std::
                                             const std::string& actionText, Callback callback) {
   MessagePanel* panel = Make(head, message);
   if (!panel) return nullptr;
-  panel->btnActionText = actionText;
+  SetText(panel->btnActionText, actionText);
   panel->actionCallback = std::move(callback);
   panel->ShowButtons(true, false);
   return panel;
@@ -27,18 +38,18 @@ MessagePanel* MessagePanel::CreateYesNo(const std::string& head, const std::stri
                                         Callback noEvent) {
   MessagePanel* panel = Make(head, message);
   if (!panel) return nullptr;
-  panel->btnOkText = okText;
+  SetText(panel->btnOkText, okText);
   panel->okCallback = std::move(okEvent);
-  panel->btnNoText = noText;
+  SetText(panel->btnNoText, noText);
   panel->noCallback = std::move(noEvent);
   panel->ShowButtons(false, true);
   return panel;
 }
 
 void MessagePanel::ShowButtons(bool action, bool yesNo) {
-  if (btnAction) btnAction->SetActive(action);
-  if (btnOk) btnOk->SetActive(yesNo);
-  if (btnNo) btnNo->SetActive(yesNo);
+  Show(btnAction, action);
+  Show(btnOk, yesNo);
+  Show(btnNo, yesNo);
 }
 
 void MessagePanel::Close(Callback& callback) {

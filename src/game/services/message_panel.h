@@ -8,7 +8,8 @@
 #include <string>
 
 #include "engine/behaviour.h"
-#include "engine/object.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_text.h"
 
 namespace quibbo {
 
@@ -29,16 +30,15 @@ class MessagePanel : public engine::Behaviour {
   void OnNo() { Close(noCallback); }
   bool Closing() const { return closing_; }
 
-  // What the layout shows.
-  std::string headLine;
-  std::string message;
-  std::string btnActionText;
-  std::string btnOkText;
-  std::string btnNoText;
-  // The three buttons' objects, made by the layout; hidden ones are inactive.
-  engine::Object* btnAction = nullptr;
-  engine::Object* btnOk = nullptr;
-  engine::Object* btnNo = nullptr;
+  // Set by the layout; a hidden button's object is inactive.
+  engine::UiText* headLine = nullptr;
+  engine::UiText* message = nullptr;
+  engine::UiButton* btnAction = nullptr;
+  engine::UiText* btnActionText = nullptr;
+  engine::UiButton* btnOk = nullptr;
+  engine::UiText* btnOkText = nullptr;
+  engine::UiButton* btnNo = nullptr;
+  engine::UiText* btnNoText = nullptr;
 
   Callback actionCallback;
   Callback okCallback;

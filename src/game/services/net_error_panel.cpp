@@ -21,18 +21,20 @@ NetErrorPanel* NetErrorPanel::Make(const std::string& head, const std::string& o
                                    Callback callback) {
   NetErrorPanel* panel = CreatePanel<NetErrorPanel>(kPrefab);
   if (!panel) return nullptr;
-  panel->textHead = head;
-  panel->textBody = Util::Network() ? online : offline;
+  panel->SetTexts(head, online, offline);
   panel->callback = std::move(callback);
   return panel;
+}
+
+void NetErrorPanel::SetTexts(const std::string& head, const std::string& online, const std::string& offline) {
+  if (textHead) textHead->text = head;
+  if (textBody) textBody->text = Util::Network() ? online : offline;
 }
 
 void NetErrorPanel::CreateNoNet(Callback callback, const std::string& err) {
   engine::LogDebug("NetError " + err);
   NetErrorPanel* panel = Make("", "", "", std::move(callback));
-  if (!panel) return;
-  panel->textHead = panel->noNetHead;
-  panel->textBody = Util::Network() ? panel->noNetBody : panel->noNetBodyOffline;
+  if (panel) panel->SetTexts(panel->noNetHead, panel->noNetBody, panel->noNetBodyOffline);
 }
 
 void NetErrorPanel::CreateNcmb(const BackendError& error, Callback callback) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/behaviour.h"
+#include "engine/ui/ui_text.h"
 #include "game/services/backend_error.h"
 #include "net/remote_config/fetch_info.h"
 #include "net/rooms/codes.h"
@@ -29,9 +30,9 @@ class NetErrorPanel : public engine::Behaviour {
   void OnNext();
   void OnInfo();
 
-  // What the layout shows.
-  std::string textHead;
-  std::string textBody;
+  // Set by the layout.
+  engine::UiText* textHead = nullptr;
+  engine::UiText* textBody = nullptr;
   Callback callback;
 
   // The no-network panel's texts, set by the layout.
@@ -45,6 +46,7 @@ class NetErrorPanel : public engine::Behaviour {
  private:
   static NetErrorPanel* Make(const std::string& head, const std::string& online, const std::string& offline,
                              Callback callback);
+  void SetTexts(const std::string& head, const std::string& online, const std::string& offline);
 
   bool closing_ = false;
 };

@@ -84,11 +84,11 @@ TEST_F(PanelsTest, YesNoWithoutNoCallbackJustCloses) {
   MessagePanel* panel = MessagePanel::CreateYesNo("head", "body", "はい", [&] { ++yes; }, "いいえ", nullptr);
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(&panel->GetObject(), Panels().back());
-  EXPECT_FALSE(panel->btnAction->ActiveSelf());
-  EXPECT_TRUE(panel->btnOk->ActiveSelf());
-  EXPECT_TRUE(panel->btnNo->ActiveSelf());
-  EXPECT_EQ(panel->btnOkText, "はい");
-  EXPECT_EQ(panel->btnNoText, "いいえ");
+  EXPECT_FALSE(panel->btnAction->GetObject().ActiveSelf());
+  EXPECT_TRUE(panel->btnOk->GetObject().ActiveSelf());
+  EXPECT_TRUE(panel->btnNo->GetObject().ActiveSelf());
+  EXPECT_EQ(panel->btnOkText->text, "はい");
+  EXPECT_EQ(panel->btnNoText->text, "いいえ");
   panel->OnNo();
   NextFrame();
   EXPECT_EQ(yes, 0);
@@ -99,11 +99,11 @@ TEST_F(PanelsTest, OneActionRunsItsCallbackOnceAndCloses) {
   int actions = 0;
   MessagePanel* panel = MessagePanel::CreateOneAction("更新", "新しいバージョンがあります", "OK", [&] { ++actions; });
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->headLine, "更新");
-  EXPECT_EQ(panel->message, "新しいバージョンがあります");
-  EXPECT_TRUE(panel->btnAction->ActiveSelf());
-  EXPECT_FALSE(panel->btnOk->ActiveSelf());
-  EXPECT_FALSE(panel->btnNo->ActiveSelf());
+  EXPECT_EQ(panel->headLine->text, "更新");
+  EXPECT_EQ(panel->message->text, "新しいバージョンがあります");
+  EXPECT_TRUE(panel->btnAction->GetObject().ActiveSelf());
+  EXPECT_FALSE(panel->btnOk->GetObject().ActiveSelf());
+  EXPECT_FALSE(panel->btnNo->GetObject().ActiveSelf());
   panel->OnAction();
   panel->OnAction();  // a second press before the panel is gone
   EXPECT_EQ(actions, 1);
@@ -127,7 +127,7 @@ TEST_F(PanelsTest, LoadingPanelWithoutCanvasLogsAndStillAppears) {
   ASSERT_NE(loading, nullptr);
   EXPECT_EQ(loading->GetObject().Parent(), nullptr);
   EXPECT_TRUE(Logged("error canvas == null"));
-  engine::Object* symbol = loading->GetObject().Find("Symbol");
+  engine::Object* symbol = loading->GetObject().Find("Card/Symbol");
   ASSERT_NE(symbol, nullptr);
   NextFrame();
   EXPECT_LT(symbol->LocalRotationZ(), 0);  // turning clockwise
@@ -169,15 +169,15 @@ TEST_F(PanelsTest, ErrorPanelTextsFollowTheNetworkAtCreation) {
       c.create(nullptr);
       auto* panel = Panels().back()->GetComponent<NetErrorPanel>();
       ASSERT_NE(panel, nullptr) << c.name;
-      EXPECT_EQ(panel->textHead, c.head) << c.name;
+      EXPECT_EQ(panel->textHead->text, c.head) << c.name;
       const std::string online =
           c.online ? c.online
                    : "オンラインマッチから切断しました\n\n" +
                          std::string(net::rooms::DisconnectCauseName(net::rooms::DisconnectCause::ServerTimeout));
-      EXPECT_EQ(panel->textBody, reachable ? online : c.offline) << c.name << " reachable " << reachable;
+      EXPECT_EQ(panel->textBody->text, reachable ? online : c.offline) << c.name << " reachable " << reachable;
       EXPECT_TRUE(Logged(c.debugLine)) << c.name << " logs " << c.debugLine;
       engine::Device().reachable = true;  // the body stays as it was at creation
-      EXPECT_EQ(panel->textBody, reachable ? online : c.offline) << c.name;
+      EXPECT_EQ(panel->textBody->text, reachable ? online : c.offline) << c.name;
       panel->GetObject().Destroy();
       NextFrame();
     }
@@ -226,10 +226,10 @@ TEST_F(PanelsTest, ReviewIsRequestedOncePerInstall) {
   ASSERT_EQ(Panels().size(), 1u);
   auto* panel = Panels()[0]->GetComponent<MessagePanel>();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->headLine, "おねがい");
-  EXPECT_EQ(panel->message, "アプリの評価をお願いします");
-  EXPECT_EQ(panel->btnOkText, "おもしろい");
-  EXPECT_EQ(panel->btnNoText, "あとにする");
+  EXPECT_EQ(panel->headLine->text, "おねがい");
+  EXPECT_EQ(panel->message->text, "アプリの評価をお願いします");
+  EXPECT_EQ(panel->btnOkText->text, "おもしろい");
+  EXPECT_EQ(panel->btnNoText->text, "あとにする");
   panel->OnNo();
   NextFrame();
   EXPECT_TRUE(DesktopOpener::History().empty());
@@ -259,11 +259,11 @@ TEST_F(PanelsTest, ReviewPromptFollowsTheDeviceLanguageAndOpensTheStore) {
     engine::Device().platform = c.platform;
     ASSERT_TRUE(ReviewManager::RequestReview()) << c.language;
     auto* panel = Panels().back()->GetComponent<MessagePanel>();
-    EXPECT_EQ(panel->headLine, c.head) << c.language;
-    EXPECT_EQ(panel->btnOkText, c.yes) << c.language;
+    EXPECT_EQ(panel->headLine->text, c.head) << c.language;
+    EXPECT_EQ(panel->btnOkText->text, c.yes) << c.language;
     if (std::string(c.language) == "en") {
-      EXPECT_EQ(panel->message, "Please rate this app.");
-      EXPECT_EQ(panel->btnNoText, "No thanks");
+      EXPECT_EQ(panel->message->text, "Please rate this app.");
+      EXPECT_EQ(panel->btnNoText->text, "No thanks");
     }
     panel->OnOk();
     NextFrame();
