@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/main_loop.h"
 #include "engine/world.h"
+#include "game/layouts/panel_previews.h"
 #include "game/layouts/service_prefabs.h"
 #include "game/scenes/scene_title_placeholder.h"
 #include "game/services/desktop_opener.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   engine::World world;
   world.RegisterScene("SceneTitle", quibbo::BuildSceneTitlePlaceholder);
   quibbo::RegisterServicePrefabs(world);
+  quibbo::RegisterPanelPreviews(world);  // reached only by naming them, for screenshots
   engine::MainLoop loop(world, options);
   if (std::string error = loop.Open(); !error.empty()) {
     engine::LogError(error);

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "game/services/house_ad_card.h"
 #include "game/services/house_ad_provider.h"
 
 namespace quibbo {
@@ -30,7 +31,13 @@ const char* AdsManager::Placement(bool reward) {
 
 void AdsManager::Init() {
   AdProvider& provider = Provider();
-  if (provider.IsSupported() && !provider.IsInitialized()) provider.Initialize(gameId);
+  if (provider.IsSupported() && !provider.IsInitialized()) {
+    provider.Initialize(gameId);
+    // Our own advertisements show their card over the scene.
+    if (auto* house = dynamic_cast<HouseAdProvider*>(&provider); house && !house->onShowStarted) {
+      HouseAdCard::Attach(*house);
+    }
+  }
   // The provider runs once per frame in real time, so a paused game (time scale 0) still counts down its card.
   engine::World* world = engine::World::Current();
   FramePump& pump = Pump();
