@@ -15,6 +15,7 @@ constexpr quibbo::ToolCommand kCommands[] = {
     {"theme", "Print the turn a master derives: DecideTheme(PREV, SEED)", quibbo::AddThemeCommand},
     {"answers", "Print the four answers every peer derives: RandomAnswers(T, A, SEED)", quibbo::AddAnswersCommand},
     {"moderator", "Give a backend user the moderator role: moderator grant USERNAME", quibbo::AddModeratorCommand},
+    {"sound", "The game's synthesised music and effects: list, render to WAVE", quibbo::AddSoundCommand},
 };
 
 constexpr int kUsageExit = 2;

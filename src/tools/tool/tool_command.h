@@ -42,5 +42,6 @@ void AddSaveCommand(CLI::App& command);
 void AddThemeCommand(CLI::App& command);
 void AddAnswersCommand(CLI::App& command);
 void AddModeratorCommand(CLI::App& command);
+void AddSoundCommand(CLI::App& command);
 
 }  // namespace quibbo
