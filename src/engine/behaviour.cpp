@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -13,13 +14,22 @@ void Behaviour::SetEnabled(bool enabled) {
   enabled_ = enabled;
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return enabled_ && !IsDestroyed() && GetObject().ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+  return enabled_ && !IsDestroyed() && GetObject().ActiveInHierarchy();
+}
 
 std::uint64_t Behaviour::Delay(float seconds, std::function<void()> action) {
   World& world = GetWorld();
+  if (!IsActiveAndEnabled()) {
+    // It could never run: a disabled or deactivated behaviour drops its delayed actions.
+    LogWarning("delayed action refused: a behaviour of " + GetObject().Path() + " is not running");
+    return 0;
+  }
   return world.Delays().Add(*this, world.Time().TimePrecise() + std::max(0.0f, seconds), std::move(action));
 }
 
-void Behaviour::CancelDelay(std::uint64_t id) { GetWorld().Delays().Cancel(id); }
+void Behaviour::CancelDelay(std::uint64_t id) {
+  GetWorld().Delays().Cancel(id);
+}
 
 }  // namespace engine

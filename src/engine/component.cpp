@@ -5,8 +5,12 @@
 
 namespace engine {
 
-World& Component::GetWorld() const { return object_->GetWorld(); }
+World& Component::GetWorld() const {
+  return object_->GetWorld();
+}
 
-void Component::Destroy() { GetWorld().RequestDestroy(*this); }
+void Component::Destroy() {
+  GetWorld().RequestDestroy(*this);
+}
 
 }  // namespace engine

@@ -23,8 +23,9 @@ std::string MainLoop::Open() {
   opened_ = true;
   world_.Screen() = {nullptr, options_.width, options_.height};
   if (!options_.headless) {
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return std::string("cannot open the window: ") + SDL_GetError();
     world_.Screen().window = window_;
     SDL_GetWindowSizeInPixels(window_, &world_.Screen().width, &world_.Screen().height);
@@ -80,8 +81,9 @@ double MainLoop::NextFrameSeconds() {
 
 void MainLoop::Pace() {
   int fps = world_.Time().TargetFrameRate();
-  if (options_.headless || fps <= 0) return;
-  auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  if ((options_.headless && !options_.paceHeadless) || fps <= 0) return;
+  auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(1.0 / fps));
   auto now = std::chrono::steady_clock::now();
   nextDeadline_ += frame;
   // Far behind (a stall): start counting afresh rather than racing to catch up.

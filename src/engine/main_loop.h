@@ -21,6 +21,9 @@ struct LoopOptions {
   int height = 700;
   // Seconds per headless frame; 0: one frame of the target rate (1/60 when unset).
   double fixedFrameTime = 0;
+  // Headless frames keep their fixed length but wait for the wall clock, so
+  // several local headless clients play against a server in real time.
+  bool paceHeadless = false;
 };
 
 class MainLoop {

@@ -51,6 +51,7 @@ class Object {
   // --- Tree ---
   Object* Parent() const { return parent_; }
   Object& Root();
+  const Object& Root() const;
   std::size_t ChildCount() const { return children_.size(); }
   Object& Child(std::size_t index) const { return *children_[index]; }
   // A snapshot, safe to iterate while the tree changes.

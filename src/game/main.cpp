@@ -1,6 +1,7 @@
 // quibbo: the game. Opens the portrait window (or runs headless), registers the
 // scenes and starts at the title.
 #include <CLI/CLI.hpp>
+#include <string>
 
 #include "engine/device.h"
 #include "engine/log.h"
@@ -15,7 +16,9 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "run without a window or sound (tests, bots)");
   app.add_option("--frames", options.maxFrames, "stop after N frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("--data-dir", dataDir, "folder for saves and preferences (default: the per-user data folder)");
+  app.add_flag("--realtime", options.paceHeadless, "with --headless: pace frames to the wall clock");
+  app.add_option("--data-dir", dataDir,
+                 "folder for saves and preferences (default: the per-user data folder)");
   app.set_version_flag("--version", QUIBBO_VERSION);
   CLI11_PARSE(app, argc, argv);
 
@@ -32,5 +35,6 @@ int main(int argc, char** argv) {
   }
   world.LoadScene("SceneTitle");
   loop.Run();
+  engine::LogInfo("stopped after " + std::to_string(loop.FramesRun()) + " frames");
   return 0;
 }

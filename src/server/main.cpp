@@ -11,11 +11,13 @@
 #include "server/http/http_server.h"
 #include "server/http/router.h"
 #include "server/log.h"
+#include "server/rooms/room_options.h"
+#include "server/rooms/room_service.h"
 #include "server/server_options.h"
 
 namespace {
 
-int Serve(const server::ServerOptions& options) {
+int Serve(const server::ServerOptions& options, const server::rooms::RoomSettings& roomSettings) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {
@@ -26,6 +28,7 @@ int Serve(const server::ServerOptions& options) {
   // Each service adds its routes here, one line each.
   server::http::Router router;
   server::health::Register(router);
+  auto rooms = server::rooms::Register(router, roomSettings);
   auto config = server::config::Register(router, {options.remoteConfig, options.configFetchLimit,
                                                   std::chrono::seconds(options.configFetchWindowSeconds), {}});
   if (!config.service) {
@@ -36,7 +39,10 @@ int Serve(const server::ServerOptions& options) {
 
   server::http::HttpServer httpServer(router, options.threads);
   server::config::HangupReload configReload(httpServer.Io(), config.service);
-  httpServer.OnStop([&configReload] { configReload.Cancel(); });
+  httpServer.OnStop([&configReload, rooms] {
+    configReload.Cancel();
+    rooms->Shutdown();
+  });
   std::string error = httpServer.Listen(options.listen);
   if (!error.empty()) {
     std::fprintf(stderr, "cannot listen on %s: %s\n", options.listen.c_str(), error.c_str());
@@ -74,6 +80,8 @@ int main(int argc, char** argv) {
   app.add_option("--config-fetch-window", options.configFetchWindowSeconds, "seconds of the fetch window")
       ->check(CLI::Range(1, 86400))
       ->capture_default_str();
+  server::rooms::RoomSettings roomSettings;
+  server::rooms::AddRoomOptions(app, roomSettings);
   CLI11_PARSE(app, argc, argv);
-  return Serve(options);
+  return Serve(options, roomSettings);
 }

@@ -9,7 +9,9 @@
 
 namespace quibbo {
 
-bool Util::Network() { return engine::InternetReachable(); }
+bool Util::Network() {
+  return engine::InternetReachable();
+}
 
 void Util::Delay(engine::Behaviour& behaviour, float seconds, std::function<void()> action) {
   behaviour.Delay(seconds, std::move(action));
@@ -59,6 +61,8 @@ void Util::SetSY(engine::Object& o, float y) {
   o.SetLocalScale({s.x, y, s.z});
 }
 
-void Util::SetS2(engine::Object& o, float sx, float sy) { o.SetLocalScale({sx, sy, o.LocalScale().z}); }
+void Util::SetS2(engine::Object& o, float sx, float sy) {
+  o.SetLocalScale({sx, sy, o.LocalScale().z});
+}
 
 }  // namespace quibbo

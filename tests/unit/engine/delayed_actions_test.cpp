@@ -48,17 +48,25 @@ TEST_P(DelayStops, TwoTenthsDelayAgainstInterventionAtOneTenth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DelayStops,
-    ::testing::Values(
-        StopCase{"nothing happens", [](Object&, Idle&) {}, true},
-        StopCase{"behaviour destroyed", [](Object&, Idle& b) { b.Destroy(); }, false},
-        StopCase{"object destroyed", [](Object& o, Idle&) { o.Destroy(); }, false},
-        StopCase{"parent destroyed", [](Object& o, Idle&) { o.Parent()->Destroy(); }, false},
-        StopCase{"behaviour disabled", [](Object&, Idle& b) { b.SetEnabled(false); }, false},
-        StopCase{"disabled and enabled again", [](Object&, Idle& b) { b.SetEnabled(false); b.SetEnabled(true); },
-                 false},
-        StopCase{"parent deactivated", [](Object& o, Idle&) { o.Parent()->SetActive(false); }, false},
-        StopCase{"deactivated and activated again",
-                 [](Object& o, Idle&) { o.SetActive(false); o.SetActive(true); }, false}),
+    ::testing::Values(StopCase{"nothing happens", [](Object&, Idle&) {}, true},
+                      StopCase{"behaviour destroyed", [](Object&, Idle& b) { b.Destroy(); }, false},
+                      StopCase{"object destroyed", [](Object& o, Idle&) { o.Destroy(); }, false},
+                      StopCase{"parent destroyed", [](Object& o, Idle&) { o.Parent()->Destroy(); }, false},
+                      StopCase{"behaviour disabled", [](Object&, Idle& b) { b.SetEnabled(false); }, false},
+                      StopCase{"disabled and enabled again",
+                               [](Object&, Idle& b) {
+                                 b.SetEnabled(false);
+                                 b.SetEnabled(true);
+                               },
+                               false},
+                      StopCase{"parent deactivated", [](Object& o, Idle&) { o.Parent()->SetActive(false); },
+                               false},
+                      StopCase{"deactivated and activated again",
+                               [](Object& o, Idle&) {
+                                 o.SetActive(false);
+                                 o.SetActive(true);
+                               },
+                               false}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n) {

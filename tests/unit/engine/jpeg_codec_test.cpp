@@ -12,7 +12,8 @@ namespace {
 // Four flat quadrants: red, green, blue, white (flat areas survive JPEG well).
 Image Quadrants(int w, int h) {
   Image img(w, h);
-  const Color32 colours[4] = {{220, 30, 30, 255}, {30, 200, 40, 255}, {30, 40, 220, 255}, {255, 255, 255, 255}};
+  const Color32 colours[4] = {
+      {220, 30, 30, 255}, {30, 200, 40, 255}, {30, 40, 220, 255}, {255, 255, 255, 255}};
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) img.Set(x, y, colours[(y >= h / 2) * 2 + (x >= w / 2)]);
   }
@@ -43,7 +44,8 @@ TEST(JpegCodec, RoundTripKeepsSizeOrientationAndColours) {
 TEST(JpegCodec, QualityChangesSizeAndIsClamped) {
   Image img = Quadrants(64, 64);
   for (int x = 0; x < 64; ++x) img.Set(x, x, {0, 0, 0, 255});  // some detail to compress
-  auto low = EncodeJpeg(img, 5), high = EncodeJpeg(img, 100), below = EncodeJpeg(img, -20), above = EncodeJpeg(img, 500);
+  auto low = EncodeJpeg(img, 5), high = EncodeJpeg(img, 100), below = EncodeJpeg(img, -20),
+       above = EncodeJpeg(img, 500);
   ASSERT_TRUE(low && high && below && above);
   EXPECT_LT(low.Value().size(), high.Value().size());
   EXPECT_EQ(below.Value(), EncodeJpeg(img, 1).Value());

@@ -80,9 +80,15 @@ TEST(ObjectTree, FindByNameAndPath) {
     const char* query;
     Object* expected;
   } cases[] = {
-      {"Button", &button},           {"Canvas/Panel/Button", &button}, {"/Canvas/Panel", &panel},
-      {"Canvas", &canvas},           {"Hidden", nullptr},              {"Inside", nullptr},
-      {"Canvas/Hidden/Inside", nullptr}, {"Canvas/Nope", nullptr},    {"Nope", nullptr},
+      {"Button", &button},
+      {"Canvas/Panel/Button", &button},
+      {"/Canvas/Panel", &panel},
+      {"Canvas", &canvas},
+      {"Hidden", nullptr},
+      {"Inside", nullptr},
+      {"Canvas/Hidden/Inside", nullptr},
+      {"Canvas/Nope", nullptr},
+      {"Nope", nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(world.Find(c.query), c.expected) << c.query;
   EXPECT_EQ(canvas.Find("Hidden/Inside"), &inside) << "relative find sees inactive objects";

@@ -24,7 +24,8 @@ using quibbo::testing::TempDir;
 class LogCapture {
  public:
   LogCapture() {
-    engine::SetLogSink([this](engine::LogLevel level, std::string_view line) { lines.emplace_back(level, line); });
+    engine::SetLogSink(
+        [this](engine::LogLevel level, std::string_view line) { lines.emplace_back(level, line); });
   }
   ~LogCapture() { engine::SetLogSink(nullptr); }
   std::vector<std::pair<engine::LogLevel, std::string>> lines;

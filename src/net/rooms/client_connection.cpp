@@ -1,0 +1,189 @@
+#include "net/rooms/client_connection.h"
+
+#include <boost/asio/bind_executor.hpp>
+#include <boost/asio/post.hpp>
+
+#include "net/rooms/codec.h"
+
+namespace net::rooms {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+
+namespace {
+
+// The server bounds what it sends; a full room's state can be large.
+constexpr std::size_t kMaxIncomingBytes = 64 * 1024 * 1024;
+
+}  // namespace
+
+void ConnectionInbox::Push(InboxEvent event) {
+  {
+    std::lock_guard lock(mutex_);
+    events_.push_back(std::move(event));
+  }
+  if (wakeup_) wakeup_();
+}
+
+std::deque<InboxEvent> ConnectionInbox::TakeAll() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(events_, {});
+}
+
+ClientConnection::ClientConnection(asio::io_context& context, ClientSettings settings, Hello hello,
+                                   std::shared_ptr<ConnectionInbox> inbox)
+    : strand_(asio::make_strand(context)),
+      resolver_(strand_),
+      ws_(strand_),
+      pingTimer_(strand_),
+      settings_(std::move(settings)),
+      hello_(std::move(hello)),
+      inbox_(std::move(inbox)) {}
+
+void ClientConnection::Start() {
+  asio::dispatch(strand_, [self = shared_from_this()] {
+    self->resolver_.async_resolve(self->settings_.host, std::to_string(self->settings_.port),
+                                  [self](beast::error_code ec, asio::ip::tcp::resolver::results_type r) {
+                                    self->OnResolve(ec, std::move(r));
+                                  });
+  });
+}
+
+void ClientConnection::OnResolve(beast::error_code ec, asio::ip::tcp::resolver::results_type results) {
+  if (closed_) return;
+  if (ec) return Fail(DisconnectCause::ConnectFailed);
+  beast::get_lowest_layer(ws_).expires_after(std::chrono::milliseconds(settings_.connectTimeoutMs));
+  beast::get_lowest_layer(ws_).async_connect(
+      results, [self = shared_from_this()](beast::error_code e, const asio::ip::tcp::endpoint&) {
+        self->OnConnect(e);
+      });
+}
+
+void ClientConnection::OnConnect(beast::error_code ec) {
+  if (closed_) return;
+  if (ec) return Fail(DisconnectCause::ConnectFailed);
+  beast::get_lowest_layer(ws_).socket().set_option(asio::ip::tcp::no_delay(true));
+  ws_.read_message_max(kMaxIncomingBytes);
+  ws_.binary(true);
+  std::string host = settings_.host + ":" + std::to_string(settings_.port);
+  ws_.async_handshake(host, settings_.path, [self = shared_from_this()](beast::error_code e) {
+    self->OnHandshake(e);
+  });
+}
+
+void ClientConnection::OnHandshake(beast::error_code ec) {
+  if (closed_) return;
+  if (ec) return Fail(DisconnectCause::ConnectFailed);
+  // From here on silence is judged by the ping timer, not by the stream.
+  beast::get_lowest_layer(ws_).expires_never();
+  open_ = true;
+  lastReceived_ = std::chrono::steady_clock::now();
+  helloSentMs_ = ServerTimeEstimate::LocalMs();
+  Enqueue(Encode(hello_));
+  ReadMore();
+}
+
+void ClientConnection::ReadMore() {
+  ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+}
+
+void ClientConnection::OnRead(beast::error_code ec) {
+  if (closed_) return;
+  if (ec) return Fail(DisconnectCause::ConnectionLost);
+  lastReceived_ = std::chrono::steady_clock::now();
+  auto data = buffer_.data();
+  DecodeResult decoded = Decode(std::string_view(static_cast<const char*>(data.data()), data.size()),
+                                WireLimits::FormatMaximum());
+  buffer_.clear();
+  if (buffer_.capacity() > 64 * 1024) buffer_.shrink_to_fit();
+  if (!decoded.Ok()) return Fail(DisconnectCause::ConnectionLost);  // a server we cannot understand
+  Message& message = *decoded.message;
+  if (auto* pong = std::get_if<Pong>(&message)) {
+    inbox_->time.AddSample(pong->clientTime, pong->serverTime, ServerTimeEstimate::LocalMs());
+  } else {
+    if (auto* welcome = std::get_if<Welcome>(&message)) {
+      inbox_->time.AddSample(helloSentMs_, welcome->serverTime, ServerTimeEstimate::LocalMs());
+      std::uint32_t interval = settings_.pingIntervalMs ? settings_.pingIntervalMs : welcome->pingIntervalMs;
+      inbox_->pingIntervalMs = std::clamp<std::uint32_t>(interval, 50, 60000);
+      ArmPing();
+    }
+    bool last = std::holds_alternative<Disconnect>(message);
+    inbox_->Push(std::move(message));
+    if (last) {
+      closed_ = true;  // the server closes next; its reason is already known
+      pingTimer_.cancel();
+      return;
+    }
+  }
+  ReadMore();
+}
+
+void ClientConnection::Send(std::string frame) {
+  asio::post(strand_, [self = shared_from_this(), f = std::move(frame)]() mutable {
+    if (!self->closed_) self->Enqueue(std::move(f));
+  });
+}
+
+void ClientConnection::Enqueue(std::string frame) {
+  queue_.push_back(std::move(frame));
+  if (!writing_ && open_) WriteNext();
+}
+
+void ClientConnection::WriteNext() {
+  if (queue_.empty() || closed_) {
+    writing_ = false;
+    return;
+  }
+  writing_ = true;
+  ws_.async_write(asio::buffer(queue_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    self->queue_.pop_front();
+    if (ec) return self->Fail(DisconnectCause::ConnectionLost);
+    self->WriteNext();
+  });
+}
+
+void ClientConnection::ArmPing() {
+  pingTimer_.expires_after(std::chrono::milliseconds(inbox_->pingIntervalMs.load()));
+  pingTimer_.async_wait([self = shared_from_this()](beast::error_code ec) { self->OnPing(ec); });
+}
+
+void ClientConnection::OnPing(beast::error_code ec) {
+  if (ec || closed_) return;
+  if (std::chrono::steady_clock::now() - lastReceived_ > std::chrono::milliseconds(settings_.disconnectTimeoutMs)) {
+    return Fail(DisconnectCause::ServerTimeout);
+  }
+  Enqueue(Encode(Ping{ServerTimeEstimate::LocalMs()}));
+  ArmPing();
+}
+
+void ClientConnection::Close() {
+  asio::post(strand_, [self = shared_from_this()] {
+    if (self->closed_) return;
+    self->closed_ = true;
+    self->pingTimer_.cancel();
+    self->resolver_.cancel();
+    if (!self->open_) {
+      beast::error_code ignored;
+      beast::get_lowest_layer(self->ws_).socket().close(ignored);
+      return;
+    }
+    // Polite close, bounded: a server that does not answer is cut off.
+    beast::get_lowest_layer(self->ws_).expires_after(std::chrono::seconds(2));
+    self->ws_.async_close(websocket::close_code::normal, [self](beast::error_code) {
+      beast::error_code ignored;
+      beast::get_lowest_layer(self->ws_).socket().close(ignored);
+    });
+  });
+}
+
+void ClientConnection::Fail(DisconnectCause cause) {
+  if (closed_) return;
+  closed_ = true;
+  pingTimer_.cancel();
+  beast::error_code ignored;
+  beast::get_lowest_layer(ws_).socket().close(ignored);
+  inbox_->Push(ConnectionDown{cause});
+}
+
+}  // namespace net::rooms

@@ -1,0 +1,319 @@
+#include "net/rooms/room_client.h"
+
+#include "net/rooms/codec.h"
+#include "net/rooms/wire_io.h"
+
+namespace net::rooms {
+
+namespace {
+
+constexpr const char* kOfflineRoomName = "offline";
+
+bool NameFits(const std::string& name) {
+  return name.size() <= WireLimits::FormatMaximum().maxNameLength && IsValidUtf8(name);
+}
+
+}  // namespace
+
+const char* ClientStateName(ClientState state) {
+  switch (state) {
+    case ClientState::Disconnected: return "Disconnected";
+    case ClientState::Connecting: return "Connecting";
+    case ClientState::ConnectedToMaster: return "ConnectedToMaster";
+    case ClientState::Joining: return "Joining";
+    case ClientState::Joined: return "Joined";
+    case ClientState::Leaving: return "Leaving";
+  }
+  return "?";
+}
+
+RoomClient::RoomClient(std::shared_ptr<ClientNetwork> network)
+    : network_(network ? std::move(network) : std::make_shared<ClientNetwork>(1)) {}
+
+RoomClient::~RoomClient() { DropConnection(); }
+
+// ---- connecting ----
+
+bool RoomClient::Connect(const ClientSettings& settings, const std::string& gameVersion) {
+  if (!NameFits(settings.appVersion) || !NameFits(gameVersion) || !NameFits(settings.nickName)) return false;
+  DropConnection();
+  offline_ = false;
+  room_.reset();
+  localActor_ = 0;
+  nickName_ = settings.nickName;
+  ++generation_;
+  inbox_ = std::make_shared<ConnectionInbox>();
+  inbox_->SetWakeup(wakeup_);
+  Hello hello{kProtocolVersion, settings.appVersion, gameVersion, settings.disconnectTimeoutMs, settings.nickName};
+  connection_ = std::make_shared<ClientConnection>(network_->Context(), settings, std::move(hello), inbox_);
+  state_ = ClientState::Connecting;
+  connection_->Start();
+  return true;
+}
+
+void RoomClient::ConnectOffline() {
+  DropConnection();
+  ++generation_;
+  offline_ = true;
+  room_.reset();
+  localActor_ = 0;
+  state_ = ClientState::ConnectedToMaster;
+  offlinePending_.push_back([](RoomCallbacks& cb) { cb.OnConnectedToMaster(); });
+}
+
+void RoomClient::Disconnect() {
+  if (state_ == ClientState::Disconnected) return;
+  DisconnectCause cause = offline_ ? DisconnectCause::None : DisconnectCause::ClientDisconnect;
+  DropConnection();
+  ++generation_;
+  offline_ = false;
+  room_.reset();
+  localActor_ = 0;
+  state_ = ClientState::Disconnected;
+  offlinePending_.clear();
+  offlinePending_.push_back([cause](RoomCallbacks& cb) { cb.OnDisconnected(cause); });
+}
+
+void RoomClient::DropConnection() {
+  if (connection_) connection_->Close();
+  connection_.reset();
+  inbox_.reset();
+}
+
+// ---- requests ----
+
+bool RoomClient::SendRequest(const Message& message) {
+  if (!connection_) return false;
+  connection_->Send(Encode(message));
+  return true;
+}
+
+bool RoomClient::JoinRandomRoom() {
+  if (state_ != ClientState::ConnectedToMaster) return false;
+  if (offline_) {
+    OfflineJoin(kOfflineRoomName, RoomOptions{});
+    return true;
+  }
+  state_ = ClientState::Joining;
+  return SendRequest(JoinRandom{});
+}
+
+bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& options) {
+  if (state_ != ClientState::ConnectedToMaster || !NameFits(name)) return false;
+  if (CheckTable(options.properties, WireLimits::FormatMaximum()) != ErrorCode::Ok) return false;
+  if (offline_) {
+    OfflineJoin(name, options);
+    return true;
+  }
+  state_ = ClientState::Joining;
+  return SendRequest(net::rooms::CreateRoom{name, options});
+}
+
+bool RoomClient::JoinRoom(const std::string& name) {
+  if (state_ != ClientState::ConnectedToMaster || !NameFits(name)) return false;
+  if (offline_) {
+    OfflineJoin(name, RoomOptions{});
+    return true;
+  }
+  state_ = ClientState::Joining;
+  return SendRequest(net::rooms::JoinRoom{name});
+}
+
+bool RoomClient::LeaveRoom() {
+  if (!room_) return false;
+  if (offline_) {
+    OfflineApply(Left{});
+    return true;
+  }
+  state_ = ClientState::Leaving;
+  return SendRequest(net::rooms::LeaveRoom{});
+}
+
+bool RoomClient::SetRoomProperties(const Properties& changes) {
+  if (!room_ || CheckTable(changes, WireLimits::FormatMaximum()) != ErrorCode::Ok) return false;
+  if (offline_) {
+    OfflineApply(RoomPropsChanged{localActor_, changes});
+    return true;
+  }
+  return SendRequest(SetRoomProps{changes});
+}
+
+bool RoomClient::SetPlayerProperties(std::int32_t actorNumber, const Properties& changes) {
+  if (!room_ || CheckTable(changes, WireLimits::FormatMaximum()) != ErrorCode::Ok) return false;
+  if (offline_) {
+    if (actorNumber != localActor_) return false;
+    OfflineApply(PlayerPropsChanged{localActor_, actorNumber, changes});
+    return true;
+  }
+  return SendRequest(SetPlayerProps{actorNumber, changes});
+}
+
+bool RoomClient::SetRoomOpen(bool open) {
+  if (!room_) return false;
+  if (offline_) {
+    OfflineApply(RoomOpenChanged{localActor_, open});
+    return true;
+  }
+  return SendRequest(net::rooms::SetRoomOpen{open});
+}
+
+void RoomClient::SetNickName(const std::string& nickName) {
+  if (!NameFits(nickName)) return;
+  nickName_ = nickName;
+  if (offline_) {
+    if (room_) OfflineApply(NickNameChanged{localActor_, nickName});
+    return;
+  }
+  SendRequest(net::rooms::SetNickName{nickName});
+}
+
+// ---- reading ----
+
+const Player* RoomClient::LocalPlayer() const { return room_ ? room_->GetPlayer(localActor_) : nullptr; }
+
+bool RoomClient::IsMasterClient() const { return room_ && localActor_ != 0 && room_->masterClientId == localActor_; }
+
+std::int32_t RoomClient::ServerTimestamp() const {
+  if (inbox_ && !offline_) return inbox_->time.Now();
+  return static_cast<std::int32_t>(ServerTimeEstimate::LocalMs());
+}
+
+// ---- offline mode ----
+
+void RoomClient::OfflineJoin(const std::string& name, const RoomOptions& options) {
+  localActor_ = 1;
+  Joined joined{name, 1, 1, options, {PlayerInfo{1, nickName_, {}}}};
+  OfflineApply(joined);
+}
+
+// Applied now, as a server would have broadcast it; the callbacks wait for Dispatch.
+void RoomClient::OfflineApply(const Message& message) { Apply(message, offlinePending_); }
+
+// ---- dispatch ----
+
+void RoomClient::Dispatch() {
+  std::uint64_t generation = generation_;
+  std::vector<Callback> callbacks = std::exchange(offlinePending_, {});
+  if (inbox_) {
+    for (InboxEvent& event : inbox_->TakeAll()) {
+      if (auto* message = std::get_if<Message>(&event)) {
+        Apply(*message, callbacks);
+      } else {
+        ApplyDown(std::get<ConnectionDown>(event).cause, callbacks);
+      }
+      if (generation != generation_) break;  // the connection ended; what follows is stale
+    }
+  }
+  Run(callbacks);
+}
+
+void RoomClient::Run(std::vector<Callback>& callbacks) {
+  for (auto& callback : callbacks) {
+    if (callbacks_) callback(*callbacks_);
+  }
+}
+
+void RoomClient::Apply(const Message& message, std::vector<Callback>& out) {
+  std::visit(
+      [&](const auto& m) {
+        using T = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<T, Welcome>) {
+          state_ = ClientState::ConnectedToMaster;
+          playersOnline_ = static_cast<int>(m.playersOnline);
+          out.push_back([](RoomCallbacks& cb) { cb.OnConnectedToMaster(); });
+        } else if constexpr (std::is_same_v<T, net::rooms::PlayersOnline>) {
+          playersOnline_ = static_cast<int>(m.count);
+          out.push_back([n = playersOnline_](RoomCallbacks& cb) { cb.OnPlayersOnline(n); });
+        } else if constexpr (std::is_same_v<T, Joined>) {
+          ApplyJoined(m, out);
+        } else if constexpr (std::is_same_v<T, PlayerEntered>) {
+          if (!room_) return;
+          Player player{m.player.actor, m.player.nickName, m.player.properties, false};
+          room_->AddPlayer(player);
+          out.push_back([player](RoomCallbacks& cb) { cb.OnPlayerEnteredRoom(player); });
+        } else if constexpr (std::is_same_v<T, PlayerLeft>) {
+          ApplyPlayerLeft(m, out);
+        } else if constexpr (std::is_same_v<T, RoomPropsChanged>) {
+          if (!room_) return;
+          ApplyChanges(room_->customProperties, m.changes);
+          out.push_back([m](RoomCallbacks& cb) { cb.OnRoomPropertiesUpdate(m.changes, m.byActor); });
+        } else if constexpr (std::is_same_v<T, PlayerPropsChanged>) {
+          Player* player = room_ ? room_->GetPlayer(m.actor) : nullptr;
+          if (!player) return;
+          ApplyChanges(player->customProperties, m.changes);
+          out.push_back([p = *player, m](RoomCallbacks& cb) { cb.OnPlayerPropertiesUpdate(p, m.changes); });
+        } else if constexpr (std::is_same_v<T, RoomOpenChanged>) {
+          if (!room_) return;
+          room_->isOpen = m.open;
+          out.push_back([open = m.open](RoomCallbacks& cb) { cb.OnRoomOpenChanged(open); });
+        } else if constexpr (std::is_same_v<T, NickNameChanged>) {
+          if (Player* player = room_ ? room_->GetPlayer(m.actor) : nullptr) player->nickName = m.nickName;
+        } else if constexpr (std::is_same_v<T, Error>) {
+          ApplyError(m, out);
+        } else if constexpr (std::is_same_v<T, Left>) {
+          room_.reset();
+          localActor_ = 0;
+          state_ = ClientState::ConnectedToMaster;
+          out.push_back([](RoomCallbacks& cb) { cb.OnLeftRoom(); });
+        } else if constexpr (std::is_same_v<T, net::rooms::Disconnect>) {
+          ApplyDown(m.cause, out);
+        }
+        // Client requests and Pong never reach Dispatch.
+      },
+      message);
+}
+
+void RoomClient::ApplyJoined(const Joined& m, std::vector<Callback>& out) {
+  room_ = Room::FromJoined(m);
+  localActor_ = m.localActor;
+  state_ = ClientState::Joined;
+  out.push_back([](RoomCallbacks& cb) { cb.OnJoinedRoom(); });
+}
+
+void RoomClient::ApplyPlayerLeft(const PlayerLeft& m, std::vector<Callback>& out) {
+  if (!room_) return;
+  Player gone = room_->RemovePlayer(m.actor);
+  std::int32_t previousMaster = room_->masterClientId;
+  room_->masterClientId = m.masterActor;
+  if (gone.actorNumber != 0) out.push_back([gone](RoomCallbacks& cb) { cb.OnPlayerLeftRoom(gone); });
+  if (previousMaster != m.masterActor) {
+    if (const Player* master = room_->GetPlayer(m.masterActor)) {
+      out.push_back([p = *master](RoomCallbacks& cb) { cb.OnMasterClientSwitched(p); });
+    }
+  }
+}
+
+void RoomClient::ApplyError(const Error& m, std::vector<Callback>& out) {
+  auto request = static_cast<MessageType>(m.request);
+  bool joinRequest = request == MessageType::JoinRandom || request == MessageType::CreateRoom ||
+                     request == MessageType::JoinRoom;
+  if (joinRequest && state_ == ClientState::Joining) state_ = ClientState::ConnectedToMaster;
+  if (request == MessageType::LeaveRoom && state_ == ClientState::Leaving) state_ = ClientState::Joined;
+  ErrorCode code = m.code;
+  std::string text = m.message;
+  switch (request) {
+    case MessageType::JoinRandom:
+      out.push_back([code, text](RoomCallbacks& cb) { cb.OnJoinRandomFailed(code, text); });
+      break;
+    case MessageType::CreateRoom:
+      out.push_back([code, text](RoomCallbacks& cb) { cb.OnCreateRoomFailed(code, text); });
+      break;
+    case MessageType::JoinRoom:
+      out.push_back([code, text](RoomCallbacks& cb) { cb.OnJoinRoomFailed(code, text); });
+      break;
+    default:
+      out.push_back([request, code, text](RoomCallbacks& cb) { cb.OnRequestRefused(request, code, text); });
+  }
+}
+
+void RoomClient::ApplyDown(DisconnectCause cause, std::vector<Callback>& out) {
+  if (state_ == ClientState::Disconnected) return;
+  DropConnection();
+  ++generation_;
+  room_.reset();
+  localActor_ = 0;
+  state_ = ClientState::Disconnected;
+  out.push_back([cause](RoomCallbacks& cb) { cb.OnDisconnected(cause); });
+}
+
+}  // namespace net::rooms

@@ -1,0 +1,132 @@
+#include "server/rooms/room.h"
+
+#include "net/rooms/codec.h"
+
+namespace server::rooms {
+
+using net::rooms::ErrorCode;
+
+Room::Room(std::string name, const net::rooms::RoomOptions& options, const RoomSettings& settings)
+    : name_(std::move(name)),
+      settings_(settings),
+      maxPlayers_(options.maxPlayers),
+      open_(options.open),
+      visible_(options.visible),
+      lobbyKeys_(options.lobbyKeys) {
+  properties_.Apply(options.properties);
+  UpdateJoinable();
+}
+
+ErrorCode Room::CheckOptions(const net::rooms::RoomOptions& options, const RoomSettings& settings) {
+  return PropertyTable().Check(options.properties, settings.maxPropertiesPerRoom, settings.maxRoomPropertyBytes);
+}
+
+ErrorCode Room::RefuseJoin(JoinKind kind) const {
+  bool random = kind == JoinKind::Random;
+  if (gone_) return random ? ErrorCode::NoMatchFound : ErrorCode::RoomNotFound;
+  if (kind == JoinKind::Creator) return players_.empty() ? ErrorCode::Ok : ErrorCode::RoomExists;
+  if (random && (!open_ || !visible_ || players_.size() >= maxPlayers_)) return ErrorCode::NoMatchFound;
+  if (!open_) return ErrorCode::RoomClosed;
+  if (players_.size() >= maxPlayers_) return ErrorCode::RoomFull;
+  return ErrorCode::Ok;
+}
+
+Room::JoinResult Room::Join(const std::shared_ptr<Peer>& peer, const std::string& nickName, JoinKind kind) {
+  std::lock_guard lock(mutex_);
+  if (ErrorCode refused = RefuseJoin(kind); refused != ErrorCode::Ok) return {refused, 0};
+  std::int32_t actor = nextActor_++;
+  if (master_ == 0) master_ = actor;
+  players_[actor] = Player{peer, nickName, {}};
+  UpdateJoinable();
+  peer->Send(std::make_shared<const std::string>(net::rooms::Encode(Snapshot(actor))));
+  Broadcast(net::rooms::PlayerEntered{{actor, nickName, {}}}, actor);
+  return {ErrorCode::Ok, actor};
+}
+
+bool Room::Leave(std::int32_t actor) {
+  std::lock_guard lock(mutex_);
+  if (players_.erase(actor) == 0) return false;
+  if (players_.empty()) {
+    gone_ = true;
+    UpdateJoinable();
+    return true;
+  }
+  if (master_ == actor) master_ = players_.begin()->first;
+  UpdateJoinable();
+  Broadcast(net::rooms::PlayerLeft{actor, master_});
+  return false;
+}
+
+ErrorCode Room::SetRoomProps(std::int32_t actor, const net::rooms::Properties& changes) {
+  std::lock_guard lock(mutex_);
+  if (actor != master_) return ErrorCode::NotMaster;
+  if (changes.empty()) return ErrorCode::EmptyChange;
+  ErrorCode limit = properties_.Check(changes, settings_.maxPropertiesPerRoom, settings_.maxRoomPropertyBytes);
+  if (limit != ErrorCode::Ok) return limit;
+  properties_.Apply(changes);
+  Broadcast(net::rooms::RoomPropsChanged{actor, changes});
+  return ErrorCode::Ok;
+}
+
+ErrorCode Room::SetOpen(std::int32_t actor, bool open) {
+  std::lock_guard lock(mutex_);
+  if (actor != master_) return ErrorCode::NotMaster;
+  open_ = open;
+  UpdateJoinable();
+  Broadcast(net::rooms::RoomOpenChanged{actor, open});
+  return ErrorCode::Ok;
+}
+
+ErrorCode Room::SetPlayerProps(std::int32_t byActor, std::int32_t actor, const net::rooms::Properties& changes) {
+  std::lock_guard lock(mutex_);
+  if (byActor != actor) return ErrorCode::NotOwnPlayer;
+  auto it = players_.find(actor);
+  if (it == players_.end()) return ErrorCode::NotOwnPlayer;
+  if (changes.empty()) return ErrorCode::EmptyChange;
+  PropertyTable& table = it->second.properties;
+  ErrorCode limit = table.Check(changes, settings_.maxPropertiesPerPlayer, settings_.maxPlayerPropertyBytes);
+  if (limit != ErrorCode::Ok) return limit;
+  table.Apply(changes);
+  Broadcast(net::rooms::PlayerPropsChanged{byActor, actor, changes});
+  return ErrorCode::Ok;
+}
+
+void Room::SetNickName(std::int32_t actor, const std::string& nickName) {
+  std::lock_guard lock(mutex_);
+  auto it = players_.find(actor);
+  if (it == players_.end()) return;
+  it->second.nickName = nickName;
+  Broadcast(net::rooms::NickNameChanged{actor, nickName});
+}
+
+bool Room::Gone() const {
+  std::lock_guard lock(mutex_);
+  return gone_;
+}
+
+net::rooms::Joined Room::Snapshot(std::int32_t localActor) const {
+  net::rooms::Joined joined;
+  joined.name = name_;
+  joined.localActor = localActor;
+  joined.masterActor = master_;
+  joined.room = {maxPlayers_, open_, visible_, properties_.Values(), lobbyKeys_};
+  for (const auto& [actor, player] : players_) {
+    joined.players.push_back({actor, player.nickName, player.properties.Values()});
+  }
+  return joined;
+}
+
+// Encoded once, shared by every recipient's queue.
+void Room::Broadcast(const net::rooms::Message& message, std::int32_t except) const {
+  auto frame = std::make_shared<const std::string>(net::rooms::Encode(message));
+  for (const auto& [actor, player] : players_) {
+    if (actor == except) continue;
+    if (auto peer = player.peer.lock()) peer->Send(frame);
+  }
+}
+
+void Room::UpdateJoinable() {
+  joinable_.store(!gone_ && open_ && visible_ && players_.size() < maxPlayers_, std::memory_order_relaxed);
+}
+
+}  // namespace server::rooms

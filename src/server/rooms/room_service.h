@@ -1,0 +1,40 @@
+// The realtime room service of quibbo-server: registers the WebSocket route
+// "/rooms" and owns the rooms and sessions behind it. Register before the
+// listener starts; the service is then driven by the listener's I/O threads.
+// Thread-safe.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "server/http/router.h"
+#include "server/rooms/room_settings.h"
+
+namespace server::rooms {
+
+struct ServiceCore;
+struct RoomMetrics;
+
+class RoomService {
+ public:
+  explicit RoomService(const RoomSettings& settings);
+
+  // Takes over a connection that asked for the WebSocket upgrade.
+  void Accept(boost::beast::tcp_stream stream, http::Request upgrade);
+  // Tells every connection ServerShutdown and closes it.
+  void Shutdown();
+
+  // This service's counters (they also go to the process's /metrics).
+  const RoomMetrics& Metrics() const;
+
+ private:
+  std::shared_ptr<ServiceCore> core_;
+};
+
+inline constexpr const char* kRoomsPath = "/rooms";
+
+// Adds the room service's WebSocket route to `router`; keep the returned
+// service for metrics and shutdown (the route holds it alive as well).
+std::shared_ptr<RoomService> Register(http::Router& router, const RoomSettings& settings);
+
+}  // namespace server::rooms

@@ -1,0 +1,39 @@
+// What every session of the room service shares: settings, the lobby, the
+// clock, the counters and the list of open sessions (for shutdown).
+// Thread-safe; sessions keep it alive through a shared pointer.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "server/rooms/lobby.h"
+#include "server/rooms/room_metrics.h"
+#include "server/rooms/room_settings.h"
+#include "server/rooms/server_clock.h"
+
+namespace server::rooms {
+
+class Session;
+
+struct ServiceCore {
+  explicit ServiceCore(const RoomSettings& s)
+      : settings(s), wire(s.Wire()), clock(s.serverTimeOrigin), lobby(settings, metrics) {}
+
+  const RoomSettings settings;
+  const net::rooms::WireLimits wire;
+  const ServerClock clock;
+  RoomMetrics metrics;
+  Lobby lobby;
+
+  void Track(Session* session, std::weak_ptr<Session> weak);
+  void Untrack(Session* session);
+  // Every open session; used once, at shutdown.
+  std::vector<std::shared_ptr<Session>> Sessions();
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<Session*, std::weak_ptr<Session>> sessions_;
+};
+
+}  // namespace server::rooms

@@ -1,0 +1,402 @@
+#include "server/rooms/session.h"
+
+#include <boost/asio/bind_executor.hpp>
+#include <boost/asio/post.hpp>
+#include <random>
+
+#include "net/rooms/codec.h"
+
+namespace server::rooms {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using net::rooms::DisconnectCause;
+using net::rooms::ErrorCode;
+using net::rooms::MessageType;
+
+namespace {
+
+constexpr auto kCloseGrace = std::chrono::seconds(2);
+constexpr std::size_t kKeptBufferBytes = 16 * 1024;
+
+std::chrono::milliseconds RandomPhase(std::uint32_t intervalMs, const void* seed) {
+  std::minstd_rand rng(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(seed) >> 4));
+  return std::chrono::milliseconds(intervalMs == 0 ? 0 : rng() % intervalMs);
+}
+
+std::uint8_t TypeByte(MessageType type) { return static_cast<std::uint8_t>(type); }
+
+}  // namespace
+
+Session::Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCore> core)
+    : ws_(std::move(socket)),
+      core_(std::move(core)),
+      timer_(ws_.get_executor()),
+      limiter_(core_->settings.opsPerSecond, core_->settings.opsBurst),
+      timeout_(core_->settings.helloTimeoutMs) {
+  core_->metrics.connections.Add(1);
+  core_->metrics.connectionsTotal.Add(1);
+}
+
+Session::~Session() = default;
+
+void Session::Start(http::Request upgrade) {
+  core_->Track(this, weak_from_this());
+  websocket::stream_base::timeout opt{};
+  opt.handshake_timeout = std::chrono::seconds(10);
+  opt.idle_timeout = websocket::stream_base::none();  // silence is judged by our own timer
+  opt.keep_alive_pings = false;
+  ws_.set_option(opt);
+  // Our own read loop enforces the message size; this is only a backstop.
+  ws_.read_message_max(core_->settings.maxMessageBytes * 4 + 1024);
+  ws_.binary(true);
+  lastReceived_ = Clock::now();
+  nextOnlineCheck_ = lastReceived_ + RandomPhase(core_->settings.playersOnlineIntervalMs, this);
+  ArmTimer();
+  ws_.async_accept(upgrade, boost::asio::bind_executor(ws_.get_executor(),
+                                                       [self = shared_from_this()](beast::error_code ec) {
+                                                         self->OnAccept(ec);
+                                                       }));
+}
+
+void Session::OnAccept(beast::error_code ec) {
+  if (ec) return Finish(DisconnectCause::ConnectionLost);
+  if (state_ == State::Handshake) state_ = State::AwaitingHello;
+  ReadMore();
+}
+
+// ---- reading ----
+
+void Session::ReadMore() {
+  if (state_ == State::Finished) return;
+  // Never more than one byte past the limit, so an oversized message costs
+  // at most the limit in memory before it is refused.
+  std::size_t room = core_->settings.maxMessageBytes + 1 - std::min(buffer_.size(), core_->settings.maxMessageBytes);
+  ws_.async_read_some(buffer_, room, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    self->OnRead(ec);
+  });
+}
+
+void Session::OnRead(beast::error_code ec) {
+  if (state_ == State::Finished) return;
+  if (ec) {
+    if (state_ == State::Closing) return Finish(closeCause_);
+    return Finish(ec == websocket::error::closed ? DisconnectCause::ClientDisconnect
+                                                 : DisconnectCause::ConnectionLost);
+  }
+  lastReceived_ = Clock::now();
+  if (state_ == State::Closing) {
+    buffer_.clear();
+  } else if (buffer_.size() > core_->settings.maxMessageBytes) {
+    buffer_.clear();
+    Close(DisconnectCause::MessageTooLarge,
+          "messages are limited to " + std::to_string(core_->settings.maxMessageBytes) + " bytes");
+  } else if (ws_.is_message_done()) {
+    auto data = buffer_.data();
+    std::string_view bytes(static_cast<const char*>(data.data()), data.size());
+    if (ws_.got_binary()) {
+      Handle(bytes);
+    } else {
+      Strike(0, ErrorCode::BadMessage, "text frames are not part of the protocol");
+    }
+    buffer_.clear();
+    if (buffer_.capacity() > kKeptBufferBytes) buffer_.shrink_to_fit();
+  }
+  ReadMore();
+}
+
+void Session::Handle(std::string_view bytes) {
+  core_->metrics.messagesIn.Add(1);
+  core_->metrics.bytesIn.Add(bytes.size());
+  if (!limiter_.Take()) {
+    return Close(DisconnectCause::RateLimitExceeded, "too many messages per second");
+  }
+  net::rooms::DecodeResult decoded = net::rooms::Decode(bytes, core_->wire);
+  if (!decoded.Ok()) return Strike(decoded.type, decoded.error, decoded.detail);
+  if (state_ == State::AwaitingHello && decoded.type != TypeByte(MessageType::Hello)) {
+    return Strike(decoded.type, ErrorCode::HelloRequired, "the first message must be Hello");
+  }
+  std::visit([this](const auto& m) { On(m); }, *decoded.message);
+}
+
+void Session::Refuse(std::uint8_t request, ErrorCode code, std::string detail) {
+  SendMessage(net::rooms::Error{request, code, std::move(detail)});
+}
+
+void Session::Strike(std::uint8_t request, ErrorCode code, std::string detail) {
+  core_->metrics.badMessages.Add(1);
+  Refuse(request, code, std::move(detail));
+  if (++strikes_ >= core_->settings.maxBadMessages) {
+    Close(DisconnectCause::ProtocolViolation, "too many malformed messages");
+  }
+}
+
+// ---- requests ----
+
+void Session::On(const net::rooms::Hello& m) {
+  if (state_ != State::AwaitingHello) {
+    return Strike(TypeByte(MessageType::Hello), ErrorCode::HelloRequired, "Hello was already sent");
+  }
+  if (m.protocolVersion != net::rooms::kProtocolVersion) {
+    return Close(DisconnectCause::UnsupportedProtocol,
+                 "protocol version " + std::to_string(net::rooms::kProtocolVersion) + " is spoken here");
+  }
+  const RoomSettings& s = core_->settings;
+  version_ = m.appVersion + '\n' + m.gameVersion;
+  nickName_ = m.nickName;
+  timeout_ = std::chrono::milliseconds(std::clamp(m.disconnectTimeoutMs, s.minDisconnectTimeoutMs,
+                                                  s.maxDisconnectTimeoutMs));
+  state_ = State::Lobby;
+  counted_ = true;
+  onlineSent_ = static_cast<std::uint32_t>(core_->metrics.playersOnline.Add(1));
+  SendMessage(net::rooms::Welcome{net::rooms::kProtocolVersion, core_->clock.Now(), onlineSent_,
+                                  static_cast<std::uint32_t>(timeout_.count()), s.pingIntervalMs});
+  ArmTimer();  // the client's own time-out and the players-online checks start now
+}
+
+void Session::On(const net::rooms::JoinRandom&) {
+  if (!RequireLobby(MessageType::JoinRandom)) return;
+  Place(MessageType::JoinRandom, core_->lobby.JoinRandom(version_, shared_from_this(), nickName_));
+}
+
+void Session::On(const net::rooms::CreateRoom& m) {
+  if (!RequireLobby(MessageType::CreateRoom)) return;
+  Place(MessageType::CreateRoom, core_->lobby.Create(version_, m, shared_from_this(), nickName_));
+}
+
+void Session::On(const net::rooms::JoinRoom& m) {
+  if (!RequireLobby(MessageType::JoinRoom)) return;
+  Place(MessageType::JoinRoom, core_->lobby.JoinByName(version_, m.name, shared_from_this(), nickName_));
+}
+
+void Session::On(const net::rooms::LeaveRoom&) {
+  if (!RequireRoom(MessageType::LeaveRoom)) return;
+  LeaveRoom();
+  SendMessage(net::rooms::Left{});
+}
+
+void Session::On(const net::rooms::SetRoomProps& m) {
+  if (!RequireRoom(MessageType::SetRoomProps)) return;
+  Write(MessageType::SetRoomProps, room_->SetRoomProps(actor_, m.changes));
+}
+
+void Session::On(const net::rooms::SetRoomOpen& m) {
+  if (!RequireRoom(MessageType::SetRoomOpen)) return;
+  Write(MessageType::SetRoomOpen, room_->SetOpen(actor_, m.open));
+}
+
+void Session::On(const net::rooms::SetPlayerProps& m) {
+  if (!RequireRoom(MessageType::SetPlayerProps)) return;
+  Write(MessageType::SetPlayerProps, room_->SetPlayerProps(actor_, m.actor, m.changes));
+}
+
+void Session::On(const net::rooms::Ping& m) { SendMessage(net::rooms::Pong{m.clientTime, core_->clock.Now()}); }
+
+void Session::On(const net::rooms::SetNickName& m) {
+  nickName_ = m.nickName;
+  if (room_) room_->SetNickName(actor_, nickName_);
+}
+
+template <class ServerMessage>
+void Session::On(const ServerMessage&) {
+  Strike(TypeByte(net::rooms::TypeOf(ServerMessage{})), ErrorCode::BadMessage, "a server message");
+}
+
+bool Session::RequireLobby(MessageType request) {
+  if (state_ == State::Lobby) return true;
+  if (state_ == State::InRoom) Refuse(TypeByte(request), ErrorCode::AlreadyInRoom, "leave the room first");
+  return false;
+}
+
+bool Session::RequireRoom(MessageType request) {
+  if (state_ == State::InRoom) return true;
+  if (state_ == State::Lobby) Refuse(TypeByte(request), ErrorCode::NotInRoom, "join a room first");
+  return false;
+}
+
+void Session::Place(MessageType request, const Lobby::Placement& placement) {
+  if (placement.error != ErrorCode::Ok) {
+    return Refuse(TypeByte(request), placement.error, net::rooms::ErrorCodeName(placement.error));
+  }
+  room_ = placement.room;
+  actor_ = placement.actor;
+  state_ = State::InRoom;
+}
+
+void Session::Write(MessageType request, ErrorCode result) {
+  if (result == ErrorCode::Ok) return;
+  core_->metrics.refusedWrites.Add(1);
+  Refuse(TypeByte(request), result, net::rooms::ErrorCodeName(result));
+}
+
+void Session::LeaveRoom() {
+  if (!room_) return;
+  if (room_->Leave(actor_)) core_->lobby.Remove(version_, room_);
+  room_.reset();
+  actor_ = 0;
+  if (state_ == State::InRoom) state_ = State::Lobby;
+}
+
+void Session::SendMessage(const net::rooms::Message& message) {
+  Send(std::make_shared<const std::string>(net::rooms::Encode(message)));
+}
+
+// ---- writing ----
+
+void Session::Send(Frame frame) {
+  std::lock_guard lock(queueMutex_);
+  if (queueShut_) return;
+  if (queuedBytes_ + frame->size() > core_->settings.maxQueuedBytes) {
+    // A reader this slow would hold memory for everyone; drop it at once.
+    queueShut_ = true;
+    boost::asio::post(ws_.get_executor(), [self = shared_from_this()] {
+      if (self->state_ == State::Finished) return;
+      self->LeaveRoom();
+      self->state_ = State::Closing;
+      self->closeCause_ = DisconnectCause::SendQueueOverflow;
+      self->CountCause(self->closeCause_);
+      self->CloseSocket();
+    });
+    return;
+  }
+  queuedBytes_ += frame->size();
+  queue_.push_back(std::move(frame));
+  if (!writing_) {
+    writing_ = true;
+    boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+  }
+}
+
+void Session::WriteNext() {
+  Frame frame;
+  bool closeNow = false;
+  {
+    std::lock_guard lock(queueMutex_);
+    if (state_ == State::Finished || queue_.empty()) {
+      writing_ = false;
+      closeNow = closeAfterDrain_ && state_ != State::Finished;
+      closeAfterDrain_ = false;
+    } else {
+      frame = queue_.front();
+    }
+  }
+  if (closeNow) {
+    websocket::close_reason reason(websocket::close_code::normal, net::rooms::DisconnectCauseName(closeCause_));
+    ws_.async_close(reason, [self = shared_from_this()](beast::error_code) { self->CloseSocket(); });
+    return;
+  }
+  if (!frame) return;
+  ws_.async_write(boost::asio::buffer(*frame), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+    self->OnWrite(ec, n);
+  });
+}
+
+void Session::OnWrite(beast::error_code ec, std::size_t bytes) {
+  {
+    std::lock_guard lock(queueMutex_);
+    queuedBytes_ -= queue_.front()->size();
+    queue_.pop_front();
+    if (ec) writing_ = false;
+  }
+  if (ec) return CloseSocket();
+  core_->metrics.messagesOut.Add(1);
+  core_->metrics.bytesOut.Add(bytes);
+  WriteNext();
+}
+
+// ---- closing ----
+
+void Session::Shutdown(DisconnectCause cause) {
+  boost::asio::post(ws_.get_executor(), [self = shared_from_this(), cause] {
+    if (self->state_ == State::Handshake) return self->CloseSocket();
+    self->Close(cause, "the server is stopping");
+  });
+}
+
+void Session::Close(DisconnectCause cause, std::string text) {
+  if (state_ == State::Closing || state_ == State::Finished) return;
+  // Peers see the player leave now, not after the closing handshake, which a
+  // hung client never completes.
+  LeaveRoom();
+  state_ = State::Closing;
+  closeCause_ = cause;
+  CountCause(cause);
+  auto frame = std::make_shared<const std::string>(net::rooms::Encode(net::rooms::Disconnect{cause, std::move(text)}));
+  {
+    std::lock_guard lock(queueMutex_);
+    queueShut_ = true;
+    closeAfterDrain_ = true;
+    queuedBytes_ += frame->size();
+    queue_.push_back(std::move(frame));
+    if (!writing_) {
+      writing_ = true;
+      boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+    }
+  }
+  timer_.expires_after(kCloseGrace);
+  timer_.async_wait([self = shared_from_this()](beast::error_code ec) { self->OnTimer(ec); });
+}
+
+// Counted once, when the cause is decided (a close may take its grace time).
+void Session::CountCause(DisconnectCause cause) {
+  if (causeCounted_) return;
+  causeCounted_ = true;
+  core_->metrics.CountDisconnect(cause);
+}
+
+void Session::CloseSocket() {
+  beast::error_code ignored;
+  beast::get_lowest_layer(ws_).socket().close(ignored);
+}
+
+void Session::Finish(DisconnectCause cause) {
+  if (state_ == State::Finished) return;
+  LeaveRoom();
+  state_ = State::Finished;
+  if (counted_) core_->metrics.playersOnline.Add(-1);
+  counted_ = false;
+  core_->metrics.connections.Add(-1);
+  CountCause(cause);
+  core_->Untrack(this);
+  {
+    std::lock_guard lock(queueMutex_);
+    queueShut_ = true;
+  }
+  timer_.cancel();
+  CloseSocket();
+}
+
+// ---- the one timer: silence, players online, close grace ----
+
+void Session::ArmTimer() {
+  Clock::time_point wake = lastReceived_ + timeout_;
+  if (counted_ && nextOnlineCheck_ < wake) wake = nextOnlineCheck_;
+  timer_.expires_at(wake);
+  timer_.async_wait([self = shared_from_this()](beast::error_code ec) { self->OnTimer(ec); });
+}
+
+void Session::OnTimer(beast::error_code ec) {
+  if (ec == boost::asio::error::operation_aborted || state_ == State::Finished) return;
+  if (state_ == State::Closing || state_ == State::Handshake) return CloseSocket();
+  Clock::time_point now = Clock::now();
+  if (now >= lastReceived_ + timeout_) {
+    if (state_ == State::AwaitingHello) {
+      return Close(DisconnectCause::ProtocolViolation, "no Hello in time");
+    }
+    return Close(DisconnectCause::ClientTimeout, "nothing received within the disconnect time-out");
+  }
+  if (counted_ && now >= nextOnlineCheck_) {
+    CheckPlayersOnline();
+    nextOnlineCheck_ = now + std::chrono::milliseconds(core_->settings.playersOnlineIntervalMs);
+  }
+  ArmTimer();
+}
+
+void Session::CheckPlayersOnline() {
+  auto count = static_cast<std::uint32_t>(std::max<std::int64_t>(0, core_->metrics.playersOnline.Value()));
+  if (count == onlineSent_) return;
+  onlineSent_ = count;
+  SendMessage(net::rooms::PlayersOnline{count});
+}
+
+}  // namespace server::rooms

@@ -1,0 +1,107 @@
+// One WebSocket connection of the room service: its state machine (hello,
+// lobby, in a room, closing), its limits (size, rate, malformed messages,
+// silence) and its output queue with one write outstanding.
+// Everything but Send runs on the session's strand; Send may be called from any
+// thread (rooms broadcast from the thread of whoever changed them).
+#pragma once
+
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "net/rooms/messages.h"
+#include "server/http/router.h"
+#include "server/rooms/peer.h"
+#include "server/rooms/rate_limiter.h"
+#include "server/rooms/service_core.h"
+
+namespace server::rooms {
+
+class Session : public Peer, public std::enable_shared_from_this<Session> {
+ public:
+  // The socket must already run on a strand of its own.
+  Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCore> core);
+  ~Session() override;
+
+  void Start(http::Request upgrade);
+  void Send(Frame frame) override;
+  // Asks the session to close with a cause (any thread).
+  void Shutdown(net::rooms::DisconnectCause cause);
+
+ private:
+  enum class State { Handshake, AwaitingHello, Lobby, InRoom, Closing, Finished };
+  using Clock = std::chrono::steady_clock;
+
+  void OnAccept(boost::beast::error_code ec);
+  void ReadMore();
+  void OnRead(boost::beast::error_code ec);
+  void Handle(std::string_view bytes);
+  void Refuse(std::uint8_t request, net::rooms::ErrorCode code, std::string detail);
+  void Strike(std::uint8_t request, net::rooms::ErrorCode code, std::string detail);
+
+  void On(const net::rooms::Hello& m);
+  void On(const net::rooms::JoinRandom& m);
+  void On(const net::rooms::CreateRoom& m);
+  void On(const net::rooms::JoinRoom& m);
+  void On(const net::rooms::LeaveRoom& m);
+  void On(const net::rooms::SetRoomProps& m);
+  void On(const net::rooms::SetRoomOpen& m);
+  void On(const net::rooms::SetPlayerProps& m);
+  void On(const net::rooms::Ping& m);
+  void On(const net::rooms::SetNickName& m);
+  template <class ServerMessage>
+  void On(const ServerMessage&);  // a server message sent by a client
+
+  bool RequireLobby(net::rooms::MessageType request);
+  bool RequireRoom(net::rooms::MessageType request);
+  void Place(net::rooms::MessageType request, const Lobby::Placement& placement);
+  void Write(net::rooms::MessageType request, net::rooms::ErrorCode result);
+  void LeaveRoom();
+  void SendMessage(const net::rooms::Message& message);
+
+  void WriteNext();
+  void OnWrite(boost::beast::error_code ec, std::size_t bytes);
+  void Close(net::rooms::DisconnectCause cause, std::string text);
+  void CloseSocket();
+  void CountCause(net::rooms::DisconnectCause cause);
+  void Finish(net::rooms::DisconnectCause cause);
+
+  void ArmTimer();
+  void OnTimer(boost::beast::error_code ec);
+  void CheckPlayersOnline();
+
+  boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+  std::shared_ptr<ServiceCore> core_;
+  boost::asio::steady_timer timer_;
+  boost::beast::flat_buffer buffer_;
+  RateLimiter limiter_;
+  State state_ = State::Handshake;
+  net::rooms::DisconnectCause closeCause_ = net::rooms::DisconnectCause::None;
+  int strikes_ = 0;
+  bool counted_ = false;  // counted in playersOnline
+  bool causeCounted_ = false;
+  std::string version_;
+  std::string nickName_;
+  std::chrono::milliseconds timeout_;
+  Clock::time_point lastReceived_;
+  Clock::time_point nextOnlineCheck_;
+  std::uint32_t onlineSent_ = 0;
+  std::shared_ptr<Room> room_;
+  std::int32_t actor_ = 0;
+
+  // The output queue, shared with Send callers on other threads.
+  std::mutex queueMutex_;
+  std::deque<Frame> queue_;
+  std::size_t queuedBytes_ = 0;
+  bool writing_ = false;
+  bool closeAfterDrain_ = false;
+  bool queueShut_ = false;
+};
+
+}  // namespace server::rooms

@@ -1,0 +1,48 @@
+// A bare WebSocket to the room service for tests that must send what a
+// well-behaved client never sends (malformed, oversized, floods) or go silent.
+// Every wait is bounded. One thread.
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "net/rooms/messages.h"
+
+namespace quibbo::testing {
+
+class RawRoomSocket {
+ public:
+  RawRoomSocket();
+  bool Connect(std::uint16_t port, const std::string& path = "/rooms");
+  bool SendBytes(const std::string& bytes);
+  bool Send(const net::rooms::Message& message);
+  // The next message (decoded with the format's maximum limits), or nothing
+  // when none arrives in time or the connection closed.
+  std::optional<net::rooms::Message> Read(std::chrono::milliseconds timeout = std::chrono::seconds(3));
+  // Reads until a message of type T arrives (skipping others) or time runs out.
+  template <class T>
+  std::optional<T> ReadUntil(std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      auto m = Read(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+      if (!m) return std::nullopt;
+      if (auto* t = std::get_if<T>(&*m)) return *t;
+    }
+    return std::nullopt;
+  }
+  // Hello with the given time-out, then waits for the Welcome.
+  bool Hello(std::uint32_t disconnectTimeoutMs = 5000, const std::string& gameVersion = "1.0.0");
+  bool Closed() const { return closed_; }
+
+ private:
+  boost::asio::io_context context_;
+  boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+  bool closed_ = false;
+};
+
+}  // namespace quibbo::testing
