@@ -101,7 +101,9 @@ bool NCArtist::IsMuchPlayForReview() {
 }
 
 void NCArtist::Save(NcObject record, bool repeat, std::function<void()> callback) {
-  RenewCorrectRate(*record);
+  // "correctRate" derives from the owner's own counters, which no other device
+  // changes; the server refuses it from them, and with it the whole save.
+  if (NcObject my = GetMyObj(); my && my->ObjectId() == record->ObjectId()) RenewCorrectRate(*record);
   RenewArtCorrectRate(*record);
   RenewReportedRate(*record);
   auto retry = [record, repeat, callback] { Save(record, repeat, callback); };

@@ -61,8 +61,9 @@ class NCArtist {
   // The local player drew and guessed right at least 3 times and was never reported.
   static bool IsMuchPlayForReview();
 
-  // Renews the rates and saves. On failure with `repeat` the error panel's
-  // button repeats this save; otherwise `callback` runs after the save.
+  // Renews the rates (the correct rate only on the local record) and saves.
+  // On failure with `repeat` the error panel's button repeats this save;
+  // otherwise `callback` runs after the save.
   static void Save(NcObject record, bool repeat, std::function<void()> callback = {});
   // Fetches the record; failures open the error panel, whose button repeats the fetch.
   static void LoadFetch(NcObject record, bool loadingIcon, std::function<void()> callback);
