@@ -143,5 +143,17 @@ TEST_F(RecordsTest, ASecondServiceObjectRemovesItself) {
   EXPECT_TRUE(first.GetObject().KeptOnLoad());
 }
 
+TEST_F(RecordsTest, RepliesArrivingAfterTheServiceIsGoneAreDropped) {
+  NCUser& user = Launch(folders.File("device"));
+  ASSERT_GT(NcClient::Get().InFlight(), 0);
+  user.GetObject().Destroy();
+  world->FlushDestroyed();
+  EXPECT_EQ(NCUser::I, nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return NcClient::Get().InFlight() == 0; }));
+  SomeFrames();
+  EXPECT_EQ(NcClient::Get().InFlight(), 0) << "the chain stopped with its owner";
+  EXPECT_FALSE(KvSaveData::ContainsKey("artistID"));
+}
+
 }  // namespace
 }  // namespace quibbo::testing

@@ -112,7 +112,7 @@ void NCDoodle::LoadFetch(NcObject record, bool loadingIcon, std::function<void()
 
 NcObject NCDoodle::GetArtist(const NcObject& record) {
   if (!record) return nullptr;
-  NcObject linked = record->GetObject("artistObj");
+  NcObject linked = NCExtension::GetLink(*record, "artistObj");
   if (!linked) return nullptr;
   auto& cache = AuthorCache();
   if (auto it = cache.find(record); it != cache.end() && it->second->ObjectId() == linked->ObjectId()) {

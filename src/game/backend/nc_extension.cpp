@@ -98,6 +98,21 @@ void NCExtension::SetIntArray(Object& o, const std::string& key, const std::vect
   o.Set(key, std::move(list));
 }
 
+NcObject NCExtension::GetLink(const Object& o, const std::string& key) {
+  const json* v = o.Raw(key);
+  if (v == nullptr || !v->is_object()) return nullptr;
+  // The client reads these as strings; a link from elsewhere is checked first.
+  for (const char* name : {"className", "objectId", "createdAt", "updatedAt"}) {
+    auto it = v->find(name);
+    bool required = std::string_view(name) == "className" || std::string_view(name) == "objectId";
+    if (it == v->end() ? required : !it->is_string()) {
+      TypeError("GetLink", key, v);
+      return nullptr;
+    }
+  }
+  return o.GetObject(key);
+}
+
 std::string NCExtension::RemoveRegexMeta(std::string_view text, std::string_view replacement) {
   static constexpr std::array<std::string_view, 18> kMeta = {
       "\\", "*", "+", ".", "?", "{", "}", "(", ")", "[", "]", "^", "$", "-", "|", "/", ",", "\u3000"};

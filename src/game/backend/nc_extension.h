@@ -53,6 +53,10 @@ class NCExtension {
   // Sets the field to the list of integers (stroke data).
   static void SetIntArray(Object& o, const std::string& key, const std::vector<std::int32_t>& values);
 
+  // The record a pointer field (or an included object) names; null when the
+  // field is absent or not a well-formed link.
+  static NcObject GetLink(const Object& o, const std::string& key);
+
   // Replaces, in this order, each of \ * + . ? { } ( ) [ ] ^ $ - | / , and the
   // ideographic space U+3000 by `replacement`.
   static std::string RemoveRegexMeta(std::string_view text, std::string_view replacement);

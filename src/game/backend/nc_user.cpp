@@ -91,7 +91,7 @@ void NCUser::Login1(const std::string& ncid, const std::string& password) {
 
 void NCUser::Login2() {
   auto user = NcClient::Get().CurrentUser();
-  NcObject artist = user ? user->GetObject("_artistObj") : nullptr;
+  NcObject artist = user ? NCExtension::GetLink(*user, "_artistObj") : nullptr;
   if (!artist) {
     return Fail(BackendError{BackendError::kObjectNotFound, "the user has no artist record"}, &NCUser::Login);
   }

@@ -128,6 +128,36 @@ TEST(NCExtension, GetIntArray) {
   }
 }
 
+TEST(NCExtension, GetLinkAcceptsOnlyWellFormedLinks) {
+  struct Case {
+    json stored;
+    const char* expectedId;  // null: no link
+  };
+  const Case cases[] = {
+      {{{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", "a1"}}, "a1"},
+      {{{"__type", "Object"}, {"className", "Artist"}, {"objectId", "a2"}, {"createdAt", "2024-01-01T00:00:00.000Z"},
+        {"plays", 3}},
+       "a2"},
+      {{{"__type", "Pointer"}, {"className", 5}, {"objectId", "a1"}}, nullptr},
+      {{{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", json::array()}}, nullptr},
+      {{{"__type", "Object"}, {"className", "Artist"}, {"objectId", "a2"}, {"updatedAt", 7}}, nullptr},
+      {{{"__type", "Pointer"}, {"className", "Artist"}}, nullptr},
+      {json("a1"), nullptr},
+  };
+  for (const Case& c : cases) {
+    NcObject link = NCExtension::GetLink(WithField("artistObj", c.stored), "artistObj");
+    if (c.expectedId == nullptr) {
+      EXPECT_EQ(link, nullptr) << c.stored.dump();
+    } else {
+      ASSERT_NE(link, nullptr) << c.stored.dump();
+      EXPECT_EQ(link->ObjectId(), c.expectedId);
+    }
+  }
+  json included = {{"__type", "Object"}, {"className", "Artist"}, {"objectId", "a2"}, {"plays", 3}};
+  EXPECT_EQ(NCExtension::GetInt(*NCExtension::GetLink(WithField("artistObj", included), "artistObj"), "plays"), 3)
+      << "an included object brings its fields";
+}
+
 TEST(NCExtension, RemoveRegexMeta) {
   struct Case {
     std::string text;
