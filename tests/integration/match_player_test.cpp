@@ -46,10 +46,18 @@ TEST_F(MatchPlayerTest, EveryKeyReachesThePeersWithItsType) {
   ASSERT_TRUE(Pump([&] { return SeesEqual(b, a); }));
 
   const Properties expected = {
-      {"c", Value::Short(2)},       {"a0", Value::Ints({0x7fffffff, -1, 0})}, {"a1", Value::Ints({42})},
-      {"m", Value::Byte(127)},      {"f", Value::Byte(3)},                     {"k", Value::Byte(2)},
-      {"A", Value::String("artist-1")}, {"S", Value::String("doodle-3")},     {"P", Value::Byte(44)},
-      {"E", Value::Byte(100)},      {"R", Value::Byte(0)},                     {"T", Value::Byte(0)},
+      {"c", Value::Short(2)},
+      {"a0", Value::Ints({0x7fffffff, -1, 0})},
+      {"a1", Value::Ints({42})},
+      {"m", Value::Byte(127)},
+      {"f", Value::Byte(3)},
+      {"k", Value::Byte(2)},
+      {"A", Value::String("artist-1")},
+      {"S", Value::String("doodle-3")},
+      {"P", Value::Byte(44)},
+      {"E", Value::Byte(100)},
+      {"R", Value::Byte(0)},
+      {"T", Value::Byte(0)},
   };
   EXPECT_EQ(Seen(b, a).customProperties, expected);
   EXPECT_EQ(PlayerProperty::GetArtistID(Seen(b, a)), "artist-1");
@@ -100,8 +108,9 @@ TEST_F(MatchPlayerTest, ChatAndEarnedPointsShowOnOtherDevices) {
   PlayerProperty::SetChatMessage(a.pun, Local(a), 0);  // no phrase: nothing to show
   PlayerProperty::SetEarned(a.pun, Local(a), 3);
   ASSERT_TRUE(Pump([&] { return SeesEqual(b, a); }));
-  const std::vector<std::string> expected = {"play chat 1:3", "result chat 1:3", "play chat 1:3", "result chat 1:3",
-                                             "play chat 1:3", "result chat 1:3", "cheer 1:+300"};
+  const std::vector<std::string> expected = {"play chat 1:3",   "result chat 1:3", "play chat 1:3",
+                                             "result chat 1:3", "play chat 1:3",   "result chat 1:3",
+                                             "cheer 1:+300"};
   EXPECT_EQ(scene.shown, expected);
 
   scene.GetObject().Destroy();
@@ -120,7 +129,8 @@ TEST_F(MatchPlayerTest, ReportsAgainstTheDrawerRaiseItsSavedTurns) {
   PlayerProperty::SetKick(b.pun, Local(b), drawer.Actor());
   PlayerProperty::SetKick(c.pun, Local(c), drawer.Actor());
   PlayerProperty::SetKick(drawer.pun, Local(drawer), 2);  // a report by the drawer names someone else
-  ASSERT_TRUE(Pump([&] { return SeesEqual(drawer, b) && SeesEqual(drawer, c) && SeesEqual(drawer, drawer); }));
+  ASSERT_TRUE(
+      Pump([&] { return SeesEqual(drawer, b) && SeesEqual(drawer, c) && SeesEqual(drawer, drawer); }));
   EXPECT_EQ(KvSaveData::GetInt("turns", 0), 5);
   KvSaveData::ResetForTesting();
   EXPECT_EQ(KvSaveData::GetInt("turns", 0), 5) << "saved at once";

@@ -5,8 +5,8 @@
 
 #include "game/match/player_property.h"
 #include "game/match/pun_ex.h"
-#include "match_fixture.h"
 #include "game/match/typed_props.h"
+#include "match_fixture.h"
 #include "support/log_capture.h"
 
 namespace quibbo::testing {
@@ -17,8 +17,12 @@ using net::rooms::Value;
 
 using MatchRoomTest = MatchServerTest;
 
-int Turn(const MatchPeer& p) { return RoomProperty::GetTurn(p.Room()); }
-int Round(const MatchPeer& p) { return RoomProperty::GetRound(p.Room()); }
+int Turn(const MatchPeer& p) {
+  return RoomProperty::GetTurn(p.Room());
+}
+int Round(const MatchPeer& p) {
+  return RoomProperty::GetRound(p.Room());
+}
 
 TEST_F(MatchRoomTest, RoundsStartWithTheThirdPlayerAndThenCloseTheRoom) {
   MatchPeer& a = Creator();
@@ -40,7 +44,8 @@ TEST_F(MatchRoomTest, RoundsStartWithTheThirdPlayerAndThenCloseTheRoom) {
 
   MatchPeer& late = Connected();
   late.pun.Client().JoinRandomRoom();
-  ASSERT_TRUE(Pump([&] { return late.Saw("join random failed NoMatchFound"); })) << "a running match admits nobody";
+  ASSERT_TRUE(Pump([&] { return late.Saw("join random failed NoMatchFound"); }))
+      << "a running match admits nobody";
 
   // Once counted, every turn change counts, whatever the player count.
   c.pun.Client().Disconnect();
@@ -61,11 +66,11 @@ TEST_F(MatchRoomTest, EveryPeerReadsTheTurnSetUpWithTheProtocolTypes) {
   ASSERT_TRUE(Pump([&] { return RoomProperty::GetStartTime32(b.Room()) != 0; }));
 
   const Properties expected = {
-      {"N", Value::String("room0")}, {"L", Value::Byte(kTimeLimit)}, {"T", Value::Byte(1)},
-      {"D", Value::Byte(2)},         {"BN", Value::String("")},      {"TD", Value::String("doodle-7")},
-      {"I", Value::Short(300)},      {"A", Value::String("ロケット")}, {"J", Value::Short(11)},
-      {"j", Value::String("いぬの")}, {"j2", Value::String("ねこの")}, {"j3", Value::String("あかい")},
-      {"R", Value::Byte(0)},         {"P", Value::Bytes({0, 0, 0, 0})}, {"S", Value::Int(-123456)},
+      {"N", Value::String("room0")},  {"L", Value::Byte(kTimeLimit)},    {"T", Value::Byte(1)},
+      {"D", Value::Byte(2)},          {"BN", Value::String("")},         {"TD", Value::String("doodle-7")},
+      {"I", Value::Short(300)},       {"A", Value::String("ロケット")},  {"J", Value::Short(11)},
+      {"j", Value::String("いぬの")}, {"j2", Value::String("ねこの")},   {"j3", Value::String("あかい")},
+      {"R", Value::Byte(0)},          {"P", Value::Bytes({0, 0, 0, 0})}, {"S", Value::Int(-123456)},
   };
   EXPECT_EQ(b.Room().customProperties, expected);
   EXPECT_EQ(RoomProperty::GetTimeLimit(b.Room()), kTimeLimit);
@@ -108,7 +113,8 @@ class PlaceKeeping : public MatchServerTest {
     return places ? *places : std::vector<std::uint8_t>{};
   }
   void StartTurn(std::int32_t startedMsAgo) {
-    RoomProperty::SetupTurn(master->pun, master->Actor(), "", "", master->pun.ServerTimestamp() - startedMsAgo);
+    RoomProperty::SetupTurn(master->pun, master->Actor(), "", "",
+                            master->pun.ServerTimestamp() - startedMsAgo);
     ASSERT_TRUE(Pump([&] { return RoomProperty::GetStartTime32(two->Room()) != 0; }));
   }
 
@@ -148,8 +154,9 @@ TEST_F(PlaceKeeping, PlacesKeepTheOrderInWhichTheMasterSawTheAnswers) {
   // The master's own right answer comes next, before its place write has come back.
   Right(*master);
   RoomProperty::UpdatePlace(master->pun);
-  ASSERT_TRUE(Pump([&] { return Places(*two) == std::vector<std::uint8_t>{3, 1, 0, 0}; }))
-      << "player 2 is not placed for another round; the master's answer follows player 3's";
+  ASSERT_TRUE(Pump([&] {
+    return Places(*two) == std::vector<std::uint8_t>{3, 1, 0, 0};
+  })) << "player 2 is not placed for another round; the master's answer follows player 3's";
 
   Sync(*two);
   ASSERT_TRUE(Pump([&] { return MasterSees(*two, Finish::Null); }));
@@ -161,7 +168,9 @@ TEST_F(PlaceKeeping, PlacesKeepTheOrderInWhichTheMasterSawTheAnswers) {
   EXPECT_EQ(RoomProperty::GetNumberOfRightAnswer(three->Room()), 3);
 
   RoomProperty::SetNextTurn(master->pun);
-  ASSERT_TRUE(Pump([&] { return Places(*two) == std::vector<std::uint8_t>{0, 0, 0, 0}; })) << "cleared at turn end";
+  ASSERT_TRUE(Pump([&] {
+    return Places(*two) == std::vector<std::uint8_t>{0, 0, 0, 0};
+  })) << "cleared at turn end";
 }
 
 TEST_F(MatchRoomTest, TheLowestRemainingActorTakesOverAsMaster) {

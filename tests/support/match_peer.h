@@ -23,9 +23,10 @@ class MatchPeer : public net::rooms::RoomCallbacks {
   // Run PlayerProperty.OnPlayersPropertiesUpdateCallback on every player change (one device's view).
   bool handleChanges = false;
 
-  std::vector<std::string> events;  // "connected", "joined room0", "create failed RoomExists", "refused NotMaster", ...
-  int roomUpdates = 0;               // room property broadcasts seen
-  int playerUpdates = 0;             // player property broadcasts seen
+  std::vector<std::string>
+      events;             // "connected", "joined room0", "create failed RoomExists", "refused NotMaster", ...
+  int roomUpdates = 0;    // room property broadcasts seen
+  int playerUpdates = 0;  // player property broadcasts seen
 
   // Connects to the room service on 127.0.0.1:port with a short time-out and fast pings.
   bool ConnectTo(std::uint16_t port, const std::string& version = "1.0.0");
@@ -40,7 +41,8 @@ class MatchPeer : public net::rooms::RoomCallbacks {
   void OnJoinedRoom() override;
   void OnPlayerLeftRoom(const net::rooms::Player& player) override;
   void OnRoomPropertiesUpdate(const net::rooms::Properties& changed, int byActor) override;
-  void OnPlayerPropertiesUpdate(const net::rooms::Player& player, const net::rooms::Properties& changed) override;
+  void OnPlayerPropertiesUpdate(const net::rooms::Player& player,
+                                const net::rooms::Properties& changed) override;
   void OnRequestRefused(net::rooms::MessageType request, net::rooms::ErrorCode code,
                         const std::string& message) override;
   void OnDisconnected(net::rooms::DisconnectCause cause) override;
@@ -48,7 +50,7 @@ class MatchPeer : public net::rooms::RoomCallbacks {
 
 // Dispatches every peer (and ticks `world` one headless frame, when given) in rounds
 // until `done` holds or `timeout` passes; returns done().
-bool PumpPeers(const std::vector<MatchPeer*>& peers, const std::function<bool()>& done, engine::World* world = nullptr,
-               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+bool PumpPeers(const std::vector<MatchPeer*>& peers, const std::function<bool()>& done,
+               engine::World* world = nullptr, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 }  // namespace quibbo::testing

@@ -29,7 +29,9 @@ std::shared_ptr<MatchHost>& HostSlot() {
 
 }  // namespace
 
-MatchHost& CurrentMatchHost() { return *HostSlot(); }
+MatchHost& CurrentMatchHost() {
+  return *HostSlot();
+}
 
 void SetMatchHost(std::shared_ptr<MatchHost> host) {
   HostSlot() = host ? std::move(host) : std::make_shared<LoggingMatchHost>();

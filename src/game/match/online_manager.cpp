@@ -26,7 +26,8 @@ OnlineManager::~OnlineManager() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-OnlineManager& OnlineManager::Create(engine::World& world, std::shared_ptr<net::rooms::ClientNetwork> network) {
+OnlineManager& OnlineManager::Create(engine::World& world,
+                                     std::shared_ptr<net::rooms::ClientNetwork> network) {
   return world.CreateObject("OnlineManager").AddComponent<OnlineManager>(std::move(network));
 }
 
@@ -128,21 +129,26 @@ void OnlineManager::OnPlayerEnteredRoom(const net::rooms::Player& player) {
 
 void OnlineManager::OnRoomPropertiesUpdate(const net::rooms::Properties& changed, int byActor) {
   engine::LogDebug("room properties by " + std::to_string(byActor) + ": " + TypedProps::Describe(changed));
-  if (const net::rooms::Room* room = pun_.CurrentRoom()) RoomProperty::OnRoomPropertiesUpdateCallback(*room, changed);
+  if (const net::rooms::Room* room = pun_.CurrentRoom())
+    RoomProperty::OnRoomPropertiesUpdateCallback(*room, changed);
 }
 
-void OnlineManager::OnPlayerPropertiesUpdate(const net::rooms::Player& player, const net::rooms::Properties& changed) {
-  engine::LogDebug("player " + std::to_string(player.actorNumber) + " properties: " + TypedProps::Describe(changed));
+void OnlineManager::OnPlayerPropertiesUpdate(const net::rooms::Player& player,
+                                             const net::rooms::Properties& changed) {
+  engine::LogDebug("player " + std::to_string(player.actorNumber) +
+                   " properties: " + TypedProps::Describe(changed));
   PlayerProperty::OnPlayersPropertiesUpdateCallback(pun_, player, changed);
 }
 
 void OnlineManager::OnDisconnected(DisconnectCause cause) {
-  engine::LogInfo(std::string("disconnected from the room service: ") + net::rooms::DisconnectCauseName(cause));
+  engine::LogInfo(std::string("disconnected from the room service: ") +
+                  net::rooms::DisconnectCauseName(cause));
   bool requested = std::exchange(disconnectRequested_, false);
   if (cause == DisconnectCause::ClientDisconnect || requested) return;
   if (cause == DisconnectCause::None && Game::mode == Game::Mode::FreeDraw) return;
   CurrentMatchHost().StopSoundEffects();
-  CurrentMatchHost().ShowRoomError(cause, engine::IfAlive(*this, [this] { GetWorld().LoadScene(kTitleScene); }));
+  CurrentMatchHost().ShowRoomError(cause,
+                                   engine::IfAlive(*this, [this] { GetWorld().LoadScene(kTitleScene); }));
 }
 
 }  // namespace quibbo

@@ -26,7 +26,9 @@ std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
 }
 
 // The server clock value 0 means "no turn", so a start time that lands on it moves by 1 ms.
-std::int32_t NonZero(std::int32_t t) { return t == 0 ? 1 : t; }
+std::int32_t NonZero(std::int32_t t) {
+  return t == 0 ? 1 : t;
+}
 
 // "P" as exactly four places; absent, or of another length (a damaged table), reads padded with free places.
 Places ReadPlaces(const Properties& table) {
@@ -60,9 +62,15 @@ int RoomProperty::GetTimeLimit(const Room& room) {
   return TypedProps::Byte(room.customProperties, KeyTimeLimit8, FbRemoteConfig::TimeLimit());
 }
 
-int RoomProperty::GetTurn(const Room& room) { return TypedProps::Byte(room.customProperties, KeyTurn8); }
-int RoomProperty::GetRound(const Room& room) { return TypedProps::Byte(room.customProperties, KeyRound8); }
-int RoomProperty::GetDrawerPunID(const Room& room) { return TypedProps::Byte(room.customProperties, KeyDrawer8); }
+int RoomProperty::GetTurn(const Room& room) {
+  return TypedProps::Byte(room.customProperties, KeyTurn8);
+}
+int RoomProperty::GetRound(const Room& room) {
+  return TypedProps::Byte(room.customProperties, KeyRound8);
+}
+int RoomProperty::GetDrawerPunID(const Room& room) {
+  return TypedProps::Byte(room.customProperties, KeyDrawer8);
+}
 
 std::optional<std::string> RoomProperty::GetBotName(const Room& room) {
   return TypedProps::String(room.customProperties, KeyBotNameS);
@@ -72,12 +80,16 @@ std::optional<std::string> RoomProperty::GetTraceDoodleID(const Room& room) {
   return TypedProps::String(room.customProperties, KeyTraceDoodleIDS);
 }
 
-int RoomProperty::GetThemeID(const Room& room) { return TypedProps::Short(room.customProperties, KeyThemeID16, -1); }
+int RoomProperty::GetThemeID(const Room& room) {
+  return TypedProps::Short(room.customProperties, KeyThemeID16, -1);
+}
 int RoomProperty::GetAdjectID(const Room& room) {
   return TypedProps::Short(room.customProperties, KeyAdjectID16, -1);
 }
 
-std::string RoomProperty::GetTheme(const Room& room) { return GetAdjective(room, KeyThemeS); }
+std::string RoomProperty::GetTheme(const Room& room) {
+  return GetAdjective(room, KeyThemeS);
+}
 
 std::string RoomProperty::GetAdjective(const Room& room, const char* key) {
   return TypedProps::String(room.customProperties, key).value_or("");
@@ -178,8 +190,8 @@ void RoomProperty::SetupTurn(PunClient& pun, int drawerPunID, const std::string&
 
 void RoomProperty::AdjustTimeToFinish(PunClient& pun, int timeLimit) {
   if (!CheckMaster(pun)) return;
-  std::int32_t t = WrapSub(pun.ServerTimestamp(), static_cast<std::int32_t>(
-                                                       static_cast<std::uint32_t>(timeLimit) * 1000u + 8u));
+  std::int32_t t = WrapSub(pun.ServerTimestamp(),
+                           static_cast<std::int32_t>(static_cast<std::uint32_t>(timeLimit) * 1000u + 8u));
   hashtable[KeyStartTime32] = Value::Int(NonZero(t));
   Send(pun);
 }
@@ -197,7 +209,8 @@ void RoomProperty::UpdatePlace(PunClient& pun) {
   for (const net::rooms::Player& listed : pun.CurrentRoom()->players) {
     const net::rooms::Player& player = pun.IsLocal(listed) ? pun.LocalPlayer() : listed;
     auto actor = static_cast<std::uint8_t>(listed.actorNumber);
-    if (PlayerProperty::GetFinish(player) != Finish::Right || PlayerProperty::GetRound(player) != round) continue;
+    if (PlayerProperty::GetFinish(player) != Finish::Right || PlayerProperty::GetRound(player) != round)
+      continue;
     if (std::find(places.begin(), places.end(), actor) != places.end()) continue;
     auto free = std::find(places.begin(), places.end(), 0);
     if (free == places.end()) {
@@ -221,7 +234,8 @@ bool RoomProperty::CheckMaster(const PunClient& pun) {
 }
 
 void RoomProperty::Send(PunClient& pun) {
-  if (!pun.SetRoomProperties(hashtable)) Util::Error(true, "room properties not sent: " + TypedProps::Describe(hashtable));
+  if (!pun.SetRoomProperties(hashtable))
+    Util::Error(true, "room properties not sent: " + TypedProps::Describe(hashtable));
   hashtable.clear();
 }
 

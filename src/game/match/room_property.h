@@ -55,9 +55,15 @@ class RoomProperty {
   static int GetAdjectID(const net::rooms::Room& room);
   static std::string GetTheme(const net::rooms::Room& room);
   static std::string GetAdjective(const net::rooms::Room& room, const char* key);
-  static std::string GetAdjective1(const net::rooms::Room& room) { return GetAdjective(room, KeyAdjective1S); }
-  static std::string GetAdjective2(const net::rooms::Room& room) { return GetAdjective(room, KeyAdjective2S); }
-  static std::string GetAdjective3(const net::rooms::Room& room) { return GetAdjective(room, KeyAdjective3S); }
+  static std::string GetAdjective1(const net::rooms::Room& room) {
+    return GetAdjective(room, KeyAdjective1S);
+  }
+  static std::string GetAdjective2(const net::rooms::Room& room) {
+    return GetAdjective(room, KeyAdjective2S);
+  }
+  static std::string GetAdjective3(const net::rooms::Room& room) {
+    return GetAdjective(room, KeyAdjective3S);
+  }
   static std::int32_t GetStartTime32(const net::rooms::Room& room);
   // The match clock in seconds since the turn's start; 0 while no turn runs.
   static float GetTime(const PunClient& pun);
@@ -77,7 +83,8 @@ class RoomProperty {
   static void UpdatePlace(PunClient& pun);
 
   // Peers read the properties when they need them; a change is no event.
-  static void OnRoomPropertiesUpdateCallback(const net::rooms::Room& room, const net::rooms::Properties& changedProps);
+  static void OnRoomPropertiesUpdateCallback(const net::rooms::Room& room,
+                                             const net::rooms::Properties& changedProps);
 
  private:
   static bool CheckMaster(const PunClient& pun);

@@ -65,10 +65,10 @@ class MatchScenes {
  public:
   MatchScenes() = delete;
 
-  static inline SceneSlot<PlaySceneLink> play;           // ScenePlay.I
-  static inline SceneSlot<ResultSceneLink> result;       // SceneResult.I
+  static inline SceneSlot<PlaySceneLink> play;             // ScenePlay.I
+  static inline SceneSlot<ResultSceneLink> result;         // SceneResult.I
   static inline SceneSlot<engine::Behaviour> drawManager;  // DrawManager.I: the local player draws
-  static inline SceneSlot<QuizPanelLink> quizManager;    // QuizManager.I
+  static inline SceneSlot<QuizPanelLink> quizManager;      // QuizManager.I
 
   static void ClearAll() {
     play = {};

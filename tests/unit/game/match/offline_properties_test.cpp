@@ -42,10 +42,10 @@ class OfflineRoom : public ::testing::Test {
 
 TEST_F(OfflineRoom, CreationValuesAreThoseOfTheProtocol) {
   Properties expected = {
-      {"N", Value::String("room0")}, {"T", Value::Byte(1)},       {"D", Value::Byte(0)},
-      {"BN", Value::String("")},     {"TD", Value::String("")},   {"I", Value::Short(-1)},
-      {"A", Value::String("")},      {"J", Value::Short(-1)},     {"j", Value::String("")},
-      {"j2", Value::String("")},     {"j3", Value::String("")},   {"R", Value::Byte(0)},
+      {"N", Value::String("room0")},     {"T", Value::Byte(1)},     {"D", Value::Byte(0)},
+      {"BN", Value::String("")},         {"TD", Value::String("")}, {"I", Value::Short(-1)},
+      {"A", Value::String("")},          {"J", Value::Short(-1)},   {"j", Value::String("")},
+      {"j2", Value::String("")},         {"j3", Value::String("")}, {"R", Value::Byte(0)},
       {"P", Value::Bytes({0, 0, 0, 0})}, {"S", Value::Int(0)},
   };
   EXPECT_EQ(RoomProps(), expected);
@@ -64,9 +64,9 @@ TEST_F(OfflineRoom, NextTurnCountersWrapAsBytes) {
     bool open;
   };
   const Case cases[] = {
-      {1, 0, 2, 0, true},     // one player: the round does not start
-      {255, 0, 0, 0, true},   // the turn counter wraps
-      {7, 8, 8, 9, false},    // after the final round the match is over
+      {1, 0, 2, 0, true},    // one player: the round does not start
+      {255, 0, 0, 0, true},  // the turn counter wraps
+      {7, 8, 8, 9, false},   // after the final round the match is over
       {255, 255, 0, 0, false},
   };
   for (const Case& c : cases) {
@@ -166,10 +166,16 @@ TEST_F(OfflineRoom, RestartClearsTheLinesAndTheTurnStateAndSyncsTurnAndRound) {
 
   PlayerProperty::RestartProp(pun, Local(), true);
   pun.Dispatch();
-  Properties expected = {{"c", Value::Short(0)},        {"m", Value::Byte(0)},  {"f", Value::Byte(0)},
-                         {"k", Value::Byte(0)},         {"A", Value::String("artist-1")},
-                         {"S", Value::String("")},      {"P", Value::Byte(3)},  // kept: the match runs
-                         {"E", Value::Byte(0)},         {"R", Value::Byte(2)},  {"T", Value::Byte(9)}};
+  Properties expected = {{"c", Value::Short(0)},
+                         {"m", Value::Byte(0)},
+                         {"f", Value::Byte(0)},
+                         {"k", Value::Byte(0)},
+                         {"A", Value::String("artist-1")},
+                         {"S", Value::String("")},
+                         {"P", Value::Byte(3)},  // kept: the match runs
+                         {"E", Value::Byte(0)},
+                         {"R", Value::Byte(2)},
+                         {"T", Value::Byte(9)}};
   EXPECT_EQ(Own(), expected);
 
   // While the room waits for players, points start over and without sync R and T stay.

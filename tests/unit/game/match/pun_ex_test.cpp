@@ -1,7 +1,7 @@
 // The drawer rotation and list positions over a room's player list.
-#include <gtest/gtest.h>
-
 #include "game/match/pun_ex.h"
+
+#include <gtest/gtest.h>
 
 namespace quibbo {
 namespace {
@@ -19,15 +19,16 @@ TEST(PunExTest, NextPlayerFollowsInActorOrderAndWraps) {
     int next;
   };
   const Case cases[] = {
-      {{2, 5, 7}, 5, 7}, {{2, 5, 7}, 7, 2}, {{2, 5, 7}, 0, 2},  // after a recorded doodle (drawer 0) the lowest draws
-      {{2, 5, 7}, 3, 5}, {{2, 5, 7}, 9, 2},                    // a drawer who left: the next one above, or wrap
-      {{1, 2}, 1, 2},    {{1, 2}, 2, 1},    {{4}, 4, 4},
-      {{}, 3, 0},
+      {{2, 5, 7}, 5, 7}, {{2, 5, 7}, 7, 2}, {{2, 5, 7}, 0, 2},  // after a recorded doodle (drawer 0) the
+                                                                // lowest draws
+      {{2, 5, 7}, 3, 5}, {{2, 5, 7}, 9, 2},  // a drawer who left: the next one above, or wrap
+      {{1, 2}, 1, 2},    {{1, 2}, 2, 1},    {{4}, 4, 4},       {{}, 3, 0},
   };
   for (const Case& c : cases) {
     PunEx::PlayerList list;
     for (int a : c.actors) list.push_back(net::rooms::Player{a, "", {}, false});
-    EXPECT_EQ(PunEx::GetNextPlayer(c.from, list), c.next) << "from " << c.from << " among " << c.actors.size();
+    EXPECT_EQ(PunEx::GetNextPlayer(c.from, list), c.next)
+        << "from " << c.from << " among " << c.actors.size();
   }
 }
 

@@ -86,10 +86,10 @@ TEST(RoomPropertyReadTest, MatchClockIsZeroWithoutATurnAndWrapsWithTheServerCloc
     float seconds;
   };
   const Case cases[] = {
-      {0, 123456, 0.0f},            // no turn
-      {1000, 3500, 2.5f},           //
+      {0, 123456, 0.0f},               // no turn
+      {1000, 3500, 2.5f},              //
       {kMax - 499, kMin + 500, 1.0f},  // the server clock wrapped during the turn
-      {5000, 4000, -1.0f},          // a start just ahead of this peer's estimate
+      {5000, 4000, -1.0f},             // a start just ahead of this peer's estimate
   };
   for (const Case& c : cases) {
     Room room = RoomWith({{"S", Value::Int(c.start)}});
@@ -108,7 +108,10 @@ TEST(RoomPropertyReadTest, FinishQueriesCountEveryPlayerTheDrawerIncluded) {
       {{Finish::Finish, Finish::Right, Finish::Right}, true, true, 2},
       {{Finish::Finish, Finish::Right, Finish::Null}, false, false, 1},
       {{Finish::Finish, Finish::Right, Finish::Wrong}, true, false, 1},
-      {{Finish::Finish, Finish::Right, Finish::Entry}, true, false, 1},  // a late entrant finished, not correct
+      {{Finish::Finish, Finish::Right, Finish::Entry},
+       true,
+       false,
+       1},  // a late entrant finished, not correct
   };
   for (const Case& c : cases) {
     Room room;
