@@ -3,8 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
+#include "server/backend/backend_service.h"
+#include "server/backend/storage.h"
 #include "server/config/config_service.h"
 #include "server/config/hangup_reload.h"
 #include "server/health/health_routes.h"
@@ -17,17 +20,44 @@
 
 namespace {
 
-int Serve(const server::ServerOptions& options, const server::rooms::RoomSettings& roomSettings) {
+std::shared_ptr<server::backend::Storage> OpenStorage(const server::ServerOptions& options) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {
     std::fprintf(stderr, "cannot create data folder %s: %s\n", options.dataDir.c_str(), ec.message().c_str());
+    return nullptr;
+  }
+  auto storage = server::backend::OpenStorage(options.db, options.dataDir, options.threads);
+  if (!storage) {
+    std::fprintf(stderr, "cannot open the storage (see the log above)\n");
+    return nullptr;
+  }
+  return std::move(*storage);
+}
+
+// Works beside a running server on the same storage: roles are read per request.
+int GrantModerator(const server::ServerOptions& options, const std::string& username) {
+  auto storage = OpenStorage(options);
+  if (!storage) return 1;
+  auto granted = server::backend::GrantModerator(*storage, username);
+  if (!granted) {
+    std::fprintf(stderr, "cannot grant the moderator role to %s: %s\n", username.c_str(),
+                 granted.Error().message.c_str());
     return 1;
   }
+  std::printf("%s is a moderator now\n", username.c_str());
+  return 0;
+}
+
+int Serve(const server::ServerOptions& options, const server::rooms::RoomSettings& roomSettings,
+          int passwordIterations) {
+  auto storage = OpenStorage(options);
+  if (!storage) return 1;
 
   // Each service adds its routes here, one line each.
   server::http::Router router;
   server::health::Register(router);
+  server::backend::Register(router, storage, {options.appId, passwordIterations});
   auto rooms = server::rooms::Register(router, roomSettings);
   auto config = server::config::Register(router, {options.remoteConfig, options.configFetchLimit,
                                                   std::chrono::seconds(options.configFetchWindowSeconds), {}});
@@ -80,8 +110,16 @@ int main(int argc, char** argv) {
   app.add_option("--config-fetch-window", options.configFetchWindowSeconds, "seconds of the fetch window")
       ->check(CLI::Range(1, 86400))
       ->capture_default_str();
+  std::string grantModerator;
+  app.add_option("--grant-moderator", grantModerator,
+                 "give USERNAME the moderator role in the storage and exit (works while a server runs)");
+  int passwordIterations = server::backend::kDefaultPasswordIterations;
+  app.add_option("--password-iterations", passwordIterations, "PBKDF2 rounds for new password hashes")
+      ->check(CLI::Range(10000, 10000000))
+      ->capture_default_str();
   server::rooms::RoomSettings roomSettings;
   server::rooms::AddRoomOptions(app, roomSettings);
   CLI11_PARSE(app, argc, argv);
-  return Serve(options, roomSettings);
+  if (!grantModerator.empty()) return GrantModerator(options, grantModerator);
+  return Serve(options, roomSettings, passwordIterations);
 }

@@ -35,6 +35,8 @@ class HttpClient {
   HttpReply Delete(const std::string& target) { return Send("DELETE", target, ""); }
   HttpReply Post(const std::string& target, const std::string& body) { return Send("POST", target, body); }
   HttpReply Put(const std::string& target, const std::string& body) { return Send("PUT", target, body); }
+  HttpReply Post(const std::string& target, const char* body) { return Post(target, std::string(body)); }
+  HttpReply Put(const std::string& target, const char* body) { return Put(target, std::string(body)); }
   HttpReply Post(const std::string& target, const nlohmann::json& body) { return Post(target, body.dump()); }
   HttpReply Put(const std::string& target, const nlohmann::json& body) { return Put(target, body.dump()); }
   HttpReply Send(const std::string& method, const std::string& target, const std::string& body,

@@ -8,6 +8,14 @@ Letterbox FitDesign(float screenWidth, float screenHeight, float designWidth, fl
   return {{(1 - 1 / r) * 0.5f, 0, 1 / r, 1}, screenHeight / designHeight};
 }
 
+DesignView FitView(float screenWidth, float screenHeight, Vec2 designSize) {
+  DesignView view;
+  view.screenWidth = screenWidth;
+  view.screenHeight = screenHeight;
+  view.fit = FitDesign(screenWidth, screenHeight, designSize.x, designSize.y);
+  return view;
+}
+
 Vec2 DesignView::ToScreen(Vec2 design) const {
   float cx = (fit.viewport.x + fit.viewport.width * 0.5f) * screenWidth;
   float cy = (fit.viewport.y + fit.viewport.height * 0.5f) * screenHeight;

@@ -28,4 +28,7 @@ struct DesignView {
   Vec2 ToDesign(Vec2 screen) const;
 };
 
+// The view of a design of `designSize` centred on a screen of the given pixels.
+DesignView FitView(float screenWidth, float screenHeight, Vec2 designSize);
+
 }  // namespace engine

@@ -73,10 +73,7 @@ Renderer::~Renderer() {
 
 void Renderer::BeginFrame(Vec2 designSize, ColorF bars, ColorF background) {
   SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
-  view_.screenWidth = static_cast<float>(outputWidth_);
-  view_.screenHeight = static_cast<float>(outputHeight_);
-  view_.fit = FitDesign(view_.screenWidth, view_.screenHeight, designSize.x, designSize.y);
-  view_.centre = {};
+  view_ = FitView(static_cast<float>(outputWidth_), static_cast<float>(outputHeight_), designSize);
   SDL_SetRenderDrawColor(renderer_, Byte(bars.r), Byte(bars.g), Byte(bars.b), 255);
   SDL_RenderClear(renderer_);
   FillRect({-designSize.x / 2, -designSize.y / 2, designSize.x, designSize.y}, background);

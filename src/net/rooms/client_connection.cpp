@@ -108,13 +108,13 @@ void ClientConnection::OnRead(beast::error_code ec) {
       inbox_->pingIntervalMs = std::clamp<std::uint32_t>(interval, 50, 60000);
       ArmPing();
     }
-    bool last = std::holds_alternative<Disconnect>(message);
-    inbox_->Push(std::move(message));
-    if (last) {
-      closed_ = true;  // the server closes next; its reason is already known
+    if (std::holds_alternative<Disconnect>(message)) {
+      // The server closes next and its reason is known: keep reading so the
+      // closing handshake is answered, but report nothing more.
+      farewell_ = true;
       pingTimer_.cancel();
-      return;
     }
+    inbox_->Push(std::move(message));
   }
   ReadMore();
 }
@@ -149,7 +149,7 @@ void ClientConnection::ArmPing() {
 }
 
 void ClientConnection::OnPing(beast::error_code ec) {
-  if (ec || closed_) return;
+  if (ec || closed_ || farewell_) return;
   if (std::chrono::steady_clock::now() - lastReceived_ > std::chrono::milliseconds(settings_.disconnectTimeoutMs)) {
     return Fail(DisconnectCause::ServerTimeout);
   }
@@ -183,7 +183,7 @@ void ClientConnection::Fail(DisconnectCause cause) {
   pingTimer_.cancel();
   beast::error_code ignored;
   beast::get_lowest_layer(ws_).socket().close(ignored);
-  inbox_->Push(ConnectionDown{cause});
+  if (!farewell_) inbox_->Push(ConnectionDown{cause});
 }
 
 }  // namespace net::rooms

@@ -95,6 +95,7 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   bool writing_ = false;
   bool open_ = false;     // the handshake completed
   bool closed_ = false;   // Close was called or the connection failed
+  bool farewell_ = false; // the server sent its Disconnect
   std::chrono::steady_clock::time_point lastReceived_;
 };
 

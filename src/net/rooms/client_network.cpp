@@ -1,5 +1,8 @@
 #include "net/rooms/client_network.h"
 
+#include <condition_variable>
+#include <mutex>
+
 namespace net::rooms {
 
 ClientNetwork::ClientNetwork(int threads) : work_(boost::asio::make_work_guard(context_)) {
@@ -8,10 +11,24 @@ ClientNetwork::ClientNetwork(int threads) : work_(boost::asio::make_work_guard(c
   }
 }
 
+// Closing connections finish their goodbye (each is bounded by its own
+// time-out); a watchdog cuts off whatever is still running after that.
 ClientNetwork::~ClientNetwork() {
   work_.reset();
-  context_.stop();
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (!finished.wait_for(lock, std::chrono::seconds(3), [&] { return done; })) context_.stop();
+  });
   for (auto& t : threads_) t.join();
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  finished.notify_one();
+  watchdog.join();
 }
 
 }  // namespace net::rooms

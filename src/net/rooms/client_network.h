@@ -1,6 +1,7 @@
 // The network threads that room clients run on: one Asio context and its
 // threads. Each client makes its own by default; a process with many clients
-// (load drivers, bots) shares one. Thread-safe; destroy it after its clients.
+// (load drivers, bots) shares one. Thread-safe; destroy it after its clients
+// (the destructor lets closing connections say goodbye, for at most 3 seconds).
 #pragma once
 
 #include <boost/asio/executor_work_guard.hpp>

@@ -191,20 +191,25 @@ void RoomClient::OfflineApply(const Message& message) { Apply(message, offlinePe
 
 // ---- dispatch ----
 
+// Each event is applied and its callbacks run before the next one, so a
+// callback sees the room as of its own event. A callback that disconnects or
+// reconnects ends the batch: what follows belonged to the old connection.
 void RoomClient::Dispatch() {
   std::uint64_t generation = generation_;
   std::vector<Callback> callbacks = std::exchange(offlinePending_, {});
-  if (inbox_) {
-    for (InboxEvent& event : inbox_->TakeAll()) {
-      if (auto* message = std::get_if<Message>(&event)) {
-        Apply(*message, callbacks);
-      } else {
-        ApplyDown(std::get<ConnectionDown>(event).cause, callbacks);
-      }
-      if (generation != generation_) break;  // the connection ended; what follows is stale
-    }
-  }
   Run(callbacks);
+  if (generation != generation_ || !inbox_) return;
+  for (InboxEvent& event : inbox_->TakeAll()) {
+    callbacks.clear();
+    if (auto* message = std::get_if<Message>(&event)) {
+      Apply(*message, callbacks);
+    } else {
+      ApplyDown(std::get<ConnectionDown>(event).cause, callbacks);
+    }
+    std::uint64_t applied = generation_;  // ApplyDown itself ends the connection
+    Run(callbacks);
+    if (applied != generation_ || generation != applied) break;
+  }
 }
 
 void RoomClient::Run(std::vector<Callback>& callbacks) {

@@ -251,10 +251,9 @@ void Session::Send(Frame frame) {
     queueShut_ = true;
     boost::asio::post(ws_.get_executor(), [self = shared_from_this()] {
       if (self->state_ == State::Finished) return;
-      self->LeaveRoom();
       self->state_ = State::Closing;
       self->closeCause_ = DisconnectCause::SendQueueOverflow;
-      self->CountCause(self->closeCause_);
+      self->Depart(self->closeCause_);
       self->CloseSocket();
     });
     return;
@@ -315,12 +314,11 @@ void Session::Shutdown(DisconnectCause cause) {
 
 void Session::Close(DisconnectCause cause, std::string text) {
   if (state_ == State::Closing || state_ == State::Finished) return;
-  // Peers see the player leave now, not after the closing handshake, which a
-  // hung client never completes.
-  LeaveRoom();
   state_ = State::Closing;
   closeCause_ = cause;
-  CountCause(cause);
+  // Peers see the player leave now, not after the closing handshake, which a
+  // hung client never completes.
+  Depart(cause);
   auto frame = std::make_shared<const std::string>(net::rooms::Encode(net::rooms::Disconnect{cause, std::move(text)}));
   {
     std::lock_guard lock(queueMutex_);
@@ -337,11 +335,16 @@ void Session::Close(DisconnectCause cause, std::string text) {
   timer_.async_wait([self = shared_from_this()](beast::error_code ec) { self->OnTimer(ec); });
 }
 
-// Counted once, when the cause is decided (a close may take its grace time).
-void Session::CountCause(DisconnectCause cause) {
-  if (causeCounted_) return;
-  causeCounted_ = true;
+// Once, when the cause is decided (a close may then take its grace time): the
+// cause is counted before the room hears of the leave, so whoever sees the
+// player leave also finds it counted.
+void Session::Depart(DisconnectCause cause) {
+  if (departed_) return;
+  departed_ = true;
   core_->metrics.CountDisconnect(cause);
+  LeaveRoom();
+  if (counted_) core_->metrics.playersOnline.Add(-1);
+  counted_ = false;
 }
 
 void Session::CloseSocket() {
@@ -351,12 +354,9 @@ void Session::CloseSocket() {
 
 void Session::Finish(DisconnectCause cause) {
   if (state_ == State::Finished) return;
-  LeaveRoom();
+  Depart(cause);
   state_ = State::Finished;
-  if (counted_) core_->metrics.playersOnline.Add(-1);
-  counted_ = false;
   core_->metrics.connections.Add(-1);
-  CountCause(cause);
   core_->Untrack(this);
   {
     std::lock_guard lock(queueMutex_);

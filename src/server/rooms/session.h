@@ -69,7 +69,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   void OnWrite(boost::beast::error_code ec, std::size_t bytes);
   void Close(net::rooms::DisconnectCause cause, std::string text);
   void CloseSocket();
-  void CountCause(net::rooms::DisconnectCause cause);
+  void Depart(net::rooms::DisconnectCause cause);
   void Finish(net::rooms::DisconnectCause cause);
 
   void ArmTimer();
@@ -85,7 +85,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   net::rooms::DisconnectCause closeCause_ = net::rooms::DisconnectCause::None;
   int strikes_ = 0;
   bool counted_ = false;  // counted in playersOnline
-  bool causeCounted_ = false;
+  bool departed_ = false;  // counted, out of its room and of playersOnline
   std::string version_;
   std::string nickName_;
   std::chrono::milliseconds timeout_;

@@ -58,6 +58,10 @@ TEST(RoomCodec, LayoutIsLittleEndianWithTaggedValues) {
   // SetPlayerProps{actor 1, {"c": short 258}}: type 8, actor, one entry, key "c", tag 2, 0x0102.
   std::string bytes = Encode(SetPlayerProps{1, {{"c", Value::Short(258)}}});
   EXPECT_EQ(bytes, std::string("\x08\x01\x00\x00\x00\x01\x00\x01" "c" "\x02\x02\x01", 12));
+  // The example of docs/protocol.md.
+  EXPECT_EQ(Encode(SetRoomProps{{{"T", Value::Byte(2)}}}), std::string("\x06\x01\x00\x01" "T" "\x01\x02", 7));
+  EXPECT_EQ(Encode(RoomPropsChanged{1, {{"T", Value::Byte(2)}}}),
+            std::string("\x45\x01\x00\x00\x00\x01\x00\x01" "T" "\x01\x02", 11));
   // Ping: type 9 and a u32.
   EXPECT_EQ(Encode(Ping{0x04030201}), std::string("\x09\x01\x02\x03\x04", 5));
 }

@@ -1,0 +1,218 @@
+// Load driver for the backend: starts a real quibbo-server on loopback (SQLite
+// in a temporary folder, or a throwaway PostgreSQL cluster), then measures
+// creates per second, increments per second on one hot record from 50
+// clients, and the solo-quiz doodle query (include, limit 20, skip) over
+// 100 000 doodles: queries per second, median and p99. Bounded in requests.
+//
+//   bench_backend [--storage sqlite|postgres|both] [--doodles N] [--threads N]
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/http_client.h"
+#include "support/postgres_cluster.h"
+
+namespace {
+
+using quibbo::testing::HttpClient;
+using quibbo::testing::UrlEncode;
+using Clock = std::chrono::steady_clock;
+
+struct Settings {
+  std::string storage = "both";
+  int doodles = 100000;
+  int threads = 8;
+};
+
+struct Server {
+  pid_t pid = -1;
+  unsigned short port = 0;
+};
+
+std::string ServerBinary(const char* argv0) {
+  auto self = std::filesystem::canonical("/proc/self/exe").parent_path();
+  (void)argv0;
+  return (self.parent_path() / "src/server/quibbo-server").string();
+}
+
+Server StartServer(const std::string& binary, const std::string& dir, const std::string& db, int threads) {
+  std::string log = dir + "/server.log";
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::freopen(log.c_str(), "w", stdout);
+    std::freopen(log.c_str(), "a", stderr);
+    std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--data-dir", dir, "--threads",
+                                     std::to_string(threads), "--password-iterations", "10000"};
+    if (!db.empty()) {
+      args.push_back("--db");
+      args.push_back(db);
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
+  for (int i = 0; i < 3000; ++i) {
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    std::smatch m;
+    if (std::regex_search(s, m, listening)) return {pid, static_cast<unsigned short>(std::stoi(m[1]))};
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return {};
+}
+
+void StopServer(Server& server) {
+  if (server.pid <= 0) return;
+  kill(server.pid, SIGTERM);
+  waitpid(server.pid, nullptr, 0);
+  server.pid = -1;
+}
+
+std::unique_ptr<HttpClient> Client(unsigned short port, const std::string& token) {
+  auto http = std::make_unique<HttpClient>(port);
+  http->SetHeader("X-Parse-Application-Id", "quibbo");
+  http->SetHeader("X-Parse-Session-Token", token);
+  return http;
+}
+
+// Runs `each(client, i)` `count` times spread over `clients` threads; requests per second.
+template <typename Each>
+double Drive(unsigned short port, const std::string& token, int clients, int count, Each each,
+             std::vector<double>* latencies = nullptr) {
+  std::atomic<int> next{0};
+  std::atomic<int> failures{0};
+  std::vector<std::vector<double>> perThread(clients);
+  auto start = Clock::now();
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c) {
+    threads.emplace_back([&, c] {
+      auto http = Client(port, token);
+      for (int i; (i = next++) < count;) {
+        auto t0 = Clock::now();
+        if (!each(*http, i)) ++failures;
+        perThread[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (failures > 0) std::printf("  (%d requests failed)\n", failures.load());
+  if (latencies) {
+    for (auto& v : perThread) latencies->insert(latencies->end(), v.begin(), v.end());
+  }
+  return count / seconds;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+void RunOne(const std::string& label, const std::string& binary, const std::string& db, const Settings& settings) {
+  std::string dir = std::filesystem::temp_directory_path() / ("quibbo-bench-" + std::to_string(getpid()) + label);
+  std::filesystem::create_directories(dir);
+  Server server = StartServer(binary, dir, db, settings.threads);
+  if (server.pid <= 0) {
+    std::printf("%s: the server did not start (see %s/server.log)\n", label.c_str(), dir.c_str());
+    return;
+  }
+  HttpClient signup(server.port);
+  signup.SetHeader("X-Parse-Application-Id", "quibbo");
+  auto reply = signup.Post("/parse/users", std::string(R"({"username":"bench","password":"bench"})"));
+  if (reply.status != 201) {
+    std::printf("%s: sign-up failed: %d %s %s\n", label.c_str(), reply.status, reply.error.c_str(), reply.body.c_str());
+    StopServer(server);
+    return;
+  }
+  std::string token = reply.Json().value("sessionToken", "");
+  auto owner = Client(server.port, token);
+  std::string artist = owner->Post("/parse/classes/Artist", std::string(R"({"nickName":"bench","artPlays":0})"))
+                           .Json()
+                           .value("objectId", "");
+
+  double creates = Drive(server.port, token, 50, settings.doodles, [&](HttpClient& http, int i) {
+    nlohmann::json d = {{"title", "doodle"},
+                        {"theme", i % 3 == 0 ? "" : "ねこ"},
+                        {"hot", 5000 + (i * 7919) % 10000},
+                        {"ver", i % 10 == 0 ? 2.0 : 1.0},
+                        {"lang", i % 20 == 0 ? 1 : 0},
+                        {"inspect", 0},
+                        {"plays", 0},
+                        {"dataList", {1, 2, 3, 1003}},
+                        {"artistObj", {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", artist}}}};
+    return http.Post("/parse/classes/Doodle", d).status == 201;
+  });
+  std::printf("%s: creates: %.0f/s (%d doodles, 50 clients)\n", label.c_str(), creates, settings.doodles);
+
+  owner = Client(server.port, token);  // the first one sat idle past the server's keep-alive time-out
+  std::string hot = owner->Post("/parse/classes/Doodle", std::string(R"({"plays":0,"hot":5000})")).Json().value("objectId", "");
+  const int increments = 20000;
+  double updates = Drive(server.port, token, 50, increments, [&](HttpClient& http, int) {
+    return http.Put("/parse/classes/Doodle/" + hot,
+                    std::string(R"({"plays":{"__op":"Increment","amount":1},"hot":{"__op":"Increment","amount":1}})"))
+               .status == 200;
+  });
+  owner = Client(server.port, token);
+  auto check = owner->Get("/parse/classes/Doodle/" + hot).Json();
+  std::printf("%s: increments on one record: %.0f/s (50 clients, %d updates, final plays %s)\n", label.c_str(),
+              updates, increments, check["plays"].dump().c_str());
+
+  std::string where = UrlEncode(R"({"ver":{"$lte":1.0},"lang":{"$ne":1}})");
+  std::vector<double> latencies;
+  const int queries = 10000;
+  double qps = Drive(server.port, token, 16, queries, [&](HttpClient& http, int i) {
+    int skip = (i * 37) % 2000;
+    auto reply = http.Get("/parse/classes/Doodle?where=" + where + "&order=-hot&limit=20&skip=" +
+                          std::to_string(skip) + "&include=artistObj");
+    return reply.status == 200 && reply.body.size() > 100;
+  }, &latencies);
+  std::printf("%s: solo-quiz query: %.0f/s (16 clients), median %.2f ms, p99 %.2f ms\n", label.c_str(), qps,
+              Percentile(latencies, 0.5), Percentile(latencies, 0.99));
+  StopServer(server);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings settings;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--storage")) settings.storage = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--doodles")) settings.doodles = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--threads")) settings.threads = std::atoi(argv[i + 1]);
+  }
+  std::string binary = ServerBinary(argv[0]);
+  if (settings.storage == "sqlite" || settings.storage == "both") RunOne("sqlite", binary, "", settings);
+  if (settings.storage == "postgres" || settings.storage == "both") {
+    auto& cluster = quibbo::testing::PostgresCluster::Shared();
+    if (!cluster.Error().empty()) {
+      std::printf("postgres: %s\n", cluster.Error().c_str());
+      return 1;
+    }
+    RunOne("postgres", binary, cluster.NewDatabase(), settings);
+  }
+  return 0;
+}

@@ -1,0 +1,335 @@
+#include "load_driver.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <unordered_map>
+
+#include "net/rooms/room_client.h"
+
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace net::rooms;
+
+constexpr int kPlayers = 4;
+constexpr int kWordsPerLine = 53;
+
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+class LoadRoom;
+
+// One thread that dispatches a share of the rooms and plays their traffic.
+class Dispatcher {
+ public:
+  void Start() { thread_ = std::thread([this] { Loop(); }); }
+  void StopAndJoin() {
+    {
+      std::lock_guard lock(mutex_);
+      running_ = false;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  void Wake(LoadRoom* room);
+  void Post(std::function<void()> fn) {
+    {
+      std::lock_guard lock(mutex_);
+      commands_.push_back(std::move(fn));
+    }
+    wake_.notify_one();
+  }
+  std::vector<LoadRoom*> rooms;
+
+ private:
+  void Loop();
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<LoadRoom*> ready_;
+  std::deque<std::function<void()>> commands_;
+  bool running_ = true;
+};
+
+class LoadRoom {
+ public:
+  class Player : public RoomCallbacks {
+   public:
+    Player(LoadRoom& room, int slot, std::shared_ptr<ClientNetwork> network)
+        : room_(room), slot_(slot), client(std::move(network)) {
+      client.SetCallbacks(this);
+    }
+    void OnConnectedToMaster() override {
+      if (slot_ == 0) {
+        client.CreateRoom(room_.name, RoomOptions{});
+      } else {
+        client.JoinRoom(room_.name);
+      }
+    }
+    void OnJoinRoomFailed(ErrorCode, const std::string&) override { retryAt = Clock::now() + std::chrono::milliseconds(50); }
+    void OnCreateRoomFailed(ErrorCode, const std::string&) override { room_.failed = true; }
+    void OnJoinedRoom() override { room_.joined.fetch_add(1); }
+    void OnDisconnected(DisconnectCause cause) override {
+      if (cause != DisconnectCause::ClientDisconnect) room_.lost.fetch_add(1);
+    }
+    void OnPlayerPropertiesUpdate(const net::rooms::Player& player, const Properties& changed) override {
+      room_.Arrived(player.actorNumber, changed);
+    }
+    LoadRoom& room_;
+    int slot_;
+    RoomClient client;
+    Clock::time_point retryAt{};
+  };
+
+  LoadRoom(int index, std::shared_ptr<ClientNetwork> network, Dispatcher& dispatcher, const LoadConfig& config)
+      : name("r" + std::to_string(index)), config_(config), rng_(static_cast<unsigned>(index)) {
+    for (int i = 0; i < kPlayers; ++i) {
+      players_.push_back(std::make_unique<Player>(*this, i, network));
+      players_.back()->client.SetWakeup([&dispatcher, this] { dispatcher.Wake(this); });
+    }
+    turnStart_ = Clock::now() + std::chrono::milliseconds(rng_() % config.turnLength.count());
+  }
+
+  void Connect(int slot, std::uint16_t port) {
+    ClientSettings settings;
+    settings.port = port;
+    settings.appVersion = "bench";
+    settings.nickName = name + "-" + std::to_string(slot);
+    settings.disconnectTimeoutMs = 20000;
+    players_[slot]->client.Connect(settings, "1.0.0");
+  }
+  void Disconnect() {
+    for (auto& p : players_) p->client.Disconnect();
+  }
+  void Dispatch() {
+    for (auto& p : players_) p->client.Dispatch();
+  }
+
+  // Game-like traffic, called every few milliseconds on the room's dispatcher.
+  void Tick(Clock::time_point now, Clock::time_point measureFrom, Clock::time_point measureTo) {
+    for (auto& p : players_) {
+      if (p->retryAt != Clock::time_point{} && now >= p->retryAt) {
+        p->retryAt = {};
+        p->client.JoinRoom(name);
+      }
+    }
+    if (!config_.traffic || joined.load() < kPlayers) return;
+    measureFrom_ = measureFrom;
+    measureTo_ = measureTo;
+    if (now >= turnStart_ + config_.turnLength) StartTurn(now);
+    if (now >= nextLine_) PublishLine(now);
+    for (int i = 1; i < kPlayers; ++i) {
+      if (!finished_[i] && now >= finishAt_[i]) {
+        finished_[i] = true;
+        Player& p = *players_[i];
+        p.client.SetPlayerProperties(p.client.LocalActorNumber(), {{"f", Value::Byte(2)}});
+      }
+    }
+  }
+
+  void Collect(LoadResult& result) const {
+    result.latenciesMs.insert(result.latenciesMs.end(), latenciesMs_.begin(), latenciesMs_.end());
+    result.linesMeasured += latenciesMs_.size();
+    for (const auto& [seq, a] : arrivals_) {
+      if (a.count < kPlayers && a.measured) ++result.linesIncomplete;
+    }
+  }
+
+  const std::string name;
+  std::atomic<int> joined{0};
+  std::atomic<int> lost{0};
+  std::atomic<bool> queued{false};
+  bool failed = false;
+
+ private:
+  struct Arrival {
+    int count = 0;
+    std::int64_t sentNs = 0;
+    std::int64_t lastNs = 0;
+    bool measured = false;
+  };
+
+  Player& Drawer() { return *players_[0]; }
+
+  // Every player resets its turn state; the drawer drops its lines in one update.
+  void StartTurn(Clock::time_point now) {
+    turnStart_ = now;
+    Properties clear = {{"c", Value::Short(0)}};
+    for (int i = 0; i < lines_; ++i) clear["a" + std::to_string(i)] = Value();
+    Drawer().client.SetPlayerProperties(Drawer().client.LocalActorNumber(), clear);
+    lines_ = 0;
+    for (int i = 1; i < kPlayers; ++i) {
+      finished_[i] = false;
+      finishAt_[i] = now + std::chrono::milliseconds(rng_() % config_.turnLength.count());
+      Player& p = *players_[i];
+      p.client.SetPlayerProperties(p.client.LocalActorNumber(), {{"f", Value::Byte(0)}});
+    }
+  }
+
+  void PublishLine(Clock::time_point now) {
+    nextLine_ = now + config_.lineInterval;
+    if (lines_ >= 4000) return;  // far beyond a turn's lines; the player limit is 1024 keys
+    std::vector<std::int32_t> words(kWordsPerLine);
+    std::int64_t sent = NowNs();
+    words[0] = static_cast<std::int32_t>(sent >> 32);
+    words[1] = static_cast<std::int32_t>(sent & 0xFFFFFFFF);
+    words[2] = ++seq_;
+    for (int i = 3; i < kWordsPerLine; ++i) words[i] = static_cast<std::int32_t>(rng_());
+    Properties line = {{"c", Value::Short(static_cast<std::int16_t>(lines_ + 1))},
+                       {"a" + std::to_string(lines_), Value::Ints(std::move(words))}};
+    ++lines_;
+    Arrival& a = arrivals_[seq_];
+    a.sentNs = sent;
+    a.measured = now >= measureFrom_ && now < measureTo_;
+    Drawer().client.SetPlayerProperties(Drawer().client.LocalActorNumber(), line);
+  }
+
+  void Arrived(int actor, const Properties& changed) {
+    if (actor != Drawer().client.LocalActorNumber()) return;
+    for (const auto& [key, value] : changed) {
+      const auto* words = value.AsInts();
+      if (key[0] != 'a' || !words || words->size() < 3) continue;
+      auto it = arrivals_.find((*words)[2]);
+      if (it == arrivals_.end()) continue;
+      Arrival& a = it->second;
+      a.lastNs = NowNs();
+      if (++a.count < kPlayers) continue;
+      if (a.measured) latenciesMs_.push_back(static_cast<double>(a.lastNs - a.sentNs) / 1e6);
+      arrivals_.erase(it);
+    }
+  }
+
+  const LoadConfig& config_;
+  std::minstd_rand rng_;
+  std::vector<std::unique_ptr<Player>> players_;
+  Clock::time_point turnStart_;
+  Clock::time_point nextLine_{};
+  Clock::time_point measureFrom_{}, measureTo_{};
+  Clock::time_point finishAt_[kPlayers]{};
+  bool finished_[kPlayers]{};
+  int lines_ = 0;
+  std::int32_t seq_ = 0;
+  std::unordered_map<std::int32_t, Arrival> arrivals_;
+  std::vector<double> latenciesMs_;
+};
+
+void Dispatcher::Wake(LoadRoom* room) {
+  if (room->queued.exchange(true)) return;
+  {
+    std::lock_guard lock(mutex_);
+    ready_.push_back(room);
+  }
+  wake_.notify_one();
+}
+
+std::atomic<std::int64_t> gMeasureFrom{0}, gMeasureTo{0};
+
+void Dispatcher::Loop() {
+  auto nextTick = Clock::now();
+  while (true) {
+    std::deque<LoadRoom*> ready;
+    std::deque<std::function<void()>> commands;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait_until(lock, nextTick, [&] { return !ready_.empty() || !commands_.empty() || !running_; });
+      if (!running_) return;
+      ready.swap(ready_);
+      commands.swap(commands_);
+    }
+    for (auto& fn : commands) fn();
+    for (LoadRoom* room : ready) {
+      room->queued = false;
+      room->Dispatch();
+    }
+    auto now = Clock::now();
+    if (now >= nextTick) {
+      Clock::time_point from(std::chrono::nanoseconds(gMeasureFrom.load()));
+      Clock::time_point to(std::chrono::nanoseconds(gMeasureTo.load()));
+      for (LoadRoom* room : rooms) room->Tick(now, from, to);
+      nextTick = now + std::chrono::milliseconds(5);
+    }
+  }
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
+  auto deadline = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+}  // namespace
+
+double LoadResult::Percentile(double p) const {
+  if (latenciesMs.empty()) return 0;
+  auto i = static_cast<std::size_t>(p * static_cast<double>(latenciesMs.size() - 1));
+  return latenciesMs[i];
+}
+
+LoadResult RunLoad(const LoadConfig& config, const std::function<void()>& onJoined) {
+  gMeasureFrom = std::numeric_limits<std::int64_t>::max();
+  gMeasureTo = std::numeric_limits<std::int64_t>::max();
+  auto network = std::make_shared<ClientNetwork>(config.networkThreads);
+  std::vector<Dispatcher> dispatchers(static_cast<std::size_t>(config.dispatchers));
+  std::vector<std::unique_ptr<LoadRoom>> rooms;
+  for (int i = 0; i < config.rooms; ++i) {
+    Dispatcher& d = dispatchers[static_cast<std::size_t>(i % config.dispatchers)];
+    rooms.push_back(std::make_unique<LoadRoom>(i, network, d, config));
+    d.rooms.push_back(rooms.back().get());
+  }
+  for (auto& d : dispatchers) d.Start();
+
+  auto joinedCount = [&] {
+    int n = 0;
+    for (auto& r : rooms) n += r->joined.load();
+    return n;
+  };
+  // Creators first, then the others, in batches so the accept queue keeps up.
+  for (int slot = 0; slot < kPlayers; ++slot) {
+    for (int i = 0; i < config.rooms; ++i) {
+      LoadRoom* room = rooms[static_cast<std::size_t>(i)].get();
+      dispatchers[static_cast<std::size_t>(i % config.dispatchers)].Post([room, slot, &config] {
+        room->Connect(slot, config.port);
+      });
+      if ((i + 1) % 250 == 0) {
+        int target = slot * config.rooms + i + 1;
+        WaitFor([&] { return joinedCount() >= target - 50; }, std::chrono::seconds(30));
+      }
+    }
+    WaitFor([&] { return joinedCount() >= (slot + 1) * config.rooms; }, std::chrono::seconds(60));
+  }
+
+  LoadResult result;
+  result.clientsJoined = joinedCount();
+  if (onJoined) onJoined();
+  auto start = Clock::now() + config.warmup;
+  gMeasureFrom = start.time_since_epoch().count();
+  gMeasureTo = (start + config.measure).time_since_epoch().count();
+  std::this_thread::sleep_until(start + config.measure + std::chrono::seconds(1));
+
+  for (std::size_t i = 0; i < rooms.size(); ++i) {
+    LoadRoom* room = rooms[i].get();
+    dispatchers[i % dispatchers.size()].Post([room] { room->Disconnect(); room->Dispatch(); });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  for (auto& d : dispatchers) d.StopAndJoin();
+  for (auto& r : rooms) {
+    r->Collect(result);
+    result.clientsLost += r->lost.load();
+  }
+  std::sort(result.latenciesMs.begin(), result.latenciesMs.end());
+  rooms.clear();
+  return result;
+}
+
+}  // namespace bench

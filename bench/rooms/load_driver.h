@@ -1,0 +1,41 @@
+// The room-service load driver: N rooms of four real room clients with
+// match-like traffic (the drawer publishes a 53-word stroke line every 500 ms,
+// the guessers set their finish state once per turn, every client pings), and
+// the time from each line write until its broadcast has reached all four
+// clients of the room, the writer included.
+// Run() drives everything from its own threads; call it from one thread.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <cstdint>
+#include <vector>
+
+namespace bench {
+
+struct LoadConfig {
+  std::uint16_t port = 0;
+  int rooms = 100;
+  int networkThreads = 4;   // client-side Asio threads
+  int dispatchers = 4;      // client-side threads that run Dispatch and the game-like traffic
+  bool traffic = true;      // false: connect, join and stay idle (memory runs)
+  std::chrono::milliseconds lineInterval{500};
+  std::chrono::milliseconds turnLength{60000};
+  std::chrono::milliseconds warmup{3000};
+  std::chrono::milliseconds measure{30000};
+};
+
+struct LoadResult {
+  int clientsJoined = 0;
+  int clientsLost = 0;              // disconnected during the run
+  std::uint64_t linesMeasured = 0;  // writes seen by all four clients within the window
+  std::uint64_t linesIncomplete = 0;
+  std::vector<double> latenciesMs;  // sorted
+  double Percentile(double p) const;
+};
+
+// Connects everything, runs warm-up and measurement, disconnects. `onJoined`
+// runs once every client is in its room (memory runs measure there).
+LoadResult RunLoad(const LoadConfig& config, const std::function<void()>& onJoined = {});
+
+}  // namespace bench

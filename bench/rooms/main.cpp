@@ -1,0 +1,108 @@
+// bench_rooms: load driver for the room service. Starts the real quibbo-server
+// (one I/O thread by default, so the figures are per server core), then for
+// each room count N runs N rooms x 4 real clients with match-like traffic and
+// prints the write-to-every-peer latency; then measures the server's memory
+// per idle connection. Every step is bounded by its configured duration.
+//
+//   bench_rooms                                  quick run (./quibbo bench)
+//   bench_rooms --rooms 500,1000,2000,4000 --seconds 30 --idle 16000
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "load_driver.h"
+#include "server_runner.h"
+
+namespace {
+
+std::string DefaultServer() {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return (self.parent_path().parent_path() / "src/server/quibbo-server").string();
+}
+
+std::vector<int> ParseList(const std::string& text) {
+  std::vector<int> out;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) out.push_back(std::stoi(item));
+  return out;
+}
+
+std::vector<std::string> ServerArgs(int threads) { return {"--threads", std::to_string(threads)}; }
+
+int RunLatencySteps(const std::string& server, int threads, const std::vector<int>& steps, bench::LoadConfig config) {
+  std::printf("%8s %8s %10s %9s %9s %9s %9s %10s %6s\n", "rooms", "clients", "lines", "p50 ms", "p99 ms", "max ms",
+              "cpu/core", "incomplete", "lost");
+  for (int rooms : steps) {
+    bench::ServerRunner runner(server, ServerArgs(threads));
+    if (!runner.Start()) {
+      std::fprintf(stderr, "quibbo-server did not start (%s)\n", server.c_str());
+      return 1;
+    }
+    config.port = runner.Port();
+    config.rooms = rooms;
+    double cpuBefore = 0;
+    auto wallBefore = std::chrono::steady_clock::now();
+    bench::LoadResult r = bench::RunLoad(config, [&] {
+      cpuBefore = runner.CpuSeconds();
+      wallBefore = std::chrono::steady_clock::now();
+    });
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    double cpu = (runner.CpuSeconds() - cpuBefore) / wall / threads;
+    std::printf("%8d %8d %10llu %9.2f %9.2f %9.2f %8.0f%% %10llu %6d\n", rooms, r.clientsJoined,
+                static_cast<unsigned long long>(r.linesMeasured), r.Percentile(0.5), r.Percentile(0.99),
+                r.latenciesMs.empty() ? 0.0 : r.latenciesMs.back(), cpu * 100,
+                static_cast<unsigned long long>(r.linesIncomplete), r.clientsLost);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+int RunIdleMemory(const std::string& server, int threads, int connections, bench::LoadConfig config) {
+  bench::ServerRunner runner(server, ServerArgs(threads));
+  if (!runner.Start()) return 1;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::int64_t before = runner.RssBytes();
+  std::int64_t after = before;
+  config.port = runner.Port();
+  config.rooms = connections / 4;
+  config.traffic = false;
+  config.warmup = std::chrono::milliseconds(2000);
+  config.measure = std::chrono::milliseconds(1000);
+  bench::LoadResult r = bench::RunLoad(config, [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    after = runner.RssBytes();
+  });
+  double perConnection = static_cast<double>(after - before) / std::max(1, r.clientsJoined);
+  std::printf("idle: %d connections in %d rooms, server RSS %.1f MiB -> %.1f MiB, %.1f KiB per connection\n",
+              r.clientsJoined, config.rooms, before / 1048576.0, after / 1048576.0, perConnection / 1024.0);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string server = DefaultServer();
+  std::string steps = "100,250";
+  int seconds = 10;
+  int threads = 1;
+  int idle = 1000;
+  bench::LoadConfig config;
+  CLI::App app{"room-service load driver"};
+  app.add_option("--server", server, "quibbo-server binary")->capture_default_str();
+  app.add_option("--rooms", steps, "room counts to run, comma-separated")->capture_default_str();
+  app.add_option("--seconds", seconds, "measured seconds per step")->capture_default_str();
+  app.add_option("--server-threads", threads, "quibbo-server I/O threads")->capture_default_str();
+  app.add_option("--idle", idle, "idle connections for the memory figure (0: skip)")->capture_default_str();
+  app.add_option("--network-threads", config.networkThreads, "client network threads")->capture_default_str();
+  app.add_option("--dispatchers", config.dispatchers, "client dispatch threads")->capture_default_str();
+  CLI11_PARSE(app, argc, argv);
+  config.measure = std::chrono::seconds(seconds);
+  if (int rc = RunLatencySteps(server, threads, ParseList(steps), config); rc != 0) return rc;
+  return idle > 0 ? RunIdleMemory(server, threads, idle, config) : 0;
+}

@@ -1,0 +1,35 @@
+// Runs the real quibbo-server for the load driver: a child process on a free
+// loopback port with its own data folder, and what /proc says of its CPU time
+// and memory. One thread.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class ServerRunner {
+ public:
+  ServerRunner(std::string binary, std::vector<std::string> args);
+  ~ServerRunner();
+
+  bool Start();  // waits (bounded) for "listening on"
+  void Stop();   // SIGTERM, bounded wait, then SIGKILL
+
+  std::uint16_t Port() const { return port_; }
+  // CPU seconds used so far (user + system), and the resident set in bytes.
+  double CpuSeconds() const;
+  std::int64_t RssBytes() const;
+
+ private:
+  std::string binary_;
+  std::vector<std::string> args_;
+  std::string dir_;
+  pid_t pid_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+}  // namespace bench

@@ -1,0 +1,21 @@
+// The error of a backend call as the game sees it: the server's code and
+// text, or one of the client's own codes for a failed connection or a
+// time-out. A plain value.
+#pragma once
+
+#include <string>
+
+namespace net::backend {
+
+struct BackendError {
+  static constexpr int kConnectionFailed = 100;
+  static constexpr int kTimeout = 124;
+  static constexpr int kInvalidSessionToken = 209;  // also the "incorrect header" answer
+  static constexpr int kObjectNotFound = 101;
+  static constexpr int kBadResponse = 1;
+
+  int code = 0;
+  std::string message;
+};
+
+}  // namespace net::backend

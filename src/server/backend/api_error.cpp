@@ -1,0 +1,14 @@
+#include "server/backend/api_error.h"
+
+namespace server::backend {
+
+unsigned HttpStatusFor(int code) {
+  switch (code) {
+    case kInternalError: return 500;
+    case kObjectNotFound: return 404;
+    case kOperationForbidden: return 403;
+    default: return 400;
+  }
+}
+
+}  // namespace server::backend

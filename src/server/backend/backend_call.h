@@ -1,0 +1,44 @@
+// One request to the backend as its routes see it: the storage, the settings,
+// the decoded body and query string, and the signed-in user (looked up from
+// the session token on first use). Used by one handler on one thread.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "server/backend/access_rules.h"
+#include "server/backend/api_error.h"
+#include "server/backend/backend_service.h"
+#include "server/http/router.h"
+
+namespace server::backend {
+
+class BackendCall {
+ public:
+  BackendCall(Storage& storage, const BackendSettings& settings, const http::Request& request);
+
+  Storage& storage;
+  const BackendSettings& settings;
+  const http::Request& request;
+  std::map<std::string, std::string> params;
+
+  // The body as a JSON object; 107 when it is not one.
+  Result<nlohmann::json> Body() const;
+  // The session's user (with roles); 206 without a token, 209 for an unknown one.
+  Result<Actor> SignedIn();
+  std::string Token() const;
+};
+
+http::Response Answer(unsigned status, const nlohmann::json& body);
+http::Response AnswerError(const ApiError& error);
+
+// The routes, by resource; `rest` is the path after the resource's name.
+http::Response ClassRoutes(BackendCall& call, const std::string& className, const std::string& objectId);
+http::Response UserRoutes(BackendCall& call, const std::string& userId);
+http::Response LoginRoute(BackendCall& call);
+http::Response LogoutRoute(BackendCall& call);
+
+}  // namespace server::backend

@@ -1,0 +1,59 @@
+#include "server/backend/object_json.h"
+
+#include <map>
+
+#include "server/backend/iso_time.h"
+
+namespace server::backend {
+
+using nlohmann::json;
+
+json ObjectJson(const StoredObject& object) {
+  json out = object.data;
+  out["objectId"] = object.objectId;
+  out["createdAt"] = FormatIsoTime(object.createdAt);
+  out["updatedAt"] = FormatIsoTime(object.updatedAt);
+  return out;
+}
+
+namespace {
+
+bool IsPointer(const json& v) {
+  return v.is_object() && v.value("__type", "") == "Pointer" && v.contains("className") &&
+         v["className"].is_string() && v.contains("objectId") && v["objectId"].is_string();
+}
+
+}  // namespace
+
+Status ExpandIncludes(Storage& storage, const std::vector<std::string>& include, std::vector<json>& objects) {
+  for (const auto& field : include) {
+    // One lookup per class rather than one per object.
+    std::map<std::string, std::vector<std::string>> idsByClass;
+    for (const auto& object : objects) {
+      auto it = object.find(field);
+      if (it != object.end() && IsPointer(*it)) {
+        idsByClass[(*it)["className"].get<std::string>()].push_back((*it)["objectId"].get<std::string>());
+      }
+    }
+    std::map<std::pair<std::string, std::string>, json> found;
+    for (auto& [className, ids] : idsByClass) {
+      auto many = storage.GetMany(className, ids);
+      if (!many) return many.Error();
+      for (const auto& target : *many) {
+        json full = ObjectJson(target);
+        full["__type"] = "Object";
+        full["className"] = className;
+        found[{className, target.objectId}] = std::move(full);
+      }
+    }
+    for (auto& object : objects) {
+      auto it = object.find(field);
+      if (it == object.end() || !IsPointer(*it)) continue;
+      auto hit = found.find({(*it)["className"].get<std::string>(), (*it)["objectId"].get<std::string>()});
+      if (hit != found.end()) *it = hit->second;
+    }
+  }
+  return OkStatus();
+}
+
+}  // namespace server::backend

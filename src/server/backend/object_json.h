@@ -1,0 +1,23 @@
+// How stored objects look on the wire: their fields plus objectId, createdAt
+// and updatedAt (ISO times), and "include" replacing pointers by the objects
+// they point at (one level). Thread-safe.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "server/backend/api_error.h"
+#include "server/backend/object_model.h"
+#include "server/backend/storage.h"
+
+namespace server::backend {
+
+nlohmann::json ObjectJson(const StoredObject& object);
+
+// Replaces each pointer held in an `include` field of `objects` by the full
+// object (as {"__type":"Object","className":...,fields...}); pointers to
+// objects that no longer exist stay pointers.
+Status ExpandIncludes(Storage& storage, const std::vector<std::string>& include, std::vector<nlohmann::json>& objects);
+
+}  // namespace server::backend

@@ -1,0 +1,143 @@
+// Create, read, update, delete and query objects of a class.
+#include "server/backend/backend_call.h"
+#include "server/backend/credentials.h"
+#include "server/backend/field_changes.h"
+#include "server/backend/iso_time.h"
+#include "server/backend/names.h"
+#include "server/backend/object_json.h"
+#include "server/backend/query_decoder.h"
+
+namespace server::backend {
+
+using nlohmann::json;
+using boost::beast::http::verb;
+
+namespace {
+
+bool IsSystemClass(const std::string& className) {
+  return className == kUserClass || className == "_Session" || className == "_Role" || className == "_Installation";
+}
+
+// Fields an operation changed, with their new values, so clients see the
+// result of increments and list changes without fetching again.
+json ChangedFields(const json& data, const std::vector<FieldChange>& changes) {
+  json out = json::object();
+  for (const auto& c : changes) {
+    if (c.kind == FieldChange::Kind::Set || c.kind == FieldChange::Kind::Delete) continue;
+    auto it = data.find(c.field);
+    if (it != data.end()) out[c.field] = *it;
+  }
+  return out;
+}
+
+http::Response CreateObject(BackendCall& call, const std::string& className) {
+  auto actor = call.SignedIn();
+  if (!actor) return AnswerError(actor.Error());
+  auto body = call.Body();
+  if (!body) return AnswerError(body.Error());
+  auto changes = DecodeChanges(*body);
+  if (!changes) return AnswerError(changes.Error());
+  StoredObject object;
+  object.className = className;
+  object.owner = actor->userId;
+  object.createdAt = object.updatedAt = NowMillis();
+  if (auto s = ApplyChanges(object.data, *changes); !s) return AnswerError(s.Error());
+  // Ids are random; a collision is retried with a fresh one.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    object.objectId = NewObjectId();
+    auto created = call.storage.Create(object);
+    if (created) {
+      auto res = Answer(201, {{"objectId", object.objectId}, {"createdAt", FormatIsoTime(object.createdAt)}});
+      res.set(boost::beast::http::field::location, "/parse/classes/" + className + "/" + object.objectId);
+      return res;
+    }
+    if (created.Error().code != kDuplicateValue) return AnswerError(created.Error());
+  }
+  return AnswerError(Fail(kInternalError, "could not allocate an object id"));
+}
+
+Result<std::vector<std::string>> IncludeParam(BackendCall& call) {
+  auto decoded = DecodeQuery("", {{"include", call.params.count("include") ? call.params.at("include") : ""}});
+  if (!decoded) return decoded.Error();
+  return decoded->include;
+}
+
+http::Response ReadObject(BackendCall& call, const std::string& className, const std::string& objectId) {
+  auto actor = call.SignedIn();
+  if (!actor) return AnswerError(actor.Error());
+  auto include = IncludeParam(call);
+  if (!include) return AnswerError(include.Error());
+  auto object = call.storage.Get(className, objectId);
+  if (!object) return AnswerError(object.Error());
+  std::vector<json> one = {ObjectJson(*object)};
+  if (auto s = ExpandIncludes(call.storage, *include, one); !s) return AnswerError(s.Error());
+  return Answer(200, one[0]);
+}
+
+http::Response UpdateObject(BackendCall& call, const std::string& className, const std::string& objectId) {
+  auto actor = call.SignedIn();
+  if (!actor) return AnswerError(actor.Error());
+  auto body = call.Body();
+  if (!body) return AnswerError(body.Error());
+  auto changes = DecodeChanges(*body);
+  if (!changes) return AnswerError(changes.Error());
+  // The access check sees the owner as stored, inside the same atomic update.
+  auto updated = call.storage.Update(className, objectId, [&](const StoredObject& current) -> Result<json> {
+    if (auto s = CheckUpdate(*actor, className, current.owner, *changes); !s) return s.Error();
+    json data = current.data;
+    if (auto s = ApplyChanges(data, *changes); !s) return s.Error();
+    return data;
+  });
+  if (!updated) return AnswerError(updated.Error());
+  json out = ChangedFields(updated->data, *changes);
+  out["updatedAt"] = FormatIsoTime(updated->updatedAt);
+  return Answer(200, out);
+}
+
+http::Response DeleteObject(BackendCall& call, const std::string& className, const std::string& objectId) {
+  auto actor = call.SignedIn();
+  if (!actor) return AnswerError(actor.Error());
+  auto object = call.storage.Get(className, objectId);
+  if (!object) return AnswerError(object.Error());
+  if (auto s = CheckDelete(*actor, className, object->owner); !s) return AnswerError(s.Error());
+  if (auto s = call.storage.Delete(className, objectId); !s) return AnswerError(s.Error());
+  return Answer(200, json::object());
+}
+
+http::Response FindObjects(BackendCall& call, const std::string& className) {
+  auto actor = call.SignedIn();
+  if (!actor) return AnswerError(actor.Error());
+  auto query = DecodeQuery(className, call.params);
+  if (!query) return AnswerError(query.Error());
+  auto found = call.storage.Find(*query);
+  if (!found) return AnswerError(found.Error());
+  std::vector<json> results;
+  results.reserve(found->objects.size());
+  for (const auto& object : found->objects) results.push_back(ObjectJson(object));
+  if (auto s = ExpandIncludes(call.storage, query->include, results); !s) return AnswerError(s.Error());
+  json out = {{"results", results}};
+  if (query->count) out["count"] = found->count;
+  return Answer(200, out);
+}
+
+}  // namespace
+
+http::Response ClassRoutes(BackendCall& call, const std::string& className, const std::string& objectId) {
+  if (!IsValidName(className)) return AnswerError(Fail(kInvalidClassName, "invalid class name"));
+  if (IsSystemClass(className)) return AnswerError(Fail(kOperationForbidden, "use /parse/users for users"));
+  if (!objectId.empty() && (objectId.size() > 64 || !IsValidName("x" + objectId))) {
+    return AnswerError(Fail(kObjectNotFound, "object not found"));
+  }
+  verb method = call.request.method();
+  if (objectId.empty()) {
+    if (method == verb::post) return CreateObject(call, className);
+    if (method == verb::get) return FindObjects(call, className);
+  } else {
+    if (method == verb::get) return ReadObject(call, className, objectId);
+    if (method == verb::put) return UpdateObject(call, className, objectId);
+    if (method == verb::delete_) return DeleteObject(call, className, objectId);
+  }
+  return Answer(405, {{"code", 405}, {"error", "method not allowed"}});
+}
+
+}  // namespace server::backend

@@ -1,0 +1,333 @@
+#include "server/backend/postgres_storage.h"
+
+#include <libpq-fe.h>
+
+#include "server/backend/iso_time.h"
+#include "server/backend/sql_query_builder.h"
+#include "server/backend/storage_failure.h"
+
+namespace server::backend {
+
+using nlohmann::json;
+
+namespace {
+
+const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS objects (
+  seq BIGSERIAL PRIMARY KEY,
+  class TEXT NOT NULL,
+  id TEXT NOT NULL,
+  owner TEXT NOT NULL,
+  created_at BIGINT NOT NULL,
+  updated_at BIGINT NOT NULL,
+  data JSONB NOT NULL,
+  UNIQUE (class, id)
+);
+CREATE INDEX IF NOT EXISTS objects_hot ON objects (class, (data->'hot'), seq);
+CREATE INDEX IF NOT EXISTS objects_inspect_hot ON objects (class, (data->'inspect'), (data->'hot'), seq);
+CREATE TABLE IF NOT EXISTS credentials (
+  user_id TEXT PRIMARY KEY,
+  username TEXT NOT NULL UNIQUE,
+  password_hash TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS sessions (
+  token_digest TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL,
+  created_at BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS roles (
+  user_id TEXT NOT NULL,
+  role TEXT NOT NULL,
+  PRIMARY KEY (user_id, role)
+);
+)sql";
+
+const char* kSelectColumns = "SELECT seq, id, owner, created_at, updated_at, data FROM objects";
+
+// One statement's result, cleared when it goes out of scope.
+class PgResult {
+ public:
+  explicit PgResult(PGresult* r) : r_(r) {}
+  ~PgResult() { PQclear(r_); }
+  PgResult(const PgResult&) = delete;
+  PgResult& operator=(const PgResult&) = delete;
+  bool Ok() const {
+    auto s = PQresultStatus(r_);
+    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+  }
+  bool UniqueViolation() const {
+    const char* state = PQresultErrorField(r_, PG_DIAG_SQLSTATE);
+    return state != nullptr && std::string(state) == "23505";
+  }
+  std::string Error() const { return PQresultErrorMessage(r_); }
+  int Rows() const { return PQntuples(r_); }
+  std::string Text(int row, int column) const { return PQgetvalue(r_, row, column); }
+  std::int64_t Int(int row, int column) const { return std::stoll(PQgetvalue(r_, row, column)); }
+  int Affected() const { return std::atoi(PQcmdTuples(r_)); }
+
+ private:
+  PGresult* r_;
+};
+
+PGresult* Exec(PGconn* db, const std::string& sql, const std::vector<std::string>& args) {
+  std::vector<const char*> values;
+  for (const auto& a : args) values.push_back(a.c_str());
+  return PQexecParams(db, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+}
+
+std::string Dump(const json& data) { return data.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+StoredObject ReadRow(const PgResult& r, int row, const std::string& className) {
+  StoredObject object;
+  object.className = className;
+  object.objectId = r.Text(row, 1);
+  object.owner = r.Text(row, 2);
+  object.createdAt = r.Int(row, 3);
+  object.updatedAt = r.Int(row, 4);
+  object.data = json::parse(r.Text(row, 5), nullptr, false);
+  if (!object.data.is_object()) object.data = json::object();
+  return object;
+}
+
+std::vector<std::string> TextParams(const std::vector<SqlParam>& params) {
+  std::vector<std::string> out;
+  for (const auto& p : params) {
+    if (p.kind == SqlParam::Kind::Json) {
+      out.push_back(Dump(p.value));
+    } else if (p.value.is_string()) {
+      out.push_back(p.value.get<std::string>());
+    } else {
+      out.push_back(p.value.dump());
+    }
+  }
+  return out;
+}
+
+std::string InsertSql() {
+  return "INSERT INTO objects (class, id, owner, created_at, updated_at, data) VALUES ($1,$2,$3,$4,$5,$6::jsonb)";
+}
+
+std::vector<std::string> InsertArgs(const StoredObject& o) {
+  return {o.className, o.objectId, o.owner, std::to_string(o.createdAt), std::to_string(o.updatedAt), Dump(o.data)};
+}
+
+}  // namespace
+
+class PostgresStorage::Lease {
+ public:
+  explicit Lease(PostgresStorage& storage) : storage_(storage), db_(storage.Acquire()) {}
+  ~Lease() { storage_.Release(db_); }
+  PGconn* operator*() const { return db_; }
+
+ private:
+  PostgresStorage& storage_;
+  PGconn* db_;
+};
+
+Result<std::unique_ptr<Storage>> PostgresStorage::Open(const std::string& conninfo, int connections) {
+  std::unique_ptr<PostgresStorage> storage(new PostgresStorage());
+  // The connection string may hold a password: only the failure's text is logged.
+  if (auto e = storage->Init(conninfo, connections); !e.empty()) return StorageFailure("open", e);
+  return std::unique_ptr<Storage>(std::move(storage));
+}
+
+PostgresStorage::~PostgresStorage() {
+  for (PGconn* db : all_) PQfinish(db);
+}
+
+std::string PostgresStorage::Init(const std::string& conninfo, int connections) {
+  for (int i = 0; i < std::max(1, connections); ++i) {
+    PGconn* db = PQconnectdb(conninfo.c_str());
+    all_.push_back(db);
+    if (PQstatus(db) != CONNECTION_OK) return PQerrorMessage(db);
+    idle_.push_back(db);
+  }
+  PGconn* db = all_.front();
+  // Several servers may start at once on a new database.
+  PgResult lock(PQexec(db, "SELECT pg_advisory_lock(5055)"));
+  PgResult schema(PQexec(db, kSchema));
+  PgResult unlock(PQexec(db, "SELECT pg_advisory_unlock(5055)"));
+  if (!schema.Ok()) return schema.Error();
+  return "";
+}
+
+PGconn* PostgresStorage::Acquire() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  free_.wait(lock, [this] { return !idle_.empty(); });
+  PGconn* db = idle_.back();
+  idle_.pop_back();
+  lock.unlock();
+  // A connection the server dropped (restart, idle kill) is reopened once.
+  if (PQstatus(db) != CONNECTION_OK) PQreset(db);
+  return db;
+}
+
+void PostgresStorage::Release(PGconn* connection) {
+  // A connection left inside a failed transaction must not serve the next caller.
+  if (PQtransactionStatus(connection) != PQTRANS_IDLE) PQclear(PQexec(connection, "ROLLBACK"));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    idle_.push_back(connection);
+  }
+  free_.notify_one();
+}
+
+Status PostgresStorage::Create(const StoredObject& object) {
+  Lease db(*this);
+  PgResult r(Exec(*db, InsertSql(), InsertArgs(object)));
+  if (r.UniqueViolation()) return Fail(kDuplicateValue, "duplicate value");
+  if (!r.Ok()) return StorageFailure("create", r.Error());
+  return OkStatus();
+}
+
+Result<StoredObject> PostgresStorage::Get(const std::string& className, const std::string& objectId) {
+  Lease db(*this);
+  PgResult r(Exec(*db, std::string(kSelectColumns) + " WHERE class = $1 AND id = $2", {className, objectId}));
+  if (!r.Ok()) return StorageFailure("get", r.Error());
+  if (r.Rows() == 0) return Fail(kObjectNotFound, "object not found");
+  return ReadRow(r, 0, className);
+}
+
+Result<StoredObject> PostgresStorage::Update(const std::string& className, const std::string& objectId,
+                                             const Mutation& mutate) {
+  Lease db(*this);
+  PgResult begin(PQexec(*db, "BEGIN"));
+  if (!begin.Ok()) return StorageFailure("update", begin.Error());
+  PgResult r(Exec(*db, std::string(kSelectColumns) + " WHERE class = $1 AND id = $2 FOR UPDATE",
+                  {className, objectId}));
+  if (!r.Ok()) return StorageFailure("update", r.Error());
+  if (r.Rows() == 0) return Fail(kObjectNotFound, "object not found");
+  StoredObject current = ReadRow(r, 0, className);
+  auto next = mutate(current);
+  if (!next) return next.Error();  // the lease rolls back
+  current.data = std::move(*next);
+  current.updatedAt = std::max(NowMillis(), current.updatedAt);
+  PgResult w(Exec(*db, "UPDATE objects SET data = $1::jsonb, updated_at = $2 WHERE seq = $3",
+                  {Dump(current.data), std::to_string(current.updatedAt), r.Text(0, 0)}));
+  if (!w.Ok()) return StorageFailure("update", w.Error());
+  PgResult commit(PQexec(*db, "COMMIT"));
+  if (!commit.Ok()) return StorageFailure("update", commit.Error());
+  return current;
+}
+
+Status PostgresStorage::Delete(const std::string& className, const std::string& objectId) {
+  Lease db(*this);
+  PgResult r(Exec(*db, "DELETE FROM objects WHERE class = $1 AND id = $2", {className, objectId}));
+  if (!r.Ok()) return StorageFailure("delete", r.Error());
+  if (r.Affected() == 0) return Fail(kObjectNotFound, "object not found");
+  return OkStatus();
+}
+
+Result<QueryResult> PostgresStorage::Find(const Query& query) {
+  Lease db(*this);
+  QueryResult result;
+  if (query.limit > 0) {
+    auto statement = BuildFind(query, SqlDialect::Postgres);
+    PgResult r(Exec(*db, statement.sql, TextParams(statement.params)));
+    if (!r.Ok()) return StorageFailure("find", r.Error());
+    for (int i = 0; i < r.Rows(); ++i) result.objects.push_back(ReadRow(r, i, query.className));
+  }
+  if (query.count) {
+    auto statement = BuildCount(query, SqlDialect::Postgres);
+    PgResult r(Exec(*db, statement.sql, TextParams(statement.params)));
+    if (!r.Ok()) return StorageFailure("find", r.Error());
+    result.count = r.Int(0, 0);
+  }
+  return result;
+}
+
+Result<std::vector<StoredObject>> PostgresStorage::GetMany(const std::string& className,
+                                                           const std::vector<std::string>& objectIds) {
+  std::vector<StoredObject> out;
+  if (objectIds.empty()) return out;
+  // The ids travel as one text[] parameter, in the array literal's quoted form.
+  std::string array = "{";
+  for (std::size_t i = 0; i < objectIds.size(); ++i) {
+    array += i ? ",\"" : "\"";
+    for (char c : objectIds[i]) {
+      if (c == '"' || c == '\\') array += '\\';
+      array += c;
+    }
+    array += '"';
+  }
+  array += "}";
+  Lease db(*this);
+  PgResult r(Exec(*db, std::string(kSelectColumns) + " WHERE class = $1 AND id = ANY($2::text[])", {className, array}));
+  if (!r.Ok()) return StorageFailure("get", r.Error());
+  for (int i = 0; i < r.Rows(); ++i) out.push_back(ReadRow(r, i, className));
+  return out;
+}
+
+Status PostgresStorage::CreateUser(const StoredObject& user, const UserCredentials& c) {
+  Lease db(*this);
+  PgResult begin(PQexec(*db, "BEGIN"));
+  if (!begin.Ok()) return StorageFailure("sign-up", begin.Error());
+  PgResult r(Exec(*db, "INSERT INTO credentials (user_id, username, password_hash) VALUES ($1,$2,$3)",
+                  {c.userId, c.username, c.passwordHash}));
+  if (r.UniqueViolation()) return Fail(kUsernameTaken, "username taken");
+  if (!r.Ok()) return StorageFailure("sign-up", r.Error());
+  PgResult o(Exec(*db, InsertSql(), InsertArgs(user)));
+  if (o.UniqueViolation()) return Fail(kDuplicateValue, "duplicate value");
+  if (!o.Ok()) return StorageFailure("sign-up", o.Error());
+  PgResult commit(PQexec(*db, "COMMIT"));
+  if (!commit.Ok()) return StorageFailure("sign-up", commit.Error());
+  return OkStatus();
+}
+
+Result<UserCredentials> PostgresStorage::FindCredentials(const std::string& username) {
+  Lease db(*this);
+  PgResult r(Exec(*db, "SELECT user_id, username, password_hash FROM credentials WHERE username = $1", {username}));
+  if (!r.Ok()) return StorageFailure("log-in", r.Error());
+  if (r.Rows() == 0) return Fail(kObjectNotFound, "no such user");
+  return UserCredentials{r.Text(0, 0), r.Text(0, 1), r.Text(0, 2)};
+}
+
+Status PostgresStorage::SetCredentials(const UserCredentials& c) {
+  Lease db(*this);
+  PgResult r(Exec(*db, "UPDATE credentials SET username = $1, password_hash = $2 WHERE user_id = $3",
+                  {c.username, c.passwordHash, c.userId}));
+  if (r.UniqueViolation()) return Fail(kUsernameTaken, "username taken");
+  if (!r.Ok()) return StorageFailure("credentials", r.Error());
+  return OkStatus();
+}
+
+Status PostgresStorage::AddSession(const std::string& tokenDigest, const std::string& userId) {
+  Lease db(*this);
+  PgResult r(Exec(*db, "INSERT INTO sessions (token_digest, user_id, created_at) VALUES ($1,$2,$3)",
+                  {tokenDigest, userId, std::to_string(NowMillis())}));
+  if (!r.Ok()) return StorageFailure("session", r.Error());
+  return OkStatus();
+}
+
+Result<std::string> PostgresStorage::SessionUser(const std::string& tokenDigest) {
+  Lease db(*this);
+  PgResult r(Exec(*db, "SELECT user_id FROM sessions WHERE token_digest = $1", {tokenDigest}));
+  if (!r.Ok()) return StorageFailure("session", r.Error());
+  if (r.Rows() == 0) return Fail(kInvalidSessionToken, "invalid session token");
+  return r.Text(0, 0);
+}
+
+Status PostgresStorage::DeleteSession(const std::string& tokenDigest) {
+  Lease db(*this);
+  PgResult r(Exec(*db, "DELETE FROM sessions WHERE token_digest = $1", {tokenDigest}));
+  if (!r.Ok()) return StorageFailure("session", r.Error());
+  return OkStatus();
+}
+
+Status PostgresStorage::GrantRole(const std::string& userId, const std::string& role) {
+  Lease db(*this);
+  PgResult r(Exec(*db, "INSERT INTO roles (user_id, role) VALUES ($1,$2) ON CONFLICT DO NOTHING", {userId, role}));
+  if (!r.Ok()) return StorageFailure("role", r.Error());
+  return OkStatus();
+}
+
+Result<std::vector<std::string>> PostgresStorage::Roles(const std::string& userId) {
+  Lease db(*this);
+  PgResult r(Exec(*db, "SELECT role FROM roles WHERE user_id = $1 ORDER BY role", {userId}));
+  if (!r.Ok()) return StorageFailure("roles", r.Error());
+  std::vector<std::string> roles;
+  for (int i = 0; i < r.Rows(); ++i) roles.push_back(r.Text(i, 0));
+  return roles;
+}
+
+}  // namespace server::backend

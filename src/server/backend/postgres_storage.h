@@ -1,0 +1,55 @@
+// The PostgreSQL storage through libpq: objects as JSONB with expression
+// indexes for the doodle queries, a pool of connections, updates under a row
+// lock (SELECT ... FOR UPDATE) so concurrent increments never lose a count.
+// Thread-safe; several servers may share one database.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/backend/storage.h"
+
+typedef struct pg_conn PGconn;
+
+namespace server::backend {
+
+class PostgresStorage : public Storage {
+ public:
+  // `conninfo` is a libpq connection string or URI ("postgresql://...").
+  static Result<std::unique_ptr<Storage>> Open(const std::string& conninfo, int connections = 4);
+  ~PostgresStorage() override;
+
+  Status Create(const StoredObject& object) override;
+  Result<StoredObject> Get(const std::string& className, const std::string& objectId) override;
+  Result<StoredObject> Update(const std::string& className, const std::string& objectId,
+                              const Mutation& mutate) override;
+  Status Delete(const std::string& className, const std::string& objectId) override;
+  Result<QueryResult> Find(const Query& query) override;
+  Result<std::vector<StoredObject>> GetMany(const std::string& className,
+                                            const std::vector<std::string>& objectIds) override;
+  Status CreateUser(const StoredObject& user, const UserCredentials& credentials) override;
+  Result<UserCredentials> FindCredentials(const std::string& username) override;
+  Status SetCredentials(const UserCredentials& credentials) override;
+  Status AddSession(const std::string& tokenDigest, const std::string& userId) override;
+  Result<std::string> SessionUser(const std::string& tokenDigest) override;
+  Status DeleteSession(const std::string& tokenDigest) override;
+  Status GrantRole(const std::string& userId, const std::string& role) override;
+  Result<std::vector<std::string>> Roles(const std::string& userId) override;
+
+ private:
+  class Lease;
+  PostgresStorage() = default;
+  std::string Init(const std::string& conninfo, int connections);
+  PGconn* Acquire();
+  void Release(PGconn* connection);
+
+  std::mutex mutex_;
+  std::condition_variable free_;
+  std::vector<PGconn*> all_;
+  std::vector<PGconn*> idle_;
+};
+
+}  // namespace server::backend

@@ -1,0 +1,62 @@
+// One SQLite connection with a cache of prepared statements. Not
+// thread-safe: the SQLite storage hands each connection to one thread at a time.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+
+#include "server/backend/sql_query_builder.h"
+
+namespace server::backend {
+
+// A view of a cached statement; it is reset when the view goes away, so that
+// no read snapshot stays open.
+class SqliteStatement {
+ public:
+  SqliteStatement() = default;
+  explicit SqliteStatement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~SqliteStatement() { sqlite3_reset(stmt_); }
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(SqliteStatement&& other) noexcept {
+    std::swap(stmt_, other.stmt_);
+    return *this;
+  }
+  SqliteStatement& Bind(int index, const std::string& text);
+  SqliteStatement& Bind(int index, std::int64_t value);
+  SqliteStatement& Bind(int index, const SqlParam& param);
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int Step();
+  std::string Text(int column) const;
+  std::int64_t Int(int column) const;
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+class SqliteConnection {
+ public:
+  SqliteConnection() = default;
+  ~SqliteConnection();
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  // Empty on success, otherwise SQLite's message.
+  std::string Open(const std::string& path);
+  std::string Exec(const std::string& sql);
+  // A reset statement ready for binding; false when it cannot be prepared.
+  bool Prepare(const std::string& sql, SqliteStatement& out);
+  std::string LastError() const;
+  int Changes() const;
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::map<std::string, sqlite3_stmt*> cache_;
+};
+
+}  // namespace server::backend

@@ -1,0 +1,332 @@
+#include "server/backend/sqlite_storage.h"
+
+#include "server/backend/iso_time.h"
+#include "server/backend/storage_failure.h"
+
+namespace server::backend {
+
+using nlohmann::json;
+
+namespace {
+
+const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS objects (
+  seq INTEGER PRIMARY KEY,
+  class TEXT NOT NULL,
+  id TEXT NOT NULL,
+  owner TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL,
+  data TEXT NOT NULL,
+  UNIQUE (class, id)
+);
+CREATE INDEX IF NOT EXISTS objects_hot ON objects (class, json_extract(data,'$.hot'));
+CREATE INDEX IF NOT EXISTS objects_inspect_hot ON objects (class, json_extract(data,'$.inspect'), json_extract(data,'$.hot'));
+CREATE TABLE IF NOT EXISTS credentials (
+  user_id TEXT PRIMARY KEY,
+  username TEXT NOT NULL UNIQUE,
+  password_hash TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS sessions (
+  token_digest TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS roles (
+  user_id TEXT NOT NULL,
+  role TEXT NOT NULL,
+  PRIMARY KEY (user_id, role)
+);
+)sql";
+
+const char* kSelectColumns = "SELECT seq, id, owner, created_at, updated_at, data FROM objects";
+
+StoredObject ReadRow(const SqliteStatement& row, const std::string& className) {
+  StoredObject object;
+  object.className = className;
+  object.objectId = row.Text(1);
+  object.owner = row.Text(2);
+  object.createdAt = row.Int(3);
+  object.updatedAt = row.Int(4);
+  object.data = json::parse(row.Text(5), nullptr, false);
+  if (!object.data.is_object()) object.data = json::object();
+  return object;
+}
+
+std::string Dump(const json& data) { return data.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// Runs BEGIN IMMEDIATE ... COMMIT, rolling back when the body fails.
+template <typename Body>
+auto InTransaction(SqliteConnection& db, const char* operation, Body body) -> decltype(body()) {
+  if (auto e = db.Exec("BEGIN IMMEDIATE"); !e.empty()) return StorageFailure(operation, e);
+  auto result = body();
+  if (!result.Ok()) {
+    db.Exec("ROLLBACK");
+    return result;
+  }
+  if (auto e = db.Exec("COMMIT"); !e.empty()) {
+    db.Exec("ROLLBACK");
+    return StorageFailure(operation, e);
+  }
+  return result;
+}
+
+}  // namespace
+
+class SqliteStorage::ReaderLease {
+ public:
+  explicit ReaderLease(SqliteStorage& storage) : storage_(storage), db_(storage.AcquireReader()) {}
+  ~ReaderLease() { storage_.ReleaseReader(db_); }
+  SqliteConnection& operator*() { return db_; }
+
+ private:
+  SqliteStorage& storage_;
+  SqliteConnection& db_;
+};
+
+Result<std::unique_ptr<Storage>> SqliteStorage::Open(const std::string& path, int readers) {
+  std::unique_ptr<SqliteStorage> storage(new SqliteStorage());
+  if (auto e = storage->Init(path, readers); !e.empty()) return StorageFailure("open", path + ": " + e);
+  return std::unique_ptr<Storage>(std::move(storage));
+}
+
+std::string SqliteStorage::Init(const std::string& path, int readers) {
+  if (auto e = writer_.Open(path); !e.empty()) return e;
+  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA temp_store=MEMORY"}) {
+    if (auto e = writer_.Exec(pragma); !e.empty()) return e;
+  }
+  if (auto e = writer_.Exec(kSchema); !e.empty()) return e;
+  for (int i = 0; i < std::max(1, readers); ++i) {
+    auto reader = std::make_unique<SqliteConnection>();
+    if (auto e = reader->Open(path); !e.empty()) return e;
+    reader->Exec("PRAGMA query_only=1");
+    idleReaders_.push_back(reader.get());
+    readers_.push_back(std::move(reader));
+  }
+  return "";
+}
+
+SqliteConnection& SqliteStorage::AcquireReader() {
+  std::unique_lock<std::mutex> lock(readMutex_);
+  readerFree_.wait(lock, [this] { return !idleReaders_.empty(); });
+  SqliteConnection* db = idleReaders_.back();
+  idleReaders_.pop_back();
+  return *db;
+}
+
+void SqliteStorage::ReleaseReader(SqliteConnection& connection) {
+  {
+    std::lock_guard<std::mutex> lock(readMutex_);
+    idleReaders_.push_back(&connection);
+  }
+  readerFree_.notify_one();
+}
+
+Status SqliteStorage::InsertObject(SqliteConnection& db, const StoredObject& o, int duplicateCode) {
+  SqliteStatement stmt;
+  if (!db.Prepare("INSERT INTO objects (class, id, owner, created_at, updated_at, data) VALUES (?,?,?,?,?,?)",
+                  stmt)) {
+    return StorageFailure("create", db.LastError());
+  }
+  stmt.Bind(1, o.className).Bind(2, o.objectId).Bind(3, o.owner).Bind(4, o.createdAt).Bind(5, o.updatedAt);
+  stmt.Bind(6, Dump(o.data));
+  int rc = stmt.Step();
+  if (rc == SQLITE_CONSTRAINT) return Fail(duplicateCode, "duplicate value");
+  if (rc != SQLITE_DONE) return StorageFailure("create", db.LastError());
+  return OkStatus();
+}
+
+Status SqliteStorage::Create(const StoredObject& object) {
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  return InTransaction(writer_, "create", [&] { return InsertObject(writer_, object, kDuplicateValue); });
+}
+
+Result<StoredObject> SqliteStorage::Get(const std::string& className, const std::string& objectId) {
+  ReaderLease db(*this);
+  SqliteStatement stmt;
+  if (!(*db).Prepare(std::string(kSelectColumns) + " WHERE class = ? AND id = ?", stmt)) {
+    return StorageFailure("get", (*db).LastError());
+  }
+  stmt.Bind(1, className).Bind(2, objectId);
+  int rc = stmt.Step();
+  if (rc == SQLITE_ROW) return ReadRow(stmt, className);
+  if (rc == SQLITE_DONE) return Fail(kObjectNotFound, "object not found");
+  return StorageFailure("get", (*db).LastError());
+}
+
+Result<StoredObject> SqliteStorage::Update(const std::string& className, const std::string& objectId,
+                                           const Mutation& mutate) {
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  return InTransaction(writer_, "update", [&]() -> Result<StoredObject> {
+    StoredObject current;
+    std::int64_t seq = 0;
+    {
+      SqliteStatement stmt;
+      if (!writer_.Prepare(std::string(kSelectColumns) + " WHERE class = ? AND id = ?", stmt)) {
+        return StorageFailure("update", writer_.LastError());
+      }
+      stmt.Bind(1, className).Bind(2, objectId);
+      int rc = stmt.Step();
+      if (rc == SQLITE_DONE) return Fail(kObjectNotFound, "object not found");
+      if (rc != SQLITE_ROW) return StorageFailure("update", writer_.LastError());
+      current = ReadRow(stmt, className);
+      seq = stmt.Int(0);
+    }
+    auto next = mutate(current);
+    if (!next) return next.Error();
+    current.data = std::move(*next);
+    current.updatedAt = std::max(NowMillis(), current.updatedAt);
+    SqliteStatement stmt;
+    if (!writer_.Prepare("UPDATE objects SET data = ?, updated_at = ? WHERE seq = ?", stmt)) {
+      return StorageFailure("update", writer_.LastError());
+    }
+    stmt.Bind(1, Dump(current.data)).Bind(2, current.updatedAt).Bind(3, seq);
+    if (stmt.Step() != SQLITE_DONE) return StorageFailure("update", writer_.LastError());
+    return current;
+  });
+}
+
+Status SqliteStorage::WriteOne(const char* operation, const std::string& sql, const std::vector<std::string>& args,
+                               int duplicateCode) {
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  SqliteStatement stmt;
+  if (!writer_.Prepare(sql, stmt)) return StorageFailure(operation, writer_.LastError());
+  for (std::size_t i = 0; i < args.size(); ++i) stmt.Bind(static_cast<int>(i + 1), args[i]);
+  int rc = stmt.Step();
+  if (rc == SQLITE_CONSTRAINT) return Fail(duplicateCode, "duplicate value");
+  if (rc != SQLITE_DONE) return StorageFailure(operation, writer_.LastError());
+  return OkStatus();
+}
+
+Status SqliteStorage::Delete(const std::string& className, const std::string& objectId) {
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  SqliteStatement stmt;
+  if (!writer_.Prepare("DELETE FROM objects WHERE class = ? AND id = ?", stmt)) {
+    return StorageFailure("delete", writer_.LastError());
+  }
+  stmt.Bind(1, className).Bind(2, objectId);
+  if (stmt.Step() != SQLITE_DONE) return StorageFailure("delete", writer_.LastError());
+  if (writer_.Changes() == 0) return Fail(kObjectNotFound, "object not found");
+  return OkStatus();
+}
+
+Result<QueryResult> SqliteStorage::Find(const Query& query) {
+  ReaderLease db(*this);
+  QueryResult result;
+  auto run = [&](const SqlStatement& statement, auto onRow) -> Status {
+    SqliteStatement stmt;
+    if (!(*db).Prepare(statement.sql, stmt)) return StorageFailure("find", (*db).LastError());
+    for (std::size_t i = 0; i < statement.params.size(); ++i) stmt.Bind(static_cast<int>(i + 1), statement.params[i]);
+    int rc;
+    while ((rc = stmt.Step()) == SQLITE_ROW) onRow(stmt);
+    if (rc != SQLITE_DONE) return StorageFailure("find", (*db).LastError());
+    return OkStatus();
+  };
+  if (query.limit > 0) {
+    auto s = run(BuildFind(query, SqlDialect::Sqlite),
+                 [&](SqliteStatement& row) { result.objects.push_back(ReadRow(row, query.className)); });
+    if (!s) return s.Error();
+  }
+  if (query.count) {
+    auto s = run(BuildCount(query, SqlDialect::Sqlite), [&](SqliteStatement& row) { result.count = row.Int(0); });
+    if (!s) return s.Error();
+  }
+  return result;
+}
+
+Result<std::vector<StoredObject>> SqliteStorage::GetMany(const std::string& className,
+                                                         const std::vector<std::string>& objectIds) {
+  std::vector<StoredObject> out;
+  if (objectIds.empty()) return out;
+  ReaderLease db(*this);
+  // One statement per chunk keeps the number of bound parameters bounded.
+  for (std::size_t start = 0; start < objectIds.size(); start += 100) {
+    std::size_t n = std::min<std::size_t>(100, objectIds.size() - start);
+    std::string sql = std::string(kSelectColumns) + " WHERE class = ? AND id IN (";
+    for (std::size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
+    sql += ")";
+    SqliteStatement stmt;
+    if (!(*db).Prepare(sql, stmt)) return StorageFailure("get", (*db).LastError());
+    stmt.Bind(1, className);
+    for (std::size_t i = 0; i < n; ++i) stmt.Bind(static_cast<int>(i + 2), objectIds[start + i]);
+    int rc;
+    while ((rc = stmt.Step()) == SQLITE_ROW) out.push_back(ReadRow(stmt, className));
+    if (rc != SQLITE_DONE) return StorageFailure("get", (*db).LastError());
+  }
+  return out;
+}
+
+Status SqliteStorage::CreateUser(const StoredObject& user, const UserCredentials& credentials) {
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  return InTransaction(writer_, "sign-up", [&]() -> Status {
+    SqliteStatement stmt;
+    if (!writer_.Prepare("INSERT INTO credentials (user_id, username, password_hash) VALUES (?,?,?)", stmt)) {
+      return StorageFailure("sign-up", writer_.LastError());
+    }
+    stmt.Bind(1, credentials.userId).Bind(2, credentials.username).Bind(3, credentials.passwordHash);
+    int rc = stmt.Step();
+    if (rc == SQLITE_CONSTRAINT) return Fail(kUsernameTaken, "username taken");
+    if (rc != SQLITE_DONE) return StorageFailure("sign-up", writer_.LastError());
+    return InsertObject(writer_, user, kDuplicateValue);
+  });
+}
+
+Result<UserCredentials> SqliteStorage::FindCredentials(const std::string& username) {
+  ReaderLease db(*this);
+  SqliteStatement stmt;
+  if (!(*db).Prepare("SELECT user_id, username, password_hash FROM credentials WHERE username = ?", stmt)) {
+    return StorageFailure("log-in", (*db).LastError());
+  }
+  stmt.Bind(1, username);
+  int rc = stmt.Step();
+  if (rc == SQLITE_DONE) return Fail(kObjectNotFound, "no such user");
+  if (rc != SQLITE_ROW) return StorageFailure("log-in", (*db).LastError());
+  return UserCredentials{stmt.Text(0), stmt.Text(1), stmt.Text(2)};
+}
+
+Status SqliteStorage::SetCredentials(const UserCredentials& c) {
+  return WriteOne("credentials", "UPDATE credentials SET username = ?, password_hash = ? WHERE user_id = ?",
+                  {c.username, c.passwordHash, c.userId}, kUsernameTaken);
+}
+
+Status SqliteStorage::AddSession(const std::string& tokenDigest, const std::string& userId) {
+  return WriteOne("session", "INSERT INTO sessions (token_digest, user_id, created_at) VALUES (?, ?, ?)",
+                  {tokenDigest, userId, std::to_string(NowMillis())});
+}
+
+Result<std::string> SqliteStorage::SessionUser(const std::string& tokenDigest) {
+  ReaderLease db(*this);
+  SqliteStatement stmt;
+  if (!(*db).Prepare("SELECT user_id FROM sessions WHERE token_digest = ?", stmt)) {
+    return StorageFailure("session", (*db).LastError());
+  }
+  stmt.Bind(1, tokenDigest);
+  int rc = stmt.Step();
+  if (rc == SQLITE_DONE) return Fail(kInvalidSessionToken, "invalid session token");
+  if (rc != SQLITE_ROW) return StorageFailure("session", (*db).LastError());
+  return stmt.Text(0);
+}
+
+Status SqliteStorage::DeleteSession(const std::string& tokenDigest) {
+  return WriteOne("session", "DELETE FROM sessions WHERE token_digest = ?", {tokenDigest});
+}
+
+Status SqliteStorage::GrantRole(const std::string& userId, const std::string& role) {
+  return WriteOne("role", "INSERT OR IGNORE INTO roles (user_id, role) VALUES (?, ?)", {userId, role});
+}
+
+Result<std::vector<std::string>> SqliteStorage::Roles(const std::string& userId) {
+  ReaderLease db(*this);
+  SqliteStatement stmt;
+  if (!(*db).Prepare("SELECT role FROM roles WHERE user_id = ? ORDER BY role", stmt)) {
+    return StorageFailure("roles", (*db).LastError());
+  }
+  stmt.Bind(1, userId);
+  std::vector<std::string> roles;
+  int rc;
+  while ((rc = stmt.Step()) == SQLITE_ROW) roles.push_back(stmt.Text(0));
+  if (rc != SQLITE_DONE) return StorageFailure("roles", (*db).LastError());
+  return roles;
+}
+
+}  // namespace server::backend

@@ -1,0 +1,58 @@
+// The SQLite storage: one file in WAL mode (synchronous NORMAL, so a write
+// acknowledged to a client survives the server being killed), one writer
+// connection behind a mutex and a pool of reader connections, indexes for the
+// doodle queries of the quiz and the inspection. Thread-safe.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/backend/sqlite_connection.h"
+#include "server/backend/storage.h"
+
+namespace server::backend {
+
+class SqliteStorage : public Storage {
+ public:
+  // Creates the file and its tables when missing.
+  static Result<std::unique_ptr<Storage>> Open(const std::string& path, int readers = 4);
+
+  Status Create(const StoredObject& object) override;
+  Result<StoredObject> Get(const std::string& className, const std::string& objectId) override;
+  Result<StoredObject> Update(const std::string& className, const std::string& objectId,
+                              const Mutation& mutate) override;
+  Status Delete(const std::string& className, const std::string& objectId) override;
+  Result<QueryResult> Find(const Query& query) override;
+  Result<std::vector<StoredObject>> GetMany(const std::string& className,
+                                            const std::vector<std::string>& objectIds) override;
+  Status CreateUser(const StoredObject& user, const UserCredentials& credentials) override;
+  Result<UserCredentials> FindCredentials(const std::string& username) override;
+  Status SetCredentials(const UserCredentials& credentials) override;
+  Status AddSession(const std::string& tokenDigest, const std::string& userId) override;
+  Result<std::string> SessionUser(const std::string& tokenDigest) override;
+  Status DeleteSession(const std::string& tokenDigest) override;
+  Status GrantRole(const std::string& userId, const std::string& role) override;
+  Result<std::vector<std::string>> Roles(const std::string& userId) override;
+
+ private:
+  class ReaderLease;
+  SqliteStorage() = default;
+  std::string Init(const std::string& path, int readers);
+  SqliteConnection& AcquireReader();
+  void ReleaseReader(SqliteConnection& connection);
+  Status InsertObject(SqliteConnection& db, const StoredObject& object, int duplicateCode);
+  Status WriteOne(const char* operation, const std::string& sql, const std::vector<std::string>& args,
+                  int duplicateCode = kDuplicateValue);
+
+  std::mutex writeMutex_;
+  SqliteConnection writer_;
+  std::mutex readMutex_;
+  std::condition_variable readerFree_;
+  std::vector<std::unique_ptr<SqliteConnection>> readers_;
+  std::vector<SqliteConnection*> idleReaders_;
+};
+
+}  // namespace server::backend

@@ -1,0 +1,65 @@
+// Where the backend keeps objects, users, sessions and roles: one interface,
+// an SQLite and a PostgreSQL implementation. Every method is atomic on its own
+// and thread-safe; values reach SQL only as bound parameters, names only
+// after IsValidName.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/backend/api_error.h"
+#include "server/backend/object_model.h"
+
+namespace server::backend {
+
+struct UserCredentials {
+  std::string userId;
+  std::string username;
+  std::string passwordHash;
+};
+
+// Computes an object's new fields from its current state; an error aborts the
+// update and leaves the object as it was.
+using Mutation = std::function<Result<nlohmann::json>(const StoredObject& current)>;
+
+class Storage {
+ public:
+  virtual ~Storage() = default;
+
+  // 137 when an object with that class and id exists.
+  virtual Status Create(const StoredObject& object) = 0;
+  virtual Result<StoredObject> Get(const std::string& className, const std::string& objectId) = 0;
+  // Reads the object, runs `mutate` and writes its result, with no other
+  // write to the object in between. 101 when it does not exist.
+  virtual Result<StoredObject> Update(const std::string& className, const std::string& objectId,
+                                      const Mutation& mutate) = 0;
+  virtual Status Delete(const std::string& className, const std::string& objectId) = 0;
+  virtual Result<QueryResult> Find(const Query& query) = 0;
+  // The objects of one class with the given ids that exist, in any order.
+  virtual Result<std::vector<StoredObject>> GetMany(const std::string& className,
+                                                    const std::vector<std::string>& objectIds) = 0;
+
+  // A user is an object of class _User plus its credentials; 202 when the name is taken.
+  virtual Status CreateUser(const StoredObject& user, const UserCredentials& credentials) = 0;
+  virtual Result<UserCredentials> FindCredentials(const std::string& username) = 0;  // 101 when unknown
+  // Replaces the name and hash of an existing user; 202 when the name is taken.
+  virtual Status SetCredentials(const UserCredentials& credentials) = 0;
+
+  virtual Status AddSession(const std::string& tokenDigest, const std::string& userId) = 0;
+  // The user id of a session, or 209 when there is no such session.
+  virtual Result<std::string> SessionUser(const std::string& tokenDigest) = 0;
+  virtual Status DeleteSession(const std::string& tokenDigest) = 0;
+
+  virtual Status GrantRole(const std::string& userId, const std::string& role) = 0;
+  virtual Result<std::vector<std::string>> Roles(const std::string& userId) = 0;
+};
+
+// "sqlite:PATH", "postgresql://..." (or "postgres://..."); empty: SQLite at DATA_DIR/backend.db.
+// `connections` sizes the pool of reading (SQLite) or all (PostgreSQL) connections.
+Result<std::unique_ptr<Storage>> OpenStorage(const std::string& spec, const std::string& dataDir,
+                                             int connections = 4);
+
+}  // namespace server::backend

@@ -1,0 +1,133 @@
+// Users and sessions on both storages: sign-up, log-in (POST and GET),
+// log-out, the current user, a user's own changes, and secrets never shown.
+#include <fstream>
+#include <sstream>
+
+#include "backend_fixture.h"
+
+namespace quibbo::testing {
+namespace {
+
+using nlohmann::json;
+
+class BackendUsers : public BackendTest {};
+
+TEST_P(BackendUsers, SignUpLogInLogOut) {
+  auto alice = SignUp("0123456789abcdef0123456789abcdef", "-123456789");
+  ASSERT_FALSE(alice.id.empty());
+  ASSERT_GE(alice.token.size(), 34u);  // "r:" + at least 128 bits in hex
+
+  auto http = Anonymous();
+  auto post = http->Post("/parse/login", json{{"username", alice.name}, {"password", "-123456789"}});
+  ASSERT_EQ(post.status, 200) << post.body;
+  EXPECT_EQ(post.Json()["objectId"], alice.id);
+  EXPECT_EQ(post.Json()["username"], alice.name);
+  EXPECT_FALSE(post.Json().contains("password"));
+  std::string token = post.Json()["sessionToken"];
+  EXPECT_NE(token, alice.token);
+
+  auto get = http->Get("/parse/login?username=" + alice.name + "&password=" + UrlEncode("-123456789"));
+  ASSERT_EQ(get.status, 200) << get.body;
+
+  http->SetHeader("X-Parse-Session-Token", token);
+  auto me = http->Get("/parse/users/me");
+  ASSERT_EQ(me.status, 200) << me.body;
+  EXPECT_EQ(me.Json()["objectId"], alice.id);
+  EXPECT_EQ(me.Json()["roles"], json::array());
+  EXPECT_FALSE(me.Json().contains("sessionToken"));
+  EXPECT_FALSE(me.Json().contains("password"));
+
+  EXPECT_EQ(http->Post("/parse/logout", "").status, 200);
+  auto after = http->Get("/parse/users/me");
+  EXPECT_EQ(after.Json()["code"], 209);  // the game's "incorrect header" answer
+  EXPECT_EQ(http->Post("/parse/logout", "").Json()["code"], 209);
+  // Other sessions of the same user live on.
+  EXPECT_EQ(alice.http->Get("/parse/users/me").status, 200);
+}
+
+TEST_P(BackendUsers, SignUpAndLogInErrors) {
+  SignUp("taken");
+  auto http = Anonymous();
+  const std::vector<std::tuple<std::string, std::string, int>> cases = {
+      {"/parse/users", R"({"username":"taken","password":"x"})", 202},
+      {"/parse/users", R"({"password":"x"})", 200},
+      {"/parse/users", R"({"username":"","password":"x"})", 200},
+      {"/parse/users", R"({"username":"new"})", 201},
+      {"/parse/users", R"({"username":7,"password":"x"})", 111},
+      {"/parse/users", R"({"username":"n2","password":"x","bad name":1})", 105},
+      {"/parse/users", "{nope", 107},
+      {"/parse/login", R"({"username":"taken","password":"wrong"})", 101},
+      {"/parse/login", R"({"username":"nobody","password":"x"})", 101},
+      {"/parse/login", R"({"username":"taken' OR '1'='1","password":"x' OR '1'='1"})", 101},
+      {"/parse/login", R"({"password":"x"})", 200},
+      {"/parse/login", R"({"username":"taken"})", 201},
+  };
+  for (const auto& [target, body, code] : cases) {
+    auto reply = http->Post(target, body);
+    EXPECT_EQ(reply.Json().value("code", 0), code) << target << " " << body << " -> " << reply.body;
+    EXPECT_FALSE(reply.Json().contains("sessionToken")) << body;
+  }
+  auto wrongId = Anonymous();
+  wrongId->SetHeader("X-Parse-Application-Id", "someone-else");
+  EXPECT_EQ(wrongId->Post("/parse/login", R"({"username":"taken","password":"pw-12345"})").status, 403);
+  auto noSession = Anonymous();
+  EXPECT_EQ(noSession->Get("/parse/users/me").Json()["code"], 206);
+  EXPECT_EQ(noSession->Post("/parse/classes/Doodle", "{}").Json()["code"], 206);
+  EXPECT_EQ(noSession->Get("/parse/classes/Doodle").Json()["code"], 206);
+  noSession->SetHeader("X-Parse-Session-Token", "r:forged");
+  EXPECT_EQ(noSession->Get("/parse/classes/Doodle").Json()["code"], 209);
+}
+
+TEST_P(BackendUsers, OnlyTheOwnerChangesAUser) {
+  auto alice = SignUp("alice");
+  auto bob = SignUp("bob");
+  json link = {{"_artistObj", {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", "a1"}}}};
+  EXPECT_EQ(bob.http->Put("/parse/users/" + alice.id, link).Json()["code"], 119);
+  ASSERT_EQ(alice.http->Put("/parse/users/" + alice.id, link).status, 200);
+  auto me = alice.http->Get("/parse/users/me").Json();
+  EXPECT_EQ(me["_artistObj"]["objectId"], "a1");
+  // Another signed-in user sees the public fields only.
+  auto seen = bob.http->Get("/parse/users/" + alice.id);
+  EXPECT_EQ(seen.Json()["username"], "alice");
+  EXPECT_FALSE(seen.Json().contains("password"));
+
+  EXPECT_EQ(alice.http->Put("/parse/users/" + alice.id, json{{"username", "bob"}}).Json()["code"], 202);
+  ASSERT_EQ(alice.http->Put("/parse/users/" + alice.id, json{{"password", "new-pass"}}).status, 200);
+  auto http = Anonymous();
+  EXPECT_EQ(http->Post("/parse/login", json{{"username", "alice"}, {"password", "pw-12345"}}).Json()["code"], 101);
+  EXPECT_EQ(http->Post("/parse/login", json{{"username", "alice"}, {"password", "new-pass"}}).status, 200);
+}
+
+TEST_P(BackendUsers, PasswordsAndTokensAreNeitherStoredNorLoggedInTheClear) {
+  const std::string password = "Secret-Password-42";
+  auto alice = SignUp("alice", password);
+  auto http = Anonymous();
+  auto login = http->Get("/parse/login?username=alice&password=" + password);
+  ASSERT_EQ(login.status, 200);
+  std::string token = login.Json()["sessionToken"];
+  server->Stop();
+  std::string log = server->Output();
+  for (const auto& secret : {password, token, alice.token}) {
+    EXPECT_EQ(log.find(secret), std::string::npos) << "log shows " << secret;
+  }
+  if (GetParam() == StorageKind::Sqlite) {
+    std::string bytes;
+    for (const char* file : {"/backend.db", "/backend.db-wal"}) {
+      std::ifstream in(server->DataDir() + file, std::ios::binary);
+      std::ostringstream all;
+      all << in.rdbuf();
+      bytes += all.str();
+    }
+    ASSERT_NE(bytes.find("alice"), std::string::npos);  // the file is the right one
+    EXPECT_NE(bytes.find("pbkdf2-sha256$10000$"), std::string::npos);
+    for (const auto& secret : {password, token.substr(2), alice.token.substr(2)}) {
+      EXPECT_EQ(bytes.find(secret), std::string::npos) << "storage holds " << secret;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, BackendUsers, ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres),
+                         StorageName);
+
+}  // namespace
+}  // namespace quibbo::testing
