@@ -37,6 +37,7 @@ ClientConnection::ClientConnection(asio::io_context& context, ClientSettings set
       resolver_(strand_),
       ws_(strand_),
       pingTimer_(strand_),
+      closeTimer_(strand_),
       settings_(std::move(settings)),
       hello_(std::move(hello)),
       inbox_(std::move(inbox)) {}
@@ -169,8 +170,14 @@ void ClientConnection::Close() {
       return;
     }
     // Polite close, bounded: a server that does not answer is cut off.
-    beast::get_lowest_layer(self->ws_).expires_after(std::chrono::seconds(2));
+    self->closeTimer_.expires_after(std::chrono::seconds(2));
+    self->closeTimer_.async_wait([self](beast::error_code ec) {
+      if (ec) return;
+      beast::error_code ignored;
+      beast::get_lowest_layer(self->ws_).socket().close(ignored);
+    });
     self->ws_.async_close(websocket::close_code::normal, [self](beast::error_code) {
+      self->closeTimer_.cancel();
       beast::error_code ignored;
       beast::get_lowest_layer(self->ws_).socket().close(ignored);
     });
