@@ -19,6 +19,7 @@ struct HttpClient::Connection {
   beast::tcp_stream stream{io};
   beast::flat_buffer buffer;
   bool open = false;
+  bool closedByPeer = false;  // the last failure was the server having closed the connection
 };
 
 nlohmann::json HttpReply::Json() const { return nlohmann::json::parse(body, nullptr, false); }
@@ -53,6 +54,16 @@ beast::error_code RunOne(asio::io_context& io, Start start) {
 
 HttpReply HttpClient::Send(const std::string& method, const std::string& target, const std::string& body,
                            const std::map<std::string, std::string>& extraHeaders) {
+  bool reused = connection_->open;
+  HttpReply reply = SendOnce(method, target, body, extraHeaders);
+  // The server closes connections that sat idle; a request written on one it
+  // had already closed never reached it, so it is sent again on a new one.
+  if (reply.status == 0 && reused && connection_->closedByPeer) reply = SendOnce(method, target, body, extraHeaders);
+  return reply;
+}
+
+HttpReply HttpClient::SendOnce(const std::string& method, const std::string& target, const std::string& body,
+                               const std::map<std::string, std::string>& extraHeaders) {
   HttpReply reply;
   auto& c = *connection_;
   if (!c.open) {
@@ -85,6 +96,8 @@ HttpReply HttpClient::Send(const std::string& method, const std::string& target,
   if (!ec) ec = RunOne(c.io, [&](auto handler) { beast_http::async_read(c.stream, c.buffer, parser, handler); });
   if (ec) {
     reply.error = ec.message();
+    c.closedByPeer = ec == beast_http::error::end_of_stream || ec == asio::error::eof ||
+                     ec == asio::error::connection_reset || ec == asio::error::broken_pipe;
     beast::error_code ignored;
     c.stream.socket().close(ignored);
     c.open = false;

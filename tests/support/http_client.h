@@ -47,6 +47,8 @@ class HttpClient {
   std::string SendRaw(const std::string& bytes);
 
  private:
+  HttpReply SendOnce(const std::string& method, const std::string& target, const std::string& body,
+                     const std::map<std::string, std::string>& extraHeaders);
   struct Connection;
   unsigned short port_;
   std::chrono::milliseconds timeout_;
