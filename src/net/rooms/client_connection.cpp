@@ -168,12 +168,19 @@ void ClientConnection::Close() {
       beast::get_lowest_layer(self->ws_).socket().close(ignored);
       return;
     }
-    // Polite close, bounded: a server that does not answer is cut off.
-    beast::get_lowest_layer(self->ws_).expires_after(std::chrono::seconds(2));
-    self->ws_.async_close(websocket::close_code::normal, [self](beast::error_code) {
+    // Polite close, bounded: a server that does not answer is cut off. (The
+    // stream's own time-out may not be changed while a read and a write are
+    // pending, so the ping timer, idle now, keeps the bound.)
+    auto cutOff = [self] {
       beast::error_code ignored;
       beast::get_lowest_layer(self->ws_).socket().close(ignored);
+      self->pingTimer_.cancel();
+    };
+    self->pingTimer_.expires_after(std::chrono::seconds(2));
+    self->pingTimer_.async_wait([cutOff](beast::error_code ec) {
+      if (!ec) cutOff();
     });
+    self->ws_.async_close(websocket::close_code::normal, [cutOff](beast::error_code) { cutOff(); });
   });
 }
 
