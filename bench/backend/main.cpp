@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include <libpq-fe.h>
+
 #include "support/http_client.h"
 #include "support/postgres_cluster.h"
 
@@ -89,6 +91,20 @@ void StopServer(Server& server) {
   server.pid = -1;
 }
 
+// Stops the server however the run ends.
+struct ServerGuard {
+  Server& server;
+  ~ServerGuard() { StopServer(server); }
+};
+
+// What autovacuum does some time after a bulk load; the run does it at once
+// so that the query figures are those of a database in service.
+void Analyze(const std::string& db) {
+  PGconn* conn = PQconnectdb(db.c_str());
+  if (PQstatus(conn) == CONNECTION_OK) PQclear(PQexec(conn, "ANALYZE objects"));
+  PQfinish(conn);
+}
+
 std::unique_ptr<HttpClient> Client(unsigned short port, const std::string& token) {
   auto http = std::make_unique<HttpClient>(port);
   http->SetHeader("X-Parse-Application-Id", "quibbo");
@@ -138,12 +154,12 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
     std::printf("%s: the server did not start (see %s/server.log)\n", label.c_str(), dir.c_str());
     return;
   }
+  ServerGuard guard{server};
   HttpClient signup(server.port);
   signup.SetHeader("X-Parse-Application-Id", "quibbo");
   auto reply = signup.Post("/parse/users", std::string(R"({"username":"bench","password":"bench"})"));
   if (reply.status != 201) {
     std::printf("%s: sign-up failed: %d %s %s\n", label.c_str(), reply.status, reply.error.c_str(), reply.body.c_str());
-    StopServer(server);
     return;
   }
   std::string token = reply.Json().value("sessionToken", "");
@@ -166,6 +182,7 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
   });
   std::printf("%s: creates: %.0f/s (%d doodles, 50 clients)\n", label.c_str(), creates, settings.doodles);
 
+  if (!db.empty()) Analyze(db);
   owner = Client(server.port, token);  // the first one sat idle past the server's keep-alive time-out
   std::string hot = owner->Post("/parse/classes/Doodle", std::string(R"({"plays":0,"hot":5000})")).Json().value("objectId", "");
   const int increments = 20000;

@@ -8,9 +8,12 @@
 #include <memory>
 
 #include "engine/device.h"
-#include "engine/ui/font_library.h"
+#include "engine/input/input_system.h"
+#include "engine/main_loop.h"
+#include "engine/render/render_system.h"
 #include "game/drawing/pen_palette.h"
-#include "game/layouts/gallery_preview.h"
+#include "game/layouts/widget_prefabs.h"
+#include "game/scenes/scene_gallery.h"
 #include "game/drawing/save_image.h"
 #include "game/drawing/simple_drawing_tool.h"
 
@@ -98,21 +101,24 @@ void BM_SaveTextureJpg(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveTextureJpg)->Unit(benchmark::kMillisecond);
 
-// One frame of the gallery layout, software-rendered at 450 x 700.
+// One whole frame of the gallery scene through the real loop (input, game
+// code, software drawing at 450 x 700, present), after its pop-ins settle.
 void BM_GalleryFrame(benchmark::State& state) {
-  auto created = engine::Renderer::Create(nullptr, 450, 700, true);
-  if (!created) return state.SkipWithError(created.Error().c_str());
-  engine::Renderer& renderer = *created.Value();
-  engine::FontLibrary fonts;
-  renderer.BeginFrame({900, 1400}, {0.9f, 0.86f, 0.8f, 1}, {1, 0.973f, 0.925f, 1});
-  SimpleDrawingTool canvas(820, 560, ScreenRect{renderer.View().ToScreen({-410, -60}), renderer.View().ToScreen({410, 500})});
-  ScriptGalleryDrawing(canvas);
-  for (auto _ : state) {
-    renderer.BeginFrame({900, 1400}, {0.9f, 0.86f, 0.8f, 1}, {1, 0.973f, 0.925f, 1});
-    PaintGalleryPreview(renderer, fonts, canvas);
-    renderer.Present();
-    fonts.Sweep();
-  }
+  engine::World world;
+  world.RegisterScene(kSceneGallery, BuildSceneGallery);
+  RegisterWidgetPrefabs(world);
+  engine::LoopOptions options;
+  options.headless = true;
+  options.width = 450;
+  options.height = 700;
+  engine::MainLoop loop(world, options);
+  if (std::string error = loop.Open(); !error.empty()) return state.SkipWithError(error.c_str());
+  engine::InputSystem input(world);
+  auto render = engine::RenderSystem::Create(world, {});
+  if (!render) return state.SkipWithError(render.Error().c_str());
+  world.LoadScene(kSceneGallery);
+  for (int i = 0; i < 30; ++i) loop.Step();
+  for (auto _ : state) loop.Step();
 }
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond);
 

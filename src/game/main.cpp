@@ -1,40 +1,99 @@
-// quibbo: the game. Opens the portrait window (or runs headless), registers the
-// scenes and starts at the title.
+// quibbo: the game. Opens the portrait window (or runs headless), wires input
+// and rendering into the frame, registers the scenes and starts at the title
+// (or at the scene given by --scene).
 #include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <memory>
 #include <string>
 
+#include "engine/audio/audio_device.h"
 #include "engine/device.h"
+#include "engine/input/input_system.h"
 #include "engine/log.h"
 #include "engine/main_loop.h"
+#include "engine/render/render_system.h"
 #include "engine/world.h"
+#include "game/layouts/widget_prefabs.h"
+#include "game/scenes/scene_gallery.h"
+#include "game/layouts/panel_previews.h"
+#include "game/layouts/service_prefabs.h"
 #include "game/scenes/scene_title_placeholder.h"
+#include "game/services/desktop_opener.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Quibbo: a draw-and-guess party game for up to four players."};
   engine::LoopOptions options;
   std::string dataDir;
+  std::string scene = "SceneTitle";
+  std::string screenshot;
+  float windowScale = 0.5f;
+  bool software = false;
+  std::string language;
+  bool mute = false;
   app.add_flag("--headless", options.headless, "run without a window or sound (tests, bots)");
   app.add_option("--frames", options.maxFrames, "stop after N frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);
   app.add_flag("--realtime", options.paceHeadless, "with --headless: pace frames to the wall clock");
   app.add_option("--data-dir", dataDir,
                  "folder for saves and preferences (default: the per-user data folder)");
+  app.add_option("--window-scale", windowScale, "window size as a part of the 900 x 1400 design (default 0.5)")
+      ->check(CLI::Range(0.1f, 4.0f));
+  app.add_flag("--software", software, "draw with SDL's software renderer");
+  app.add_option("--scene", scene, "start in this scene instead of the title");
+  app.add_option("--screenshot", screenshot, "write the last frame (of --frames N) as a PNG file");
+  app.add_flag("--mute", mute, "silence music and effects");
+  app.add_option("--language", language, "device language for the update and review prompts (default: the system's)")
+      ->check(CLI::IsMember({"ja", "en"}));
   app.set_version_flag("--version", QUIBBO_VERSION);
   CLI11_PARSE(app, argc, argv);
 
   engine::Device().dataDir = dataDir;
   engine::Device().appVersion = QUIBBO_VERSION;
+  engine::Device().language = language;
+  // A headless run (tests, bots) never starts a browser or a file manager.
+  quibbo::DesktopOpener::SetLaunching(!options.headless);
   engine::LogInfo("data folder " + engine::DataDir());
+  options.width = static_cast<int>(std::lround(engine::kDesignSize.x * windowScale));
+  options.height = static_cast<int>(std::lround(engine::kDesignSize.y * windowScale));
 
   engine::World world;
   world.RegisterScene("SceneTitle", quibbo::BuildSceneTitlePlaceholder);
+  // The gallery is for look checks only: no scene leads to it.
+  if (scene == quibbo::kSceneGallery) world.RegisterScene(quibbo::kSceneGallery, quibbo::BuildSceneGallery);
+  quibbo::RegisterWidgetPrefabs(world);
+  quibbo::RegisterServicePrefabs(world);
+  quibbo::RegisterPanelPreviews(world);  // reached only by naming them, for screenshots
   engine::MainLoop loop(world, options);
   if (std::string error = loop.Open(); !error.empty()) {
     engine::LogError(error);
     return 1;
   }
-  world.LoadScene("SceneTitle");
+  engine::InputSystem input(world);
+  // Headless runs draw only when a screenshot is asked for.
+  std::unique_ptr<engine::RenderSystem> render;
+  if (!options.headless || !screenshot.empty()) {
+    engine::RenderOptions renderOptions;
+    renderOptions.software = software;
+    renderOptions.screenshotPath = screenshot;
+    renderOptions.screenshotFrame = options.maxFrames > 0 ? options.maxFrames : 1;
+    auto created = engine::RenderSystem::Create(world, renderOptions);
+    if (!created) {
+      engine::LogError("cannot draw: " + created.Error());
+      return 1;
+    }
+    render = std::move(created).Value();
+  }
+  // Headless mixes on SDL's dummy driver, so the game's sound code runs the same with nothing heard.
+  engine::AudioDevice::Get().SetMuted(mute);
+  engine::AudioDevice::Get().Open({.headless = options.headless});
+  if (!world.LoadScene(scene)) return 1;
   loop.Run();
   engine::LogInfo("stopped after " + std::to_string(loop.FramesRun()) + " frames");
+  engine::AudioDevice::Get().Close();
+  if (!screenshot.empty() && !render->ScreenshotWritten()) {
+    engine::LogError("no screenshot: " + render->ScreenshotError());
+    return 1;
+  }
   return 0;
 }

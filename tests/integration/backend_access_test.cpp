@@ -90,6 +90,16 @@ TEST_P(BackendAccess, TheOwnerEditsButInspectionIsAModeratorsCall) {
   EXPECT_EQ(owner.http->Delete("/parse/classes/Artist/" + artist).status, 200);
 }
 
+#ifdef QUIBBO_TOOL_BIN
+TEST_P(BackendAccess, TheOperatorsToolGrantsTheRoleToo) {
+  EXPECT_EQ(other.http->Delete("/parse/classes/Doodle/" + doodle).Json()["code"], 119);
+  std::string cmd = std::string(QUIBBO_TOOL_BIN) + " moderator grant --data-dir " + server->DataDir() +
+                    (dbUri.empty() ? "" : " --db " + dbUri) + " other >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(other.http->Delete("/parse/classes/Doodle/" + doodle).status, 200);
+}
+#endif
+
 INSTANTIATE_TEST_SUITE_P(Storages, BackendAccess, ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres),
                          StorageName);
 

@@ -25,8 +25,10 @@ TEST_P(BackendConcurrency, FiftyClientsIncrementingTwoHundredTimesEndAtTenThousa
       http.SetHeader("X-Parse-Application-Id", "quibbo-test");
       http.SetHeader("X-Parse-Session-Token", owner.token);
       for (int i = 0; i < kEach; ++i) {
-        json body = {{"plays", {{"__op", "Increment"}, {"amount", 1}}},
-                     {"rate", {{"__op", "Increment"}, {"amount", 0.5}}}};
+        // Integer-only increments may take the storage's in-place path; the
+        // others go through the locked read-modify-write. Both race here.
+        json body = {{"plays", {{"__op", "Increment"}, {"amount", 1}}}};
+        if (c % 2 == 1) body["rate"] = {{"__op", "Increment"}, {"amount", 1.0}};
         if (i == 0) body["seen"] = {{"__op", "AddUnique"}, {"objects", {"c" + std::to_string(c)}}};
         if (http.Put("/parse/classes/Doodle/" + doodle, body).status != 200) ++failures[c];
       }
@@ -36,7 +38,7 @@ TEST_P(BackendConcurrency, FiftyClientsIncrementingTwoHundredTimesEndAtTenThousa
   for (int c = 0; c < kClients; ++c) EXPECT_EQ(failures[c], 0) << "client " << c;
   auto got = Fetch(owner, "Doodle", doodle);
   EXPECT_EQ(got["plays"].dump(), "10000");
-  EXPECT_EQ(got["rate"].dump(), "5000.0");
+  EXPECT_EQ(got["rate"].dump(), "5000.0");  // 25 clients x 200 x 1.0
   EXPECT_EQ(got["seen"].size(), kClients + 1u);
 }
 

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,13 +49,35 @@ PostgresCluster& PostgresCluster::Shared() {
   return cluster;
 }
 
+// A test process that crashed could not stop its cluster; the next one does,
+// so clusters never pile up. The owner's pid is in each cluster's folder.
+static void StopOrphanedClusters(int (*run)(const std::string&)) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("quibbo-pg-", 0) != 0) continue;
+    std::ifstream in(entry.path() / "owner.pid");
+    pid_t owner = 0;
+    if (!(in >> owner) || owner <= 0 || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    run(std::string(kBin) + "/pg_ctl -D " + (entry.path() / "data").string() + " -m immediate -w -t 30 stop");
+    std::filesystem::remove_all(entry.path(), ec);
+  }
+}
+
+static int RunQuietly(const std::string& command) {
+  std::string prefix = ::geteuid() == 0 ? "runuser -u postgres -- " : "";
+  return std::system((prefix + command + " >/dev/null 2>&1").c_str());
+}
+
 PostgresCluster::PostgresCluster() {
+  StopOrphanedClusters(RunQuietly);
   std::string pattern = (std::filesystem::temp_directory_path() / "quibbo-pg-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     error_ = "mkdtemp failed";
     return;
   }
   base_ = pattern;
+  std::ofstream(base_ + "/owner.pid") << ::getpid() << '\n';
   for (int attempt = 0; attempt < 3 && !running_; ++attempt) running_ = Start();
 }
 

@@ -92,27 +92,33 @@ void Renderer::FillRect(const RectF& r, ColorF c) {
   DrawGeometry(nullptr, v, {0, 1, 2, 0, 2, 3});
 }
 
-// Corners from the mask's quadrants, edges and middle from its solid centre.
+// Corners from the mask's quadrants, edges and middle from its solid centre,
+// as plain copies (far faster than triangles on the software renderer).
 void Renderer::NineSlice(SDL_Texture* mask, int maskSide, const RectF& r, float corner, ColorF color) {
   if (!mask || r.w <= 0 || r.h <= 0) return;
   corner = std::clamp(corner, 0.0f, std::min(r.w, r.h) * 0.5f);
-  const float xs[4] = {r.x, r.x + corner, r.x + r.w - corner, r.x + r.w};
-  const float ys[4] = {r.y + r.h, r.y + r.h - corner, r.y + corner, r.y};  // top to bottom
-  const float half = 0.5f, texel = 0.5f / maskSide;
-  const float us[4] = {0, half - texel, half + texel, 1};
-  std::vector<SDL_Vertex> verts;
-  std::vector<int> idx;
-  for (int j = 0; j < 4; ++j) {
-    for (int i = 0; i < 4; ++i) verts.push_back(ToSdl({{xs[i], ys[j]}, color, {us[i], us[j]}}));
-  }
+  // Screen columns and rows (top to bottom), on whole pixels so slices meet without cracks.
+  Vec2 tl = view_.ToScreen({r.x, r.y + r.h}), br = view_.ToScreen({r.x + r.w, r.y});
+  float c = std::round(corner * view_.fit.pixelsPerUnit);
+  float x0 = std::round(tl.x), x3 = std::round(br.x);
+  float y0 = std::round(view_.screenHeight - tl.y), y3 = std::round(view_.screenHeight - br.y);
+  c = std::min({c, std::floor((x3 - x0) / 2), std::floor((y3 - y0) / 2)});
+  const float xs[4] = {x0, x0 + c, x3 - c, x3};
+  const float ys[4] = {y0, y0 + c, y3 - c, y3};
+  const int half = maskSide / 2;
+  const int ss[4] = {0, half - 1, half + 1, maskSide};  // mask texels: corner, centre column, corner
+  SDL_SetTextureColorMod(mask, Byte(color.r), Byte(color.g), Byte(color.b));
+  SDL_SetTextureAlphaMod(mask, Byte(color.a));
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
-      int a = j * 4 + i;
-      idx.insert(idx.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+      SDL_FRect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+      if (dst.w <= 0 || dst.h <= 0) continue;
+      SDL_Rect src{ss[i], ss[j], ss[i + 1] - ss[i], ss[j + 1] - ss[j]};
+      SDL_RenderCopyF(renderer_, mask, &src, &dst);
     }
   }
-  SDL_RenderGeometry(renderer_, mask, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                     static_cast<int>(idx.size()));
+  SDL_SetTextureColorMod(mask, 255, 255, 255);
+  SDL_SetTextureAlphaMod(mask, 255);
 }
 
 void Renderer::FillRoundedRect(const RectF& r, float radius, ColorF color) {
@@ -167,6 +173,17 @@ void Renderer::DrawImage(const Image& image, const RectF& r, ColorF tint, const 
 
 void Renderer::DrawTexture(SDL_Texture* texture, const RectF& r, ColorF tint, float rotationDegrees) {
   if (!texture) return;
+  if (rotationDegrees == 0) {
+    // Unturned: a plain copy, which the software renderer blits many times faster than triangles.
+    Vec2 bl = view_.ToScreen({r.x, r.y}), tr = view_.ToScreen({r.x + r.w, r.y + r.h});
+    SDL_FRect dst{bl.x, view_.screenHeight - tr.y, tr.x - bl.x, tr.y - bl.y};
+    SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(texture, Byte(tint.a));
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return;
+  }
   Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
   float rad = rotationDegrees * 0.0174532925f, cs = std::cos(rad), sn = std::sin(rad);
   auto corner = [&](float dx, float dy, float u, float v) {

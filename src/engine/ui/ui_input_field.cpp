@@ -90,7 +90,7 @@ void UiInputField::Draw(DrawContext& context) {
   ColorF ink = WithAlpha(style.color, a);
   float lineY = r.y + r.h / 2 - st.size * 0.55f;
   if (compW > 0) context.renderer.FillRect({box.x + textW, lineY, compW, 3 * s}, ink);
-  if (focused_ && std::fmod(blink_, 1.0f) < 0.5f) {
+  if (focused_ && std::fmod(blink_, 1.0f) < 0.6f) {
     context.renderer.FillRect({box.x + textW + compW + 2 * s, r.y + r.h / 2 - st.size * 0.5f, 4 * s, st.size}, ink);
   }
 }

@@ -1,5 +1,7 @@
 #include "game/drawing/camera_util.h"
 
+#include "engine/world.h"
+
 namespace quibbo {
 
 Viewport CameraUtil::ComputeViewport(float screenWidth, float screenHeight, float designWidth, float designHeight) {
@@ -25,6 +27,30 @@ void CameraUtil::RestorePose() {
   if (!main) return;
   main->position = p;
   main->rotation = q;
+}
+
+void CameraUtil::FitToScreen() {
+  const engine::ScreenInfo& screen = GetWorld().Screen();
+  Fit(camera, static_cast<float>(screen.width), static_cast<float>(screen.height));
+}
+
+void CameraUtil::Awake() { FitToScreen(); }
+
+void CameraUtil::Update() {
+  const engine::ScreenInfo& screen = GetWorld().Screen();
+  if (main != &camera) return;
+  if (camera.screenWidth == float(screen.width) && camera.screenHeight == float(screen.height)) return;
+  // The window changed: refit, keeping the rest pose (the camera may be mid-shake).
+  engine::Vec3 restP = p;
+  engine::Quat restQ = q;
+  FitToScreen();
+  p = restP;
+  q = restQ;
+}
+
+void CameraUtil::OnDestroy() {
+  if (main == &camera) main = nullptr;
+  if (I == this) I = nullptr;
 }
 
 engine::Vec2 FittedCamera::WorldToScreen(engine::Vec3 world) const {

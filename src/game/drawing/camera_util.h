@@ -1,9 +1,11 @@
 // Camera fitting: maps the fixed 900 x 1400 design onto any screen by
 // letterboxing (bars above and below) or pillarboxing (bars left and right),
 // and converts between screen pixels (origin bottom-left, y up) and world
-// units (origin at the camera, y up). Main thread only (static state).
+// units (origin at the camera, y up). As a behaviour it owns the scene's main
+// camera and refits it when the screen changes. Main thread only (static state).
 #pragma once
 
+#include "engine/behaviour.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/vector_math.h"
 
@@ -23,10 +25,14 @@ struct FittedCamera {
   engine::Vec3 ScreenToWorld(engine::Vec2 screen) const;
 };
 
-class CameraUtil {
+class CameraUtil : public engine::Behaviour {
  public:
   int fixWidth = 900;
   int fixHeight = 1400;
+  // The scene's camera when this is a behaviour: orthographic, well in front of z = 0.
+  FittedCamera camera;
+
+  CameraUtil() { camera.position = {0, 0, -1000}; }
 
   // Device pixels per design unit after fitting; -1 until computed.
   static inline float resolutionScale = -1;
@@ -43,6 +49,14 @@ class CameraUtil {
   void Fit(FittedCamera& camera, float screenWidth, float screenHeight);
   // Puts the main camera back to its rest pose (after a shake, for example).
   static void RestorePose();
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void FitToScreen();
 };
 
 }  // namespace quibbo

@@ -1,5 +1,8 @@
 #include "game/drawing/ui_touch.h"
 
+#include "engine/input/input.h"
+#include "engine/world.h"
+
 #include <algorithm>
 
 namespace quibbo {
@@ -59,6 +62,29 @@ void UITouch::Update(const std::vector<engine::Touch>& touches, const FittedCame
       break;
     }
   }
+}
+
+UITouch& UITouch::Create() {
+  if (I && !I->IsDestroyed()) return *I;
+  engine::World& world = *engine::World::Current();
+  for (engine::Object* root : world.Roots()) {
+    if (UITouch* found = root->GetComponentInChildren<UITouch>()) return *(I = found);
+  }
+  return world.CreateObject("UITouch").AddComponent<UITouch>();
+}
+
+void UITouch::Awake() {
+  if (!I || I->IsDestroyed()) I = this;
+}
+
+void UITouch::Update() {
+  const engine::Input* input = engine::Input::Current();
+  if (!input || !CameraUtil::main) return;
+  Update(input->Touches(), *CameraUtil::main);
+}
+
+void UITouch::OnDestroy() {
+  if (I == this) I = nullptr;
 }
 
 }  // namespace quibbo

@@ -33,6 +33,10 @@ class Game {
   static std::string GetHiraganaString(std::string_view text);
   // Keeps only the characters found in either kana set, in order; katakana stays katakana.
   static std::string GetLimitedLettersString(std::string_view text);
+
+  // Shares the image file at `imagePath` with the share text and the web site's
+  // address; nothing happens when there is no such file (src/game/services/social_share.cpp).
+  static void Social(const std::string& imagePath);
 };
 
 }  // namespace quibbo

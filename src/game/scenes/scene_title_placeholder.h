@@ -1,5 +1,5 @@
 // A stand-in for the title scene until the real one lands: logs that the title
-// started and fills the window with the paper colour. Main thread only.
+// started (the render system paints the paper). Main thread only.
 #pragma once
 
 #include "engine/world.h"

@@ -1,6 +1,13 @@
 #include "game/services/performance_optimizer.h"
 
+#include "engine/object.h"
+#include "engine/world.h"
+
 namespace quibbo {
+
+void PerformanceOptimizer::Update() {
+  if (!Update(GetWorld().Time().DeltaTime())) GetObject().SetActive(false);
+}
 
 bool PerformanceOptimizer::Update(float dt) {
   if (!on_) return false;

@@ -1,5 +1,8 @@
 #include "game/services/ui_notice.h"
 
+#include "engine/object.h"
+#include "engine/world.h"
+
 namespace quibbo {
 
 void UINotice::Start(Pose& pose) {
@@ -8,6 +11,30 @@ void UINotice::Start(Pose& pose) {
   scaleY = 0.1f;
   pose.x += totalMoveX * 0.5f;
   pose.scaleY = 0.1f;
+}
+
+UINotice::Pose UINotice::ObjectPose() const {
+  return {GetObject().LocalPosition().x, GetObject().LocalScale().y};
+}
+
+void UINotice::Apply(const Pose& pose) {
+  engine::Vec3 p = GetObject().LocalPosition();
+  engine::Vec3 s = GetObject().LocalScale();
+  GetObject().SetLocalPosition({pose.x, p.y, p.z});
+  GetObject().SetLocalScale({s.x, pose.scaleY, s.z});
+}
+
+void UINotice::Start() {
+  Pose pose = ObjectPose();
+  Start(pose);
+  Apply(pose);
+}
+
+void UINotice::Update() {
+  Pose pose = ObjectPose();
+  bool alive = Update(GetWorld().Time().DeltaTime(), pose);
+  Apply(pose);
+  if (!alive) GetObject().Destroy();
 }
 
 bool UINotice::Update(float dt, Pose& pose) {

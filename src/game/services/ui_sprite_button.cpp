@@ -1,5 +1,8 @@
 #include "game/services/ui_sprite_button.h"
 
+#include "engine/log.h"
+#include "engine/object.h"
+
 namespace quibbo {
 
 engine::ColorF UISpriteButton::PressedColor(engine::ColorF c) {
@@ -14,6 +17,27 @@ void UISpriteButton::Awake(UITouch& touch, engine::ColorF spriteColor, engine::V
   if (wide == 0) wide = spriteBounds.x + 16;
   if (high == 0) high = spriteBounds.y + 16;
   area_ = touch.AddTouchArea(localPosition, wide, high, prio);
+}
+
+void UISpriteButton::Awake() {
+  engine::SpriteRenderer* sprite = GetObject().GetComponent<engine::SpriteRenderer>();
+  if (!sprite) {
+    engine::LogError("UISpriteButton on " + GetObject().Path() + " has no sprite");
+    return;
+  }
+  sr_ = sprite;
+  UITouch& touch = UITouch::Create();
+  touch_ = &touch;
+  engine::Vec3 local = GetObject().LocalPosition();
+  Awake(touch, sprite->color, sprite->Bounds(), {local.x, local.y});
+}
+
+void UISpriteButton::Update() {
+  if (engine::SpriteRenderer* sprite = sr_.Get()) sprite->color = Tint();
+}
+
+void UISpriteButton::OnDestroy() {
+  if (UITouch* touch = touch_.Get()) touch->RemoveTouchArea(area_);
 }
 
 engine::ColorF UISpriteButton::Tint() const { return area_ && area_->Touch() ? c1 : c0; }

@@ -1,16 +1,20 @@
 // A world-space sprite button that darkens while pressed: it registers a
 // touch area with the scene's touch service and picks its tint from the
-// area's state every frame. Main thread only.
+// area's state every frame. As a behaviour it takes the SpriteRenderer on
+// its object and the scene's UITouch. Main thread only.
 #pragma once
 
 #include <memory>
 
+#include "engine/behaviour.h"
+#include "engine/lifetime.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/vector_math.h"
 #include "game/drawing/ui_touch.h"
 
 namespace quibbo {
 
-class UISpriteButton {
+class UISpriteButton : public engine::Behaviour {
  public:
   float wide = 0;  // touch area size; 0 derives it from the sprite
   float high = 0;
@@ -27,8 +31,15 @@ class UISpriteButton {
   engine::ColorF Tint() const;
   const std::shared_ptr<UITouch::TouchArea>& area() const { return area_; }
 
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
  private:
   std::shared_ptr<UITouch::TouchArea> area_;
+  engine::Weak<engine::SpriteRenderer> sr_;
+  engine::Weak<UITouch> touch_;
 };
 
 }  // namespace quibbo

@@ -1,5 +1,6 @@
 #include "server/backend/object_json.h"
 
+#include <algorithm>
 #include <map>
 
 #include "server/backend/iso_time.h"
@@ -37,6 +38,9 @@ Status ExpandIncludes(Storage& storage, const std::vector<std::string>& include,
     }
     std::map<std::pair<std::string, std::string>, json> found;
     for (auto& [className, ids] : idsByClass) {
+      // A page of doodles often has few authors.
+      std::sort(ids.begin(), ids.end());
+      ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
       auto many = storage.GetMany(className, ids);
       if (!many) return many.Error();
       for (const auto& target : *many) {

@@ -74,6 +74,27 @@ http::Response ReadObject(BackendCall& call, const std::string& className, const
   return Answer(200, one[0]);
 }
 
+bool OnlyIntegerIncrements(const std::vector<FieldChange>& changes) {
+  if (changes.empty()) return false;
+  for (const auto& c : changes) {
+    if (c.kind != FieldChange::Kind::Increment || !c.value.is_number_integer()) return false;
+  }
+  return true;
+}
+
+// The hot counters of the game: let the database add them up in one
+// statement, under the same access rules, when it can.
+std::optional<StoredObject> TryIncrementInPlace(BackendCall& call, const Actor& actor, const std::string& className,
+                                                const std::string& objectId, const std::vector<FieldChange>& changes) {
+  if (!OnlyIntegerIncrements(changes)) return std::nullopt;
+  std::string requiredOwner;
+  if (!CheckUpdate(actor, className, "", changes)) {
+    if (!CheckUpdate(actor, className, actor.userId, changes)) return std::nullopt;
+    requiredOwner = actor.userId;  // allowed only as the owner
+  }
+  return call.storage.IncrementInPlace(className, objectId, changes, requiredOwner);
+}
+
 http::Response UpdateObject(BackendCall& call, const std::string& className, const std::string& objectId) {
   auto actor = call.SignedIn();
   if (!actor) return AnswerError(actor.Error());
@@ -81,6 +102,11 @@ http::Response UpdateObject(BackendCall& call, const std::string& className, con
   if (!body) return AnswerError(body.Error());
   auto changes = DecodeChanges(*body);
   if (!changes) return AnswerError(changes.Error());
+  if (auto done = TryIncrementInPlace(call, *actor, className, objectId, *changes)) {
+    json out = ChangedFields(done->data, *changes);
+    out["updatedAt"] = FormatIsoTime(done->updatedAt);
+    return Answer(200, out);
+  }
   // The access check sees the owner as stored, inside the same atomic update.
   auto updated = call.storage.Update(className, objectId, [&](const StoredObject& current) -> Result<json> {
     if (auto s = CheckUpdate(*actor, className, current.owner, *changes); !s) return s.Error();

@@ -25,6 +25,11 @@ CREATE TABLE IF NOT EXISTS objects (
 );
 CREATE INDEX IF NOT EXISTS objects_hot ON objects (class, (data->'hot'), seq);
 CREATE INDEX IF NOT EXISTS objects_inspect_hot ON objects (class, (data->'inspect'), (data->'hot'), seq);
+-- Without statistics on these expressions the planner guesses that few
+-- doodles match the quiz's filters and sorts the whole table instead of
+-- walking objects_hot; ANALYZE (and autovacuum) fill them in.
+CREATE STATISTICS IF NOT EXISTS objects_doodle_fields
+  ON (jsonb_typeof(data->'ver')), (data->'ver'), (data->'lang'), (data->'theme'), (data->'inspect') FROM objects;
 CREATE TABLE IF NOT EXISTS credentials (
   user_id TEXT PRIMARY KEY,
   username TEXT NOT NULL UNIQUE,
@@ -148,6 +153,7 @@ std::string PostgresStorage::Init(const std::string& conninfo, int connections) 
   PgResult schema(PQexec(db, kSchema));
   PgResult unlock(PQexec(db, "SELECT pg_advisory_unlock(5055)"));
   if (!schema.Ok()) return schema.Error();
+  PgResult analyze(PQexec(db, "ANALYZE objects"));
   return "";
 }
 
@@ -208,6 +214,37 @@ Result<StoredObject> PostgresStorage::Update(const std::string& className, const
   PgResult commit(PQexec(*db, "COMMIT"));
   if (!commit.Ok()) return StorageFailure("update", commit.Error());
   return current;
+}
+
+std::optional<StoredObject> PostgresStorage::IncrementInPlace(const std::string& className,
+                                                             const std::string& objectId,
+                                                             const std::vector<FieldChange>& increments,
+                                                             const std::string& requiredOwner) {
+  // data || {"f": old + n, ...} with every field checked to hold an integer
+  // (or be absent); names and amounts are parameters like everything else.
+  std::vector<std::string> args = {className, objectId, std::to_string(NowMillis())};
+  std::string sets, guards;
+  for (const auto& change : increments) {
+    args.push_back(change.field);
+    std::string name = "$" + std::to_string(args.size()) + "::text";
+    args.push_back(std::to_string(change.value.get<std::int64_t>()));
+    std::string amount = "$" + std::to_string(args.size()) + "::bigint";
+    sets += (sets.empty() ? "" : ", ") + name + ", COALESCE((data->>" + name + ")::bigint, 0) + " + amount;
+    guards += " AND (data->" + name + " IS NULL OR (jsonb_typeof(data->" + name + ") = 'number' AND (data->>" +
+              name + ") ~ '^-?[0-9]{1,18}$'))";
+  }
+  std::string sql = "UPDATE objects SET data = data || jsonb_build_object(" + sets +
+                    "), updated_at = GREATEST(updated_at, $3::bigint) WHERE class = $1 AND id = $2" + guards;
+  if (!requiredOwner.empty()) {
+    args.push_back(requiredOwner);
+    sql += " AND owner = $" + std::to_string(args.size());
+  }
+  sql += " RETURNING seq, id, owner, created_at, updated_at, data";
+  Lease db(*this);
+  PgResult r(Exec(*db, sql, args));
+  // An overflow or any other refusal falls back to the checked path.
+  if (!r.Ok() || r.Rows() != 1) return std::nullopt;
+  return ReadRow(r, 0, className);
 }
 
 Status PostgresStorage::Delete(const std::string& className, const std::string& objectId) {

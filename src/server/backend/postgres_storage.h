@@ -26,6 +26,9 @@ class PostgresStorage : public Storage {
   Result<StoredObject> Get(const std::string& className, const std::string& objectId) override;
   Result<StoredObject> Update(const std::string& className, const std::string& objectId,
                               const Mutation& mutate) override;
+  std::optional<StoredObject> IncrementInPlace(const std::string& className, const std::string& objectId,
+                                               const std::vector<FieldChange>& increments,
+                                               const std::string& requiredOwner) override;
   Status Delete(const std::string& className, const std::string& objectId) override;
   Result<QueryResult> Find(const Query& query) override;
   Result<std::vector<StoredObject>> GetMany(const std::string& className,

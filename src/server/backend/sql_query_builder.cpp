@@ -74,9 +74,14 @@ class Builder {
   std::string Value(const Condition& c, const json& v) { return Param(KindFor(c.field), v); }
 
   // Guards an order comparison so that it only matches values of the operand's kind.
-  std::string TypeGuard(const Condition& c, const json& v) {
+  std::string TypeGuard(const Condition& c, const json& v, Condition::Op op) {
     if (IsColumnField(c.field)) return "";
     bool sqlite = dialect_ == SqlDialect::Sqlite;
+    // SQLite orders every number before every text and NULL matches nothing,
+    // so "below a number" needs no guard; skipping it saves a JSON parse per
+    // row on the quiz's "ver" filter.
+    bool below = op == Condition::Op::Lt || op == Condition::Op::Lte;
+    if (sqlite && below && v.is_number()) return "";
     std::string type = TypeExpr(c.field, c.member);
     if (v.is_number()) return sqlite ? type + " IN ('integer','real') AND " : type + " = 'number' AND ";
     if (v.is_string()) return sqlite ? type + " = 'text' AND " : type + " = 'string' AND ";
@@ -105,10 +110,10 @@ class Builder {
     switch (c.op) {
       case Condition::Op::Eq: return Equals(c, c.value, false);
       case Condition::Op::Ne: return Equals(c, c.value, true);
-      case Condition::Op::Lt: return TypeGuard(c, c.value) + expr + " < " + Value(c, c.value);
-      case Condition::Op::Lte: return TypeGuard(c, c.value) + expr + " <= " + Value(c, c.value);
-      case Condition::Op::Gt: return TypeGuard(c, c.value) + expr + " > " + Value(c, c.value);
-      case Condition::Op::Gte: return TypeGuard(c, c.value) + expr + " >= " + Value(c, c.value);
+      case Condition::Op::Lt: return TypeGuard(c, c.value, c.op) + expr + " < " + Value(c, c.value);
+      case Condition::Op::Lte: return TypeGuard(c, c.value, c.op) + expr + " <= " + Value(c, c.value);
+      case Condition::Op::Gt: return TypeGuard(c, c.value, c.op) + expr + " > " + Value(c, c.value);
+      case Condition::Op::Gte: return TypeGuard(c, c.value, c.op) + expr + " >= " + Value(c, c.value);
       case Condition::Op::In: {
         if (c.value.empty()) return "1=0";
         std::string sql;

@@ -1,5 +1,7 @@
 #include "server/backend/sqlite_storage.h"
 
+#include <mutex>
+
 #include "server/backend/iso_time.h"
 #include "server/backend/storage_failure.h"
 
@@ -85,6 +87,14 @@ class SqliteStorage::ReaderLease {
 };
 
 Result<std::unique_ptr<Storage>> SqliteStorage::Open(const std::string& path, int readers) {
+  // SQLite's memory statistics take one process-wide mutex on every allocation,
+  // which serialises the reader connections; each connection is used by one
+  // thread at a time, so the library's own locking is not needed either.
+  static std::once_flag configured;
+  std::call_once(configured, [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+  });
   std::unique_ptr<SqliteStorage> storage(new SqliteStorage());
   if (auto e = storage->Init(path, readers); !e.empty()) return StorageFailure("open", path + ": " + e);
   return std::unique_ptr<Storage>(std::move(storage));
@@ -100,6 +110,7 @@ std::string SqliteStorage::Init(const std::string& path, int readers) {
     auto reader = std::make_unique<SqliteConnection>();
     if (auto e = reader->Open(path); !e.empty()) return e;
     reader->Exec("PRAGMA query_only=1");
+    reader->Exec("PRAGMA mmap_size=268435456");  // reads from the page cache without copies
     idleReaders_.push_back(reader.get());
     readers_.push_back(std::move(reader));
   }

@@ -36,6 +36,17 @@ class Storage {
   // write to the object in between. 101 when it does not exist.
   virtual Result<StoredObject> Update(const std::string& className, const std::string& objectId,
                                       const Mutation& mutate) = 0;
+  // Integer increments done by the database itself in one statement, for the
+  // hot counters. None when this storage does not do it or the object does
+  // not qualify (missing, not owned by `requiredOwner` when that is given, a
+  // field that is not an integer): the caller then uses Update, which also
+  // tells the precise error.
+  virtual std::optional<StoredObject> IncrementInPlace(const std::string& className, const std::string& objectId,
+                                                       const std::vector<FieldChange>& increments,
+                                                       const std::string& requiredOwner) {
+    (void)className, (void)objectId, (void)increments, (void)requiredOwner;
+    return std::nullopt;
+  }
   virtual Status Delete(const std::string& className, const std::string& objectId) = 0;
   virtual Result<QueryResult> Find(const Query& query) = 0;
   // The objects of one class with the given ids that exist, in any order.

@@ -14,6 +14,8 @@ constexpr quibbo::ToolCommand kCommands[] = {
     {"save", "Read and write the encrypted save file", quibbo::AddSaveCommand},
     {"theme", "Print the turn a master derives: DecideTheme(PREV, SEED)", quibbo::AddThemeCommand},
     {"answers", "Print the four answers every peer derives: RandomAnswers(T, A, SEED)", quibbo::AddAnswersCommand},
+    {"moderator", "Give a backend user the moderator role: moderator grant USERNAME", quibbo::AddModeratorCommand},
+    {"sound", "The game's synthesised music and effects: list, render to WAVE", quibbo::AddSoundCommand},
 };
 
 constexpr int kUsageExit = 2;

@@ -41,5 +41,7 @@ void AddKanaCommand(CLI::App& command);
 void AddSaveCommand(CLI::App& command);
 void AddThemeCommand(CLI::App& command);
 void AddAnswersCommand(CLI::App& command);
+void AddModeratorCommand(CLI::App& command);
+void AddSoundCommand(CLI::App& command);
 
 }  // namespace quibbo

@@ -1,45 +1,37 @@
-// The placeholder title in a real window of the dummy video driver: the frame paints paper.
+// The placeholder title through the real frame: the render system paints the paper.
 #include "game/scenes/scene_title_placeholder.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <utility>
 
 #include "engine/main_loop.h"
+#include "engine/render/render_system.h"
+#include "support/png_reader.h"
+#include "support/temp_dir.h"
 
 namespace quibbo {
 namespace {
 
 TEST(SceneTitlePlaceholder, FillsTheWindowWithPaper) {
-  // The dummy driver gives a real window surface without a display.
-  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  testing::TempDir dir;
   engine::World world;
   world.RegisterScene("SceneTitle", BuildSceneTitlePlaceholder);
-  {
-    engine::MainLoop loop(world, {.maxFrames = 2});
-    ASSERT_EQ(loop.Open(), "") << SDL_GetError();
-    world.Time().SetTargetFrameRate(0);  // no pacing needed here
-    world.LoadScene("SceneTitle");
-    loop.Run();
-    SDL_Surface* surface = SDL_GetWindowSurface(world.Screen().window);
-    ASSERT_NE(surface, nullptr) << SDL_GetError();
-    ASSERT_EQ(SDL_LockSurface(surface), 0);
-    Uint8 r = 0, g = 0, b = 0;
-    for (auto [x, y] :
-         {std::pair{0, 0}, {surface->w / 2, surface->h / 2}, {surface->w - 1, surface->h - 1}}) {
-      Uint32 pixel =
-          *reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4);
-      SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-      EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0xFF, 0xF8, 0xEC})) << x << "," << y;
-    }
-    SDL_UnlockSurface(surface);
-    EXPECT_EQ(world.Screen().width, 450);
-    EXPECT_EQ(world.Screen().height, 700);
+  engine::MainLoop loop(world, {.headless = true, .maxFrames = 2});
+  ASSERT_EQ(loop.Open(), "");
+  auto render = engine::RenderSystem::Create(world, {.screenshotPath = dir.File("title.png"), .screenshotFrame = 2});
+  ASSERT_TRUE(render) << render.Error();
+  world.LoadScene("SceneTitle");
+  loop.Run();
+  auto image = testing::ReadPng(dir.File("title.png"));
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->Width(), 450);
+  EXPECT_EQ(image->Height(), 700);
+  for (auto [x, y] : {std::pair{0, 0}, {225, 350}, {449, 699}}) {
+    engine::Color32 c = image->Get(x, y);
+    EXPECT_EQ((std::array<int, 3>{c.r, c.g, c.b}), (std::array<int, 3>{0xFF, 0xF8, 0xEC})) << x << "," << y;
   }
-  ::unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

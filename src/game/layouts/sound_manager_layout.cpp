@@ -1,0 +1,12 @@
+#include "game/layouts/sound_manager_layout.h"
+
+#include "game/services/sound_manager.h"
+
+namespace quibbo {
+
+void RegisterSoundManagerPrefab(engine::World& world) {
+  world.RegisterPrefab(SoundManager::kPrefab,
+                       [](engine::Object& root) { root.AddComponent<SoundManager>(kSoundManagerChannels); });
+}
+
+}  // namespace quibbo

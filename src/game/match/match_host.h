@@ -1,0 +1,43 @@
+// What the connection manager and the property code need from parts of the game
+// that live elsewhere: the sound service, the room-service error panel and the
+// local artist record. Those come with later parts of the game; until they are
+// wired in, the default host writes what it would play or show to the log and
+// takes the artist id and name from the save store ("artistID", "name").
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "net/rooms/codes.h"
+
+namespace quibbo {
+
+class MatchHost {
+ public:
+  virtual ~MatchHost() = default;
+
+  // SoundManager.Create: the sound service exists afterwards.
+  virtual void CreateSoundService() = 0;
+  // SE DataAnalys at volume 0.3, pitch 1: connecting for a match.
+  virtual void PlayConnecting() = 0;
+  // SE OK at volume 0.6, pitch 1: another player entered the room.
+  virtual void PlayPlayerEntered() = 0;
+  // SoundManager.SoundStop.
+  virtual void StopSoundEffects() = 0;
+  // NetErrorPanel.CreatePun: the lost connection's panel; its button runs `next`.
+  virtual void ShowRoomError(net::rooms::DisconnectCause cause, std::function<void()> next) = 0;
+
+  // The object id of the local artist record (NCArtist.GetMyObj); "" until known.
+  virtual std::string MyArtistID() = 0;
+  // NCArtist.GetMyNickName.
+  virtual std::string MyNickName() = 0;
+};
+
+// The host the match code uses; never null (the logging host by default).
+MatchHost& CurrentMatchHost();
+// Replaces the host (null restores the default).
+void SetMatchHost(std::shared_ptr<MatchHost> host);
+
+}  // namespace quibbo
