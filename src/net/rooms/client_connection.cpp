@@ -37,7 +37,6 @@ ClientConnection::ClientConnection(asio::io_context& context, ClientSettings set
       resolver_(strand_),
       ws_(strand_),
       pingTimer_(strand_),
-      closeTimer_(strand_),
       settings_(std::move(settings)),
       hello_(std::move(hello)),
       inbox_(std::move(inbox)) {}
@@ -169,18 +168,19 @@ void ClientConnection::Close() {
       beast::get_lowest_layer(self->ws_).socket().close(ignored);
       return;
     }
-    // Polite close, bounded: a server that does not answer is cut off.
-    self->closeTimer_.expires_after(std::chrono::seconds(2));
-    self->closeTimer_.async_wait([self](beast::error_code ec) {
-      if (ec) return;
+    // Polite close, bounded: a server that does not answer is cut off. (The
+    // stream's own time-out may not be changed while a read and a write are
+    // pending, so the ping timer, idle now, keeps the bound.)
+    auto cutOff = [self] {
       beast::error_code ignored;
       beast::get_lowest_layer(self->ws_).socket().close(ignored);
+      self->pingTimer_.cancel();
+    };
+    self->pingTimer_.expires_after(std::chrono::seconds(2));
+    self->pingTimer_.async_wait([cutOff](beast::error_code ec) {
+      if (!ec) cutOff();
     });
-    self->ws_.async_close(websocket::close_code::normal, [self](beast::error_code) {
-      self->closeTimer_.cancel();
-      beast::error_code ignored;
-      beast::get_lowest_layer(self->ws_).socket().close(ignored);
-    });
+    self->ws_.async_close(websocket::close_code::normal, [cutOff](beast::error_code) { cutOff(); });
   });
 }
 

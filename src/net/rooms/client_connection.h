@@ -86,9 +86,6 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   boost::asio::ip::tcp::resolver resolver_;
   boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
   boost::asio::steady_timer pingTimer_;
-  // Bounds the polite close; a timer of its own because the stream may have a
-  // read and a write outstanding, when its own expiry must not be changed.
-  boost::asio::steady_timer closeTimer_;
   boost::beast::flat_buffer buffer_;
   ClientSettings settings_;
   Hello hello_;
