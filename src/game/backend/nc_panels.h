@@ -1,8 +1,8 @@
 // What the backend records show while they wait or fail: the loading overlay
 // and the two network error panels, whose button retries the failed step.
 // The records call these and nothing else of the user interface; the default
-// host only writes what it would show to the log, until the panels are wired
-// in. Tests install a host that records what is open and presses its button.
+// host is the real panels (PanelNcHost). Tests may install a host that records
+// what is open and presses its button.
 // Main thread only.
 #pragma once
 
@@ -30,7 +30,7 @@ class NcPanels {
   virtual void ShowNoNet(std::function<void()> retry, const std::string& err) = 0;
 };
 
-// The host the records use; never null (the logging host by default).
+// The host the records use; never null (the real panels by default).
 NcPanels& CurrentNcPanels();
 // Replaces the host (null restores the default).
 void SetNcPanels(std::shared_ptr<NcPanels> host);
