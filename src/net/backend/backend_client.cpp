@@ -101,14 +101,6 @@ int BackendClient::Dispatch() {
   return static_cast<int>(due.size());
 }
 
-std::optional<BackendError> BackendClient::ErrorOf(int status, const std::string& body) {
-  if (status >= 200 && status < 300) return std::nullopt;
-  json j = json::parse(body, nullptr, false);
-  if (j.is_object() && j.contains("code") && j["code"].is_number_integer()) {
-    return BackendError{j["code"].get<int>(), j.value("error", "")};
-  }
-  return BackendError{BackendError::kBadResponse, "unexpected answer (HTTP " + std::to_string(status) + ")"};
-}
 
 void BackendClient::Send(const std::string& method, const std::string& target, const std::string& body,
                          OnReply onReply) {
@@ -123,7 +115,7 @@ void BackendClient::Send(const std::string& method, const std::string& target, c
   auto finish = [this, onReply = std::move(onReply)](int status, std::string replyBody,
                                                      std::optional<BackendError> error) {
     Reply reply{status, std::move(replyBody), error};
-    if (!reply.error) reply.error = ErrorOf(status, reply.body);
+    if (!reply.error) reply.error = ErrorFromAnswer(status, reply.body);
     Post([onReply, reply = std::move(reply)] { onReply(reply); });
   };
   auto exchange = std::make_shared<Exchange>(network_->io, std::move(req), config_.timeout, std::move(finish));
@@ -197,7 +189,7 @@ void BackendClient::StartSession(const Reply& reply, const std::string& username
   sessionToken_ = j["sessionToken"].get<std::string>();
   currentUser_ = std::make_shared<BackendObject>("_User");
   currentUser_->ApplyServerFields(j);
-  if (!currentUser_->Has("username")) currentUser_->ApplyServerFields(json{{"objectId", j.value("objectId", "")},
+  if (!currentUser_->Has("username")) currentUser_->ApplyServerFields(json{{"objectId", currentUser_->ObjectId()},
                                                                              {"username", username}});
   done(std::nullopt);
 }

@@ -66,7 +66,6 @@ class BackendClient {
   using OnReply = std::function<void(const Reply&)>;
   void Send(const std::string& method, const std::string& target, const std::string& body, OnReply onReply);
   void Post(std::function<void()> completion);
-  static std::optional<BackendError> ErrorOf(int status, const std::string& body);
   void StartSession(const Reply& reply, const std::string& username, Done done);
 
   BackendConfig config_;

@@ -3,6 +3,7 @@
 // time-out. A plain value.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace net::backend {
@@ -17,5 +18,9 @@ struct BackendError {
   int code = 0;
   std::string message;
 };
+
+// The error an HTTP answer carries: none for a 2xx status, else the server's
+// code and text, or kBadResponse for a body of any other shape.
+std::optional<BackendError> ErrorFromAnswer(int status, const std::string& body);
 
 }  // namespace net::backend

@@ -161,10 +161,13 @@ void BackendObject::RestorePending(const json& sent) {
 void BackendObject::ApplyServerFields(const json& j) {
   fields_ = json::object();
   for (const auto& [key, value] : j.items()) {
-    if (key == "objectId") objectId_ = value.get<std::string>();
-    else if (key == "createdAt") createdAt_ = value.get<std::string>();
-    else if (key == "updatedAt") updatedAt_ = value.get<std::string>();
-    else if (key != "__type" && key != "className" && key != "sessionToken") fields_[key] = value;
+    // The server's bookkeeping fields are texts; anything else in them is a broken
+    // answer and is ignored rather than allowed to throw inside the dispatch.
+    if (key == "objectId" || key == "createdAt" || key == "updatedAt") {
+      if (!value.is_string()) continue;
+      std::string& field = key == "objectId" ? objectId_ : key == "createdAt" ? createdAt_ : updatedAt_;
+      field = value.get<std::string>();
+    } else if (key != "__type" && key != "className" && key != "sessionToken") fields_[key] = value;
   }
   // Changes made locally since stay visible and pending.
   for (const auto& [key, value] : pending_) {
