@@ -52,6 +52,7 @@ TEST_P(BackendAccess, OtherPlayersCountButDoNotEdit) {
       {"Artist", {{"artPlays", {{"__op", "Delete"}}}}, 119},
       {"Doodle", {{"title", "いぬ"}}, 119},
       {"Doodle", {{"inspect", 3}}, 119},
+      {"Doodle", {{"correctRate", "oops"}}, 119},  // a rate others may set is still a number
       {"Doodle", {{"plays", Inc(1)}, {"title", "いぬ"}}, 119},  // one bad field refuses all
   };
   for (const auto& c : cases) {

@@ -84,7 +84,8 @@ TEST_P(BackendObjects, OperationsApplyOnTheServer) {
 
 TEST_P(BackendObjects, WrongTypesAreRefusedAndChangeNothing) {
   auto alice = SignUp("alice");
-  std::string id = Create(alice, "Artist", json{{"plays", 1}, {"rate", 0.5}, {"name", "a"}, {"list", {"0"}}});
+  std::string id = Create(alice, "Artist",
+                         json{{"plays", 1}, {"rate", 0.5}, {"huge", 1.7e308}, {"name", "a"}, {"list", {"0"}}});
   const std::vector<std::pair<std::string, int>> cases = {
       {R"({"plays":"1"})", 111},
       {R"({"plays":1.5})", 111},
@@ -100,6 +101,9 @@ TEST_P(BackendObjects, WrongTypesAreRefusedAndChangeNothing) {
       {R"({"plays":{"__op":"Multiply","amount":2}})", 111},
       {R"({"p":{"__type":"Pointer","className":"Bad Name","objectId":"x"}})", 106},
       {R"({"d":{"__type":"Date","iso":"yesterday"}})", 111},
+      {R"({"d":{"__type":"Date","iso":"2026-01-01T00:00:00.000Z","x":[[1]]}})", 111},
+      {R"({"p":{"__type":"Pointer","className":"A","objectId":"x","junk":[[[1]]]}})", 106},
+      {R"({"huge":{"__op":"Increment","amount":1.7e308}})", 111},  // infinity has no JSON form
       {R"({"big":18446744073709551615})", 111},
       {R"({"name":"b","plays":"oops"})", 111},  // all or nothing: name stays "a"
       {R"({"bad-name":1})", 105},
@@ -110,6 +114,13 @@ TEST_P(BackendObjects, WrongTypesAreRefusedAndChangeNothing) {
       {R"("text")", 107},
       {R"({"broken":)", 107},
   };
+  // A pointer carrying a value nested far past any limit is refused, and the
+  // server lives on to answer the table below.
+  std::string deep(100000, '[');
+  deep += std::string(100000, ']');
+  auto hidden = alice.http->Put("/parse/classes/Artist/" + id,
+                                R"({"p":{"__type":"Pointer","className":"A","objectId":"x","junk":)" + deep + "}}");
+  EXPECT_EQ(hidden.status, 400) << hidden.body.substr(0, 200);
   for (const auto& [body, code] : cases) {
     auto reply = alice.http->Put("/parse/classes/Artist/" + id, body);
     EXPECT_EQ(reply.status, 400) << body << " -> " << reply.body;

@@ -105,6 +105,9 @@ TEST(ToolSave, ReadsAndWritesTheRealStore) {
   EXPECT_EQ(save({"get", "name"}).out, "ねこ\"太郎\n");
   EXPECT_EQ(save({"show"}).out, "{\"keys\":[\"name\",\"turns\"],\"values\":[\"ねこ\\\"太郎\",\"-3\"]}\n");
   EXPECT_TRUE(std::filesystem::exists(dir.File("Quibbo.Quibbo.data.json")));
+  // The account password is a secret: `show` masks it.
+  EXPECT_EQ(save({"set", "ncpass", "s3cret"}).exitCode, 0);
+  EXPECT_EQ(save({"show"}).out.find("s3cret"), std::string::npos);
 
   ProgramResult absent = save({"get", "nothing"});
   EXPECT_EQ(absent.exitCode, 1);

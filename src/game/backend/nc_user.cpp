@@ -21,7 +21,7 @@ using Error = std::optional<BackendError>;
 
 constexpr const char* kKeyNcid = "ncid";
 constexpr const char* kKeyArtistID = "artistID";
-constexpr const char* kKeyPassword = "ncpass";
+constexpr const char* kKeyPassword = NCUser::kSaveKeyPassword;
 
 }  // namespace
 

@@ -22,6 +22,8 @@ namespace quibbo {
 class NCUser : public engine::Behaviour {
  public:
   static NCUser* I;
+  // The save-store key of the account's password: a secret that tools never show.
+  static constexpr const char* kSaveKeyPassword = "ncpass";
   // Set after one silent retry of a log-in refused with the invalid-session answer.
   static bool loginRetry;
 

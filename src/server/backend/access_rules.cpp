@@ -68,8 +68,11 @@ const FieldRule* FindRule(std::string_view className, std::string_view field) {
   return nullptr;
 }
 
-bool Grants(const FieldRule* rule, const Actor& actor, Kind kind) {
-  if (rule == nullptr || (rule->ops & Bit(kind)) == 0) return false;
+bool Grants(const FieldRule* rule, const Actor& actor, const FieldChange& change) {
+  if (rule == nullptr || (rule->ops & Bit(change.kind)) == 0) return false;
+  // Every field others may set is a number (a rate or a verdict); a text there
+  // would make every later numeric write fail, the owner's included.
+  if (change.kind == Kind::Set && !change.value.is_number()) return false;
   return rule->who == Who::Anyone || actor.moderator;
 }
 
@@ -84,7 +87,7 @@ Status CheckUpdate(const Actor& actor, const std::string& className, const std::
     // Moderator-only fields stay so for their owner too once the object exists.
     bool reserved = rule != nullptr && rule->who == Who::Moderator;
     if (isOwner && !reserved) continue;
-    if (!Grants(rule, actor, change.kind)) {
+    if (!Grants(rule, actor, change)) {
       return Fail(kOperationForbidden, "not allowed to change " + change.field + " of this " + className);
     }
   }

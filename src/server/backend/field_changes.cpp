@@ -1,6 +1,7 @@
 #include "server/backend/field_changes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "server/backend/iso_time.h"
 #include "server/backend/names.h"
@@ -22,6 +23,9 @@ Status CheckSpecialObject(const json& value) {
         !id->is_string() || id->get<std::string>().empty() || id->get<std::string>().size() > 64) {
       return Fail(kInvalidPointer, "a Pointer needs a valid className and objectId");
     }
+    // Nothing else may ride along: an unchecked member could hide a value nested
+    // deep enough to exhaust the stack when it is copied.
+    if (value.size() != 3) return Fail(kInvalidPointer, "a Pointer has only __type, className and objectId");
     return OkStatus();
   }
   if (type == "Date") {
@@ -29,6 +33,7 @@ Status CheckSpecialObject(const json& value) {
     if (iso == value.end() || !iso->is_string() || !ParseIsoTime(iso->get<std::string>())) {
       return Fail(kIncorrectType, "a Date needs an ISO time in \"iso\"");
     }
+    if (value.size() != 2) return Fail(kIncorrectType, "a Date has only __type and iso");
     return OkStatus();
   }
   return Fail(kIncorrectType, "unsupported __type");
@@ -101,7 +106,10 @@ Status ApplyIncrement(json& fields, const FieldChange& change) {
     return OkStatus();
   }
   if (current.is_number_float()) {
-    current = current.get<double>() + change.value.get<double>();
+    double sum = current.get<double>() + change.value.get<double>();
+    // Infinity has no JSON form and would be stored as null.
+    if (!std::isfinite(sum)) return Fail(kIncorrectType, "increment of " + change.field + " overflows");
+    current = sum;
     return OkStatus();
   }
   return Fail(kIncorrectType, "cannot increment " + change.field + " (" + TypeOf(current) + ") by " +

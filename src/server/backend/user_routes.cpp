@@ -159,7 +159,12 @@ http::Response LoginRoute(BackendCall& call) {
   if (auto s = CheckCredentials(username, password); !s) return AnswerError(s.Error());
   auto credentials = call.storage.FindCredentials(*username);
   if (!credentials && credentials.Error().code != kObjectNotFound) return AnswerError(credentials.Error());
-  // The same answer for an unknown name and a wrong password.
+  // The same answer, and the same work, for an unknown name and a wrong
+  // password, so neither the reply nor its timing tells which names exist.
+  if (!credentials) {
+    static const std::string unknownUserHash = HashPassword("no such user", call.settings.passwordIterations);
+    VerifyPassword(*password, unknownUserHash);
+  }
   if (!credentials || !VerifyPassword(*password, credentials->passwordHash)) {
     return AnswerError(Fail(kObjectNotFound, "Invalid username/password."));
   }

@@ -1,9 +1,11 @@
 // quibbo-tool save [--data-dir DIR] get|set|add|show: the real save store and its file.
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <string>
 
 #include "engine/device.h"
+#include "game/backend/nc_user.h"
 #include "game/storage/kv_save_data.h"
 #include "tools/tool/tool_args.h"
 #include "tools/tool/tool_command.h"
@@ -50,9 +52,17 @@ void RunAdd(const SaveArgs& args) {
   std::cout << KvSaveData::GetInt(args.key, 0) << '\n';
 }
 
+// The store's JSON with the account password masked: `show` is for looking at
+// a device's state, and its output ends up in bug reports.
 void RunShow(const SaveArgs& args) {
   UseDataDir(args);
-  std::cout << KvSaveData::GetJson() << '\n';
+  auto json = nlohmann::json::parse(KvSaveData::GetJson());
+  auto& keys = json["keys"];
+  auto& values = json["values"];
+  for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i) {
+    if (keys[i] == NCUser::kSaveKeyPassword) values[i] = "(hidden)";
+  }
+  std::cout << json.dump() << '\n';
 }
 
 // Runs a save action; the store's key contract becomes a usage error.
