@@ -11,6 +11,7 @@
 #include "game/frame/game.h"
 #include "game/frame/rand.h"
 #include "game/match/online_manager.h"
+#include "game/scenes/server_settings.h"
 #include "game/scenes/service_objects.h"
 #include "game/scenes/title_placeholder_layout.h"
 #include "game/services/sound_manager.h"
@@ -42,6 +43,7 @@ class SceneTitlePlaceholder : public engine::Behaviour {
     Rand::global.SetSeed(LocalTicks(), 0);
     if (SoundManager* sound = SoundManager::Create()) sound->MusicPlay(Music::LosePower, false, 0.85f);
     parts_.version->text = "v" + engine::Device().appVersion;
+    parts_.server->text = "サーバー " + ServerSettings::Url();
     Game::mode = Game::Mode::None;
     engine::LogInfo("title started");
     Show(TitleStatus::Read(connectAsked_));

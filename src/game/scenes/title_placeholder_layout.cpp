@@ -18,8 +18,9 @@ constexpr float kCardWidth = 900 - 2 * look::margin;
 void BuildLogo(engine::Object& canvas) {
   auto& name =
       ui::Label(canvas, "TextTitle", {0, 440}, {kCardWidth, 200}, "Quibbo", look::huge * 1.5f, look::orange);
-  name.style.outline = 8;
-  name.style.outlineColor = look::card;
+  // A brown rim makes the rounded letters read as a heading.
+  name.style.outline = 6;
+  name.style.outlineColor = look::ink;
   ui::Label(canvas, "TextSubtitle", {0, 310}, {kCardWidth, 70}, "みんなで おえかき あてっこ", look::body,
             look::ink);
   const std::array<ColorF, 5> pens{look::orange, look::blue, look::green, look::red, look::yellow};
@@ -33,12 +34,13 @@ TitleStatusRow BuildRow(engine::Object& card, int index, const std::string& what
   float y = 150 - static_cast<float>(index) * kRowHeight;
   TitleStatusRow row;
   row.dot = &ui::Shape(card, "Dot" + std::to_string(index), {-300, y}, {36, 36}, kMuted, 18);
-  auto& label = ui::Label(card, "Text" + std::to_string(index), {-100, y}, {320, kRowHeight}, what,
+  auto& label = ui::Label(card, "Text" + std::to_string(index), {-120, y}, {280, kRowHeight}, what,
                           look::body, look::ink);
   label.style.align = engine::TextAlign::Left;
   row.value =
-      &ui::Label(card, "Value" + std::to_string(index), {170, y}, {300, kRowHeight}, "", look::body, kMuted);
+      &ui::Label(card, "Value" + std::to_string(index), {145, y}, {350, kRowHeight}, "", look::body, kMuted);
   row.value->style.align = engine::TextAlign::Right;
+  row.value->style.wrap = false;
   return row;
 }
 
@@ -74,7 +76,8 @@ TitlePlaceholderParts BuildTitlePlaceholderLayout(engine::Object& canvas) {
   ui::Shape(card, "Rule", {0, -150}, {kCardWidth - 120, 4}, {0.93f, 0.88f, 0.8f, 1}, 2);
   parts.actives =
       &ui::Label(card, "TextActives", {0, -215}, {kCardWidth - 80, 110}, "", look::large, look::blue);
-  parts.version = &ui::Label(canvas, "TextVer", {0, -640}, {kCardWidth, 60}, "", look::small, kMuted);
+  parts.server = &ui::Label(canvas, "TextServer", {0, -540}, {kCardWidth, 60}, "", look::small, kMuted);
+  parts.version = &ui::Label(canvas, "TextVer", {0, -610}, {kCardWidth, 60}, "", look::small, kMuted);
   return parts;
 }
 

@@ -1,6 +1,7 @@
 // The look of the placeholder title: the game's name, a row of pen colours,
 // a card with one row per service (a coloured dot, what it is, how it
-// stands), the count of active players and the version. Main thread only.
+// stands), the count of active players, the server and the version.
+// Main thread only.
 #pragma once
 
 #include <array>
@@ -19,6 +20,7 @@ struct TitleStatusRow {
 
 struct TitlePlaceholderParts {
   engine::UiText* version = nullptr;
+  engine::UiText* server = nullptr;
   // Remote configuration, backend account, room service.
   std::array<TitleStatusRow, 3> rows{};
   engine::UiText* actives = nullptr;

@@ -11,11 +11,16 @@ namespace {
 
 using net::rooms::ClientState;
 
-// A failed fetch opens its error panel and retries from there; until then it is still under way.
+// A fetch that failed stays failed for this launch: its panel's button goes on with the values
+// already active, and nothing fetches again.
 ServiceStep ReadConfig() {
   FbService* service = FbService::I();
   if (!service) return ServiceStep::Failed;
-  return service->Manager().ready() ? ServiceStep::Done : ServiceStep::Working;
+  const FbManager& manager = service->Manager();
+  if (manager.ready()) return ServiceStep::Done;
+  bool fetchFailed = manager.fetchCallback &&
+                     service->Client().Info().status == net::remote_config::LastFetchStatus::Failure;
+  return fetchFailed ? ServiceStep::Failed : ServiceStep::Working;
 }
 
 ServiceStep ReadAccount() {
