@@ -2,6 +2,7 @@
 // fetch the configuration, sign up (first run) or log in (later runs) and
 // connect to the room service; the title reports players online.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -42,7 +43,9 @@ class TitleServicesTest : public ::testing::Test {
     int status = game.Stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n"
                                                                << game.Output();
-    EXPECT_EQ(game.Output().find("ERROR"), std::string::npos) << game.Output();
+    for (const char* fault : {"[error]", "ERROR! ", "BREAK! "}) {
+      EXPECT_EQ(game.Output().find(fault), std::string::npos) << fault << "\n" << game.Output();
+    }
   }
 
   // Every Artist record on the server, as another signed-in player reads them.
