@@ -1,8 +1,8 @@
 // quibbo: the game. Opens the portrait window (or runs headless), wires input
-// and rendering into the frame, registers the scenes and starts at the title
-// (or at the scene given by --scene).
+// and rendering into the frame, points the services at the server, registers
+// the scenes and starts at the title (or at the scene given by --scene), which
+// brings the long-lived services.
 #include <CLI/CLI.hpp>
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,11 +14,13 @@
 #include "engine/main_loop.h"
 #include "engine/render/render_system.h"
 #include "engine/world.h"
-#include "game/layouts/widget_prefabs.h"
-#include "game/scenes/scene_gallery.h"
+#include "game/backend/nc_settings.h"
 #include "game/layouts/panel_previews.h"
 #include "game/layouts/service_prefabs.h"
+#include "game/layouts/widget_prefabs.h"
+#include "game/scenes/scene_gallery.h"
 #include "game/scenes/scene_title_placeholder.h"
+#include "game/scenes/server_settings.h"
 #include "game/services/desktop_opener.h"
 
 int main(int argc, char** argv) {
@@ -31,20 +33,27 @@ int main(int argc, char** argv) {
   bool software = false;
   std::string language;
   bool mute = false;
+  std::string server = quibbo::ServerSettings::kDefaultUrl;
+  std::string appId = quibbo::CurrentNcSettings().appId;
   app.add_flag("--headless", options.headless, "run without a window or sound (tests, bots)");
   app.add_option("--frames", options.maxFrames, "stop after N frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);
   app.add_flag("--realtime", options.paceHeadless, "with --headless: pace frames to the wall clock");
   app.add_option("--data-dir", dataDir,
                  "folder for saves and preferences (default: the per-user data folder)");
-  app.add_option("--window-scale", windowScale, "window size as a part of the 900 x 1400 design (default 0.5)")
+  app.add_option("--window-scale", windowScale,
+                 "window size as a part of the 900 x 1400 design (default 0.5)")
       ->check(CLI::Range(0.1f, 4.0f));
   app.add_flag("--software", software, "draw with SDL's software renderer");
   app.add_option("--scene", scene, "start in this scene instead of the title");
   app.add_option("--screenshot", screenshot, "write the last frame (of --frames N) as a PNG file");
   app.add_flag("--mute", mute, "silence music and effects");
-  app.add_option("--language", language, "device language for the update and review prompts (default: the system's)")
+  app.add_option("--language", language,
+                 "device language for the update and review prompts (default: the system's)")
       ->check(CLI::IsMember({"ja", "en"}));
+  app.add_option("--server", server, "where quibbo-server listens: room service, backend and configuration")
+      ->capture_default_str();
+  app.add_option("--app-id", appId, "application id the server expects")->capture_default_str();
   app.set_version_flag("--version", QUIBBO_VERSION);
   CLI11_PARSE(app, argc, argv);
 
@@ -54,6 +63,11 @@ int main(int argc, char** argv) {
   // A headless run (tests, bots) never starts a browser or a file manager.
   quibbo::DesktopOpener::SetLaunching(!options.headless);
   engine::LogInfo("data folder " + engine::DataDir());
+  if (std::string error = quibbo::ServerSettings::Apply(server, appId); !error.empty()) {
+    engine::LogError(error);
+    return 2;
+  }
+  engine::LogInfo("server " + quibbo::ServerSettings::Url());
   options.width = static_cast<int>(std::lround(engine::kDesignSize.x * windowScale));
   options.height = static_cast<int>(std::lround(engine::kDesignSize.y * windowScale));
 

@@ -37,7 +37,8 @@ RunResult RunQuibbo(const std::string& args) {
 
 TEST(QuibboProgram, HeadlessRunStartsTheTitleAndExitsCleanly) {
   testing::TempDir dir;
-  RunResult run = RunQuibbo("--headless --frames 120 --data-dir '" + dir.Path() + "'");
+  // No server listens on port 1: the services fail and the title still runs.
+  RunResult run = RunQuibbo("--headless --frames 120 --server http://127.0.0.1:1 --data-dir '" + dir.Path() + "'");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("title started"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find(dir.Path()), std::string::npos)
@@ -68,7 +69,7 @@ TEST(QuibboProgram, TerminateSignalStopsTheLoopCleanly) {
   posix_spawn_file_actions_addclose(&actions, out[0]);
   // Paced to the clock and capped at 600 frames (10 s), so it ends by itself if the signal is lost.
   std::vector<std::string> args = {QUIBBO_BIN, "--headless", "--realtime", "--frames",
-                                   "600",      "--data-dir", dir.Path()};
+                                   "600",      "--server",   "http://127.0.0.1:1", "--data-dir", dir.Path()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -1,8 +1,7 @@
 // What the connection manager and the property code need from parts of the game
 // that live elsewhere: the sound service, the room-service error panel and the
-// local artist record. Those come with later parts of the game; until they are
-// wired in, the default host writes what it would play or show to the log and
-// takes the artist id and name from the save store ("artistID", "name").
+// local artist record. The default host is the game's own (ServicesMatchHost);
+// tests install one that records what is asked and answers with a fixed artist.
 // Main thread only.
 #pragma once
 
@@ -35,7 +34,7 @@ class MatchHost {
   virtual std::string MyNickName() = 0;
 };
 
-// The host the match code uses; never null (the logging host by default).
+// The host the match code uses; never null (the game's own by default).
 MatchHost& CurrentMatchHost();
 // Replaces the host (null restores the default).
 void SetMatchHost(std::shared_ptr<MatchHost> host);

@@ -1,6 +1,6 @@
 // The remote configuration's host on the real panels: the loading overlay, the
 // network error panel (CreateFb), one-action message panels and the store page.
-// Install it with SetFbHost(std::make_shared<PanelFbHost>()). Main thread only.
+// This is the default FbHost. Main thread only.
 #pragma once
 
 #include "engine/lifetime.h"

@@ -1,8 +1,7 @@
 // What the remote configuration code needs from the rest of the game: the
 // loading, error and message panels, the store page and the saved "WhatsNew"
-// text. The panels come with a later part of the game; until then the default
-// host writes what it would show to the log and keeps "WhatsNew" in the save store.
-// Main thread only.
+// text. The default host is the real panels (PanelFbHost); tests install one
+// that records what opens and presses its buttons. Main thread only.
 #pragma once
 
 #include <functional>
@@ -32,7 +31,7 @@ class FbHost {
   virtual void SaveWhatsNew(const std::string& text) = 0;
 };
 
-// The host the configuration code uses; never null (the logging host by default).
+// The host the configuration code uses; never null (the real panels by default).
 FbHost& CurrentFbHost();
 // Replaces the host (null restores the default).
 void SetFbHost(std::shared_ptr<FbHost> host);
