@@ -2,7 +2,8 @@
 // in a temporary folder, or a throwaway PostgreSQL cluster), then measures
 // creates per second, increments per second on one hot record from 50
 // clients, and the solo-quiz doodle query (include, limit 20, skip) over
-// 100 000 doodles: queries per second, median and p99. Bounded in requests.
+// 100 000 doodles: queries per second, median and p99, for all doodles and for
+// free drawings only ("theme" empty). Bounded in requests.
 //
 //   bench_backend [--storage sqlite|postgres|both] [--doodles N] [--threads N]
 #include <signal.h>
@@ -53,6 +54,7 @@ std::string ServerBinary(const char* argv0) {
 
 Server StartServer(const std::string& binary, const std::string& dir, const std::string& db, int threads) {
   std::string log = dir + "/server.log";
+  std::fflush(stdout);  // or the child writes the parent's buffered lines again
   pid_t pid = fork();
   if (pid == 0) {
     std::freopen(log.c_str(), "w", stdout);
@@ -97,11 +99,13 @@ struct ServerGuard {
   ~ServerGuard() { StopServer(server); }
 };
 
-// What autovacuum does some time after a bulk load; the run does it at once
-// so that the query figures are those of a database in service.
+// What autovacuum does some time after a bulk load (it vacuums tables that
+// received many inserts, which marks their pages all-visible for index-only
+// scans, and analyzes them); the run does it at once so that the query
+// figures are those of a database in service.
 void Analyze(const std::string& db) {
   PGconn* conn = PQconnectdb(db.c_str());
-  if (PQstatus(conn) == CONNECTION_OK) PQclear(PQexec(conn, "ANALYZE objects"));
+  if (PQstatus(conn) == CONNECTION_OK) PQclear(PQexec(conn, "VACUUM ANALYZE objects"));
   PQfinish(conn);
 }
 
@@ -196,17 +200,20 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
   std::printf("%s: increments on one record: %.0f/s (50 clients, %d updates, final plays %s)\n", label.c_str(),
               updates, increments, check["plays"].dump().c_str());
 
-  std::string where = UrlEncode(R"({"ver":{"$lte":1.0},"lang":{"$ne":1}})");
-  std::vector<double> latencies;
-  const int queries = 10000;
-  double qps = Drive(server.port, token, 16, queries, [&](HttpClient& http, int i) {
-    int skip = (i * 37) % 2000;
-    auto reply = http.Get("/parse/classes/Doodle?where=" + where + "&order=-hot&limit=20&skip=" +
-                          std::to_string(skip) + "&include=artistObj");
-    return reply.status == 200 && reply.body.size() > 100;
-  }, &latencies);
-  std::printf("%s: solo-quiz query: %.0f/s (16 clients), median %.2f ms, p99 %.2f ms\n", label.c_str(), qps,
-              Percentile(latencies, 0.5), Percentile(latencies, 0.99));
+  auto quiz = [&](const char* name, const std::string& where) {
+    std::vector<double> latencies;
+    const int queries = 10000;
+    double qps = Drive(server.port, token, 16, queries, [&](HttpClient& http, int i) {
+      int skip = (i * 37) % 2000;
+      auto reply = http.Get("/parse/classes/Doodle?where=" + UrlEncode(where) + "&order=-hot&limit=20&skip=" +
+                            std::to_string(skip) + "&include=artistObj");
+      return reply.status == 200 && reply.body.size() > 100;
+    }, &latencies);
+    std::printf("%s: %s: %.0f/s (16 clients), median %.2f ms, p99 %.2f ms\n", label.c_str(), name, qps,
+                Percentile(latencies, 0.5), Percentile(latencies, 0.99));
+  };
+  quiz("solo-quiz query", R"({"ver":{"$lte":1.0},"lang":{"$ne":1}})");
+  quiz("free-drawing quiz query", R"({"ver":{"$lte":1.0},"lang":{"$ne":1},"theme":""})");
   StopServer(server);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
@@ -216,6 +223,16 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
 
 int main(int argc, char** argv) {
   Settings settings;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      std::printf("usage: %s [--storage sqlite|postgres|both] [--doodles N] [--threads N]\n"
+                  "Starts quibbo-server on loopback with N doodles (default 100000) and measures creates,\n"
+                  "increments on one record from 50 clients and the quiz queries from 16 clients.\n"
+                  "--threads sets the server's I/O threads and storage connections (default 8).\n",
+                  argv[0]);
+      return 0;
+    }
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--storage")) settings.storage = argv[i + 1];
     else if (!std::strcmp(argv[i], "--doodles")) settings.doodles = std::atoi(argv[i + 1]);

@@ -23,13 +23,10 @@ CREATE TABLE IF NOT EXISTS objects (
   data JSONB NOT NULL,
   UNIQUE (class, id)
 );
-CREATE INDEX IF NOT EXISTS objects_hot ON objects (class, (data->'hot'), seq);
-CREATE INDEX IF NOT EXISTS objects_inspect_hot ON objects (class, (data->'inspect'), (data->'hot'), seq);
--- Without statistics on these expressions the planner guesses that few
--- doodles match the quiz's filters and sorts the whole table instead of
--- walking objects_hot; ANALYZE (and autovacuum) fill them in.
-CREATE STATISTICS IF NOT EXISTS objects_doodle_fields
-  ON (jsonb_typeof(data->'ver')), (data->'ver'), (data->'lang'), (data->'theme'), (data->'inspect') FROM objects;
+-- Superseded by the indexes over the mirror columns below.
+DROP INDEX IF EXISTS objects_hot;
+DROP INDEX IF EXISTS objects_inspect_hot;
+DROP STATISTICS IF EXISTS objects_doodle_fields;
 CREATE TABLE IF NOT EXISTS credentials (
   user_id TEXT PRIMARY KEY,
   username TEXT NOT NULL UNIQUE,
@@ -46,6 +43,41 @@ CREATE TABLE IF NOT EXISTS roles (
   PRIMARY KEY (user_id, role)
 );
 )sql";
+
+// The mirror columns that an older database lacks. Adding them rewrites the
+// table once; asking first keeps later starts from taking the table's lock.
+std::string MissingMirrorColumns(PGconn* db) {
+  std::string sql;
+  for (const auto& field : MirroredFields()) {
+    std::string column = MirrorColumn(field);
+    const char* name = column.c_str();
+    PGresult* r = PQexecParams(db,
+                               "SELECT 1 FROM pg_attribute WHERE attrelid = 'objects'::regclass AND attname = $1 "
+                               "AND NOT attisdropped",
+                               1, nullptr, &name, nullptr, nullptr, 0);
+    bool present = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+    PQclear(r);
+    if (present) continue;
+    sql += std::string(sql.empty() ? "ALTER TABLE objects " : ", ") + "ADD COLUMN IF NOT EXISTS " + column +
+           " jsonb GENERATED ALWAYS AS (data->'" + field + "') STORED";
+  }
+  return sql.empty() ? "" : sql + ";\n";
+}
+
+// objects_rank carries the quiz's filter fields, so a page deep in the ranking
+// is found without reading the skipped rows from the table. Without statistics
+// on the type tests of the filters the planner guesses that few doodles match
+// and sorts the whole table instead of walking objects_rank; ANALYZE (and
+// autovacuum) fill them in.
+std::string MirrorIndexes() {
+  std::string types;
+  for (const auto& field : MirroredFields()) {
+    types += std::string(types.empty() ? "" : ", ") + "(jsonb_typeof(" + MirrorColumn(field) + "))";
+  }
+  return "CREATE INDEX IF NOT EXISTS objects_rank ON objects (class, f_hot, seq) INCLUDE (f_ver, f_lang, f_theme);\n"
+         "CREATE INDEX IF NOT EXISTS objects_inspect_rank ON objects (class, f_inspect, f_hot, seq);\n"
+         "CREATE STATISTICS IF NOT EXISTS objects_field_types ON " + types + " FROM objects;\n";
+}
 
 const char* kSelectColumns = "SELECT seq, id, owner, created_at, updated_at, data FROM objects";
 
@@ -151,8 +183,10 @@ std::string PostgresStorage::Init(const std::string& conninfo, int connections) 
   // Several servers may start at once on a new database.
   PgResult lock(PQexec(db, "SELECT pg_advisory_lock(5055)"));
   PgResult schema(PQexec(db, kSchema));
+  PgResult mirrors(PQexec(db, schema.Ok() ? (MissingMirrorColumns(db) + MirrorIndexes()).c_str() : "SELECT 1"));
   PgResult unlock(PQexec(db, "SELECT pg_advisory_unlock(5055)"));
   if (!schema.Ok()) return schema.Error();
+  if (!mirrors.Ok()) return mirrors.Error();
   PgResult analyze(PQexec(db, "ANALYZE objects"));
   return "";
 }
