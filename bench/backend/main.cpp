@@ -5,7 +5,8 @@
 // 100 000 doodles: queries per second, median and p99, for all doodles and for
 // free drawings only ("theme" empty). Bounded in requests.
 //
-//   bench_backend [--storage sqlite|postgres|both] [--doodles N] [--threads N]
+//   bench_backend [--storage sqlite|postgres|both] [--doodles N] [--threads N] [--increments N] [--queries N]
+//                 [--server PATH]
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +39,9 @@ using Clock = std::chrono::steady_clock;
 struct Settings {
   std::string storage = "both";
   int doodles = 100000;
+  int increments = 20000;
+  int queries = 10000;  // per query kind
+  std::string server;   // the quibbo-server next to this build when empty
   int threads = 8;
 };
 
@@ -189,7 +193,7 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
   if (!db.empty()) Analyze(db);
   owner = Client(server.port, token);  // the first one sat idle past the server's keep-alive time-out
   std::string hot = owner->Post("/parse/classes/Doodle", std::string(R"({"plays":0,"hot":5000})")).Json().value("objectId", "");
-  const int increments = 20000;
+  const int increments = settings.increments;
   double updates = Drive(server.port, token, 50, increments, [&](HttpClient& http, int) {
     return http.Put("/parse/classes/Doodle/" + hot,
                     std::string(R"({"plays":{"__op":"Increment","amount":1},"hot":{"__op":"Increment","amount":1}})"))
@@ -202,7 +206,7 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
 
   auto quiz = [&](const char* name, const std::string& where) {
     std::vector<double> latencies;
-    const int queries = 10000;
+    const int queries = settings.queries;
     double qps = Drive(server.port, token, 16, queries, [&](HttpClient& http, int i) {
       int skip = (i * 37) % 2000;
       auto reply = http.Get("/parse/classes/Doodle?where=" + UrlEncode(where) + "&order=-hot&limit=20&skip=" +
@@ -225,10 +229,13 @@ int main(int argc, char** argv) {
   Settings settings;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-      std::printf("usage: %s [--storage sqlite|postgres|both] [--doodles N] [--threads N]\n"
+      std::printf("usage: %s [--storage sqlite|postgres|both] [--doodles N] [--threads N] [--increments N]\n"
+                  "       [--queries N] [--server PATH]\n"
                   "Starts quibbo-server on loopback with N doodles (default 100000) and measures creates,\n"
                   "increments on one record from 50 clients and the quiz queries from 16 clients.\n"
-                  "--threads sets the server's I/O threads and storage connections (default 8).\n",
+                  "--threads sets the server's I/O threads and storage connections (default 8); --increments\n"
+                  "(default 20000) and --queries (default 10000 of each kind) bound the requests; --server runs\n"
+                  "another server program (a profiler's wrapper script, say).\n",
                   argv[0]);
       return 0;
     }
@@ -237,8 +244,11 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--storage")) settings.storage = argv[i + 1];
     else if (!std::strcmp(argv[i], "--doodles")) settings.doodles = std::atoi(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--threads")) settings.threads = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--increments")) settings.increments = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--queries")) settings.queries = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--server")) settings.server = argv[i + 1];
   }
-  std::string binary = ServerBinary(argv[0]);
+  std::string binary = settings.server.empty() ? ServerBinary(argv[0]) : settings.server;
   if (settings.storage == "sqlite" || settings.storage == "both") RunOne("sqlite", binary, "", settings);
   if (settings.storage == "postgres" || settings.storage == "both") {
     auto& cluster = quibbo::testing::PostgresCluster::Shared();

@@ -65,7 +65,8 @@ std::string MissingMirrorColumns(PGconn* db) {
 }
 
 // objects_rank carries the quiz's filter fields, so a page deep in the ranking
-// is found without reading the skipped rows from the table. Without statistics
+// is found without reading the skipped rows from the table; the free-drawing
+// quiz (an empty theme) walks objects_theme_rank. Without statistics
 // on the type tests of the filters the planner guesses that few doodles match
 // and sorts the whole table instead of walking objects_rank; ANALYZE (and
 // autovacuum) fill them in.
@@ -75,6 +76,8 @@ std::string MirrorIndexes() {
     types += std::string(types.empty() ? "" : ", ") + "(jsonb_typeof(" + MirrorColumn(field) + "))";
   }
   return "CREATE INDEX IF NOT EXISTS objects_rank ON objects (class, f_hot, seq) INCLUDE (f_ver, f_lang, f_theme);\n"
+         "CREATE INDEX IF NOT EXISTS objects_theme_rank ON objects (class, f_theme, f_hot, seq) "
+         "INCLUDE (f_ver, f_lang);\n"
          "CREATE INDEX IF NOT EXISTS objects_inspect_rank ON objects (class, f_inspect, f_hot, seq);\n"
          "CREATE STATISTICS IF NOT EXISTS objects_field_types ON " + types + " FROM objects;\n";
 }

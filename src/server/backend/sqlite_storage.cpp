@@ -24,9 +24,12 @@ CREATE TABLE IF NOT EXISTS objects (
 );
 -- The quiz's order with its filter fields after it: SQLite reads those from
 -- the index, so the rows a deep page skips are never parsed from the table.
+-- The free-drawing quiz (an empty theme) walks its own ranking.
 DROP INDEX IF EXISTS objects_hot;
 CREATE INDEX IF NOT EXISTS objects_rank ON objects (class, json_extract(data,'$.hot'), seq,
   json_extract(data,'$.ver'), json_extract(data,'$.lang'), json_extract(data,'$.theme'));
+CREATE INDEX IF NOT EXISTS objects_theme_rank ON objects (class, json_extract(data,'$.theme'),
+  json_extract(data,'$.hot'), seq, json_extract(data,'$.ver'), json_extract(data,'$.lang'));
 CREATE INDEX IF NOT EXISTS objects_inspect_hot ON objects (class, json_extract(data,'$.inspect'), json_extract(data,'$.hot'));
 CREATE TABLE IF NOT EXISTS credentials (
   user_id TEXT PRIMARY KEY,
