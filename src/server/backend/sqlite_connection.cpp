@@ -83,4 +83,6 @@ std::string SqliteConnection::LastError() const { return db_ ? sqlite3_errmsg(db
 
 int SqliteConnection::Changes() const { return sqlite3_changes(db_); }
 
+bool SqliteConnection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
 }  // namespace server::backend

@@ -53,6 +53,8 @@ class SqliteConnection {
   bool Prepare(const std::string& sql, SqliteStatement& out);
   std::string LastError() const;
   int Changes() const;
+  // False in autocommit mode, which some failures return to on their own.
+  bool InTransaction() const;
 
  private:
   sqlite3* db_ = nullptr;

@@ -64,22 +64,6 @@ StoredObject ReadRow(const SqliteStatement& row, const std::string& className) {
 
 std::string Dump(const json& data) { return data.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-// Runs BEGIN IMMEDIATE ... COMMIT, rolling back when the body fails.
-template <typename Body>
-auto InTransaction(SqliteConnection& db, const char* operation, Body body) -> decltype(body()) {
-  if (auto e = db.Exec("BEGIN IMMEDIATE"); !e.empty()) return StorageFailure(operation, e);
-  auto result = body();
-  if (!result.Ok()) {
-    db.Exec("ROLLBACK");
-    return result;
-  }
-  if (auto e = db.Exec("COMMIT"); !e.empty()) {
-    db.Exec("ROLLBACK");
-    return StorageFailure(operation, e);
-  }
-  return result;
-}
-
 }  // namespace
 
 class SqliteStorage::ReaderLease {
@@ -155,8 +139,7 @@ Status SqliteStorage::InsertObject(SqliteConnection& db, const StoredObject& o, 
 }
 
 Status SqliteStorage::Create(const StoredObject& object) {
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  return InTransaction(writer_, "create", [&] { return InsertObject(writer_, object, kDuplicateValue); });
+  return writes_.Run("create", [&](SqliteConnection& db) { return InsertObject(db, object, kDuplicateValue); });
 }
 
 Result<StoredObject> SqliteStorage::Get(const std::string& className, const std::string& objectId) {
@@ -174,19 +157,18 @@ Result<StoredObject> SqliteStorage::Get(const std::string& className, const std:
 
 Result<StoredObject> SqliteStorage::Update(const std::string& className, const std::string& objectId,
                                            const Mutation& mutate) {
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  return InTransaction(writer_, "update", [&]() -> Result<StoredObject> {
-    StoredObject current;
+  StoredObject current;
+  auto written = writes_.Run("update", [&](SqliteConnection& db) -> Status {
     std::int64_t seq = 0;
     {
       SqliteStatement stmt;
-      if (!writer_.Prepare(std::string(kSelectColumns) + " WHERE class = ? AND id = ?", stmt)) {
-        return StorageFailure("update", writer_.LastError());
+      if (!db.Prepare(std::string(kSelectColumns) + " WHERE class = ? AND id = ?", stmt)) {
+        return StorageFailure("update", db.LastError());
       }
       stmt.Bind(1, className).Bind(2, objectId);
       int rc = stmt.Step();
       if (rc == SQLITE_DONE) return Fail(kObjectNotFound, "object not found");
-      if (rc != SQLITE_ROW) return StorageFailure("update", writer_.LastError());
+      if (rc != SQLITE_ROW) return StorageFailure("update", db.LastError());
       current = ReadRow(stmt, className);
       seq = stmt.Int(0);
     }
@@ -195,37 +177,41 @@ Result<StoredObject> SqliteStorage::Update(const std::string& className, const s
     current.data = std::move(*next);
     current.updatedAt = std::max(NowMillis(), current.updatedAt);
     SqliteStatement stmt;
-    if (!writer_.Prepare("UPDATE objects SET data = ?, updated_at = ? WHERE seq = ?", stmt)) {
-      return StorageFailure("update", writer_.LastError());
+    if (!db.Prepare("UPDATE objects SET data = ?, updated_at = ? WHERE seq = ?", stmt)) {
+      return StorageFailure("update", db.LastError());
     }
     stmt.Bind(1, Dump(current.data)).Bind(2, current.updatedAt).Bind(3, seq);
-    if (stmt.Step() != SQLITE_DONE) return StorageFailure("update", writer_.LastError());
-    return current;
+    if (stmt.Step() != SQLITE_DONE) return StorageFailure("update", db.LastError());
+    return OkStatus();
   });
+  if (!written) return written.Error();
+  return current;
 }
 
 Status SqliteStorage::WriteOne(const char* operation, const std::string& sql, const std::vector<std::string>& args,
                                int duplicateCode) {
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  SqliteStatement stmt;
-  if (!writer_.Prepare(sql, stmt)) return StorageFailure(operation, writer_.LastError());
-  for (std::size_t i = 0; i < args.size(); ++i) stmt.Bind(static_cast<int>(i + 1), args[i]);
-  int rc = stmt.Step();
-  if (rc == SQLITE_CONSTRAINT) return Fail(duplicateCode, "duplicate value");
-  if (rc != SQLITE_DONE) return StorageFailure(operation, writer_.LastError());
-  return OkStatus();
+  return writes_.Run(operation, [&](SqliteConnection& db) -> Status {
+    SqliteStatement stmt;
+    if (!db.Prepare(sql, stmt)) return StorageFailure(operation, db.LastError());
+    for (std::size_t i = 0; i < args.size(); ++i) stmt.Bind(static_cast<int>(i + 1), args[i]);
+    int rc = stmt.Step();
+    if (rc == SQLITE_CONSTRAINT) return Fail(duplicateCode, "duplicate value");
+    if (rc != SQLITE_DONE) return StorageFailure(operation, db.LastError());
+    return OkStatus();
+  });
 }
 
 Status SqliteStorage::Delete(const std::string& className, const std::string& objectId) {
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  SqliteStatement stmt;
-  if (!writer_.Prepare("DELETE FROM objects WHERE class = ? AND id = ?", stmt)) {
-    return StorageFailure("delete", writer_.LastError());
-  }
-  stmt.Bind(1, className).Bind(2, objectId);
-  if (stmt.Step() != SQLITE_DONE) return StorageFailure("delete", writer_.LastError());
-  if (writer_.Changes() == 0) return Fail(kObjectNotFound, "object not found");
-  return OkStatus();
+  return writes_.Run("delete", [&](SqliteConnection& db) -> Status {
+    SqliteStatement stmt;
+    if (!db.Prepare("DELETE FROM objects WHERE class = ? AND id = ?", stmt)) {
+      return StorageFailure("delete", db.LastError());
+    }
+    stmt.Bind(1, className).Bind(2, objectId);
+    if (stmt.Step() != SQLITE_DONE) return StorageFailure("delete", db.LastError());
+    if (db.Changes() == 0) return Fail(kObjectNotFound, "object not found");
+    return OkStatus();
+  });
 }
 
 Result<QueryResult> SqliteStorage::Find(const Query& query) {
@@ -275,17 +261,16 @@ Result<std::vector<StoredObject>> SqliteStorage::GetMany(const std::string& clas
 }
 
 Status SqliteStorage::CreateUser(const StoredObject& user, const UserCredentials& credentials) {
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  return InTransaction(writer_, "sign-up", [&]() -> Status {
+  return writes_.Run("sign-up", [&](SqliteConnection& db) -> Status {
     SqliteStatement stmt;
-    if (!writer_.Prepare("INSERT INTO credentials (user_id, username, password_hash) VALUES (?,?,?)", stmt)) {
-      return StorageFailure("sign-up", writer_.LastError());
+    if (!db.Prepare("INSERT INTO credentials (user_id, username, password_hash) VALUES (?,?,?)", stmt)) {
+      return StorageFailure("sign-up", db.LastError());
     }
     stmt.Bind(1, credentials.userId).Bind(2, credentials.username).Bind(3, credentials.passwordHash);
     int rc = stmt.Step();
     if (rc == SQLITE_CONSTRAINT) return Fail(kUsernameTaken, "username taken");
-    if (rc != SQLITE_DONE) return StorageFailure("sign-up", writer_.LastError());
-    return InsertObject(writer_, user, kDuplicateValue);
+    if (rc != SQLITE_DONE) return StorageFailure("sign-up", db.LastError());
+    return InsertObject(db, user, kDuplicateValue);
   });
 }
 
