@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -148,6 +149,27 @@ double Drive(unsigned short port, const std::string& token, int clients, int cou
   return count / seconds;
 }
 
+// CPU seconds the server process has used (user and system); per request it
+// tells a change's cost apart from the load that other programs put on the machine.
+double CpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::stod(field);  // utime, stime
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Microseconds of server CPU per request since `since` (CPU seconds).
+double CpuPerRequest(pid_t pid, double since, int requests) {
+  return (CpuSeconds(pid) - since) * 1e6 / std::max(1, requests);
+}
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -176,6 +198,7 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
                            .Json()
                            .value("objectId", "");
 
+  double cpu = CpuSeconds(server.pid);
   double creates = Drive(server.port, token, 50, settings.doodles, [&](HttpClient& http, int i) {
     nlohmann::json d = {{"title", "doodle"},
                         {"theme", i % 3 == 0 ? "" : "ねこ"},
@@ -188,12 +211,14 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
                         {"artistObj", {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", artist}}}};
     return http.Post("/parse/classes/Doodle", d).status == 201;
   });
-  std::printf("%s: creates: %.0f/s (%d doodles, 50 clients)\n", label.c_str(), creates, settings.doodles);
+  std::printf("%s: creates: %.0f/s (%d doodles, 50 clients), server CPU %.0f us/request\n", label.c_str(), creates,
+              settings.doodles, CpuPerRequest(server.pid, cpu, settings.doodles));
 
   if (!db.empty()) Analyze(db);
   owner = Client(server.port, token);  // the first one sat idle past the server's keep-alive time-out
   std::string hot = owner->Post("/parse/classes/Doodle", std::string(R"({"plays":0,"hot":5000})")).Json().value("objectId", "");
   const int increments = settings.increments;
+  cpu = CpuSeconds(server.pid);
   double updates = Drive(server.port, token, 50, increments, [&](HttpClient& http, int) {
     return http.Put("/parse/classes/Doodle/" + hot,
                     std::string(R"({"plays":{"__op":"Increment","amount":1},"hot":{"__op":"Increment","amount":1}})"))
@@ -201,20 +226,24 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
   });
   owner = Client(server.port, token);
   auto check = owner->Get("/parse/classes/Doodle/" + hot).Json();
-  std::printf("%s: increments on one record: %.0f/s (50 clients, %d updates, final plays %s)\n", label.c_str(),
-              updates, increments, check["plays"].dump().c_str());
+  std::printf("%s: increments on one record: %.0f/s (50 clients, %d updates, final plays %s), server CPU %.0f "
+              "us/request\n",
+              label.c_str(), updates, increments, check["plays"].dump().c_str(),
+              CpuPerRequest(server.pid, cpu, increments));
 
   auto quiz = [&](const char* name, const std::string& where) {
     std::vector<double> latencies;
     const int queries = settings.queries;
+    double cpu = CpuSeconds(server.pid);
     double qps = Drive(server.port, token, 16, queries, [&](HttpClient& http, int i) {
       int skip = (i * 37) % 2000;
       auto reply = http.Get("/parse/classes/Doodle?where=" + UrlEncode(where) + "&order=-hot&limit=20&skip=" +
                             std::to_string(skip) + "&include=artistObj");
       return reply.status == 200 && reply.body.size() > 100;
     }, &latencies);
-    std::printf("%s: %s: %.0f/s (16 clients), median %.2f ms, p99 %.2f ms\n", label.c_str(), name, qps,
-                Percentile(latencies, 0.5), Percentile(latencies, 0.99));
+    std::printf("%s: %s: %.0f/s (16 clients), median %.2f ms, p99 %.2f ms, server CPU %.0f us/request\n",
+                label.c_str(), name, qps, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
+                CpuPerRequest(server.pid, cpu, queries));
   };
   quiz("solo-quiz query", R"({"ver":{"$lte":1.0},"lang":{"$ne":1}})");
   quiz("free-drawing quiz query", R"({"ver":{"$lte":1.0},"lang":{"$ne":1},"theme":""})");

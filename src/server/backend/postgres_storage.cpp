@@ -102,6 +102,7 @@ class PgResult {
   std::string Error() const { return PQresultErrorMessage(r_); }
   int Rows() const { return PQntuples(r_); }
   std::string Text(int row, int column) const { return PQgetvalue(r_, row, column); }
+  bool IsNull(int row, int column) const { return PQgetisnull(r_, row, column) != 0; }
   std::int64_t Int(int row, int column) const { return std::stoll(PQgetvalue(r_, row, column)); }
   int Affected() const { return std::atoi(PQcmdTuples(r_)); }
 
@@ -379,6 +380,21 @@ Result<std::string> PostgresStorage::SessionUser(const std::string& tokenDigest)
   if (!r.Ok()) return StorageFailure("session", r.Error());
   if (r.Rows() == 0) return Fail(kInvalidSessionToken, "invalid session token");
   return r.Text(0, 0);
+}
+
+Result<SessionInfo> PostgresStorage::SessionWithRoles(const std::string& tokenDigest) {
+  Lease db(*this);
+  PgResult r(Exec(*db,
+                  "SELECT s.user_id, r.role FROM sessions s LEFT JOIN roles r ON r.user_id = s.user_id "
+                  "WHERE s.token_digest = $1 ORDER BY r.role",
+                  {tokenDigest}));
+  if (!r.Ok()) return StorageFailure("session", r.Error());
+  if (r.Rows() == 0) return Fail(kInvalidSessionToken, "invalid session token");
+  SessionInfo session{r.Text(0, 0), {}};
+  for (int i = 0; i < r.Rows(); ++i) {
+    if (!r.IsNull(i, 1)) session.roles.push_back(r.Text(i, 1));
+  }
+  return session;
 }
 
 Status PostgresStorage::DeleteSession(const std::string& tokenDigest) {

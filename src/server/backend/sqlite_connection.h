@@ -34,6 +34,7 @@ class SqliteStatement {
   int Step();
   std::string Text(int column) const;
   std::int64_t Int(int column) const;
+  bool IsNull(int column) const;
 
  private:
   sqlite3_stmt* stmt_ = nullptr;

@@ -1,6 +1,7 @@
 #include "server/backend/sqlite_storage.h"
 
 #include <mutex>
+#include <optional>
 
 #include "server/backend/iso_time.h"
 #include "server/backend/storage_failure.h"
@@ -188,6 +189,50 @@ Result<StoredObject> SqliteStorage::Update(const std::string& className, const s
   return current;
 }
 
+std::optional<StoredObject> SqliteStorage::IncrementInPlace(const std::string& className,
+                                                           const std::string& objectId,
+                                                           const std::vector<FieldChange>& increments,
+                                                           const std::string& requiredOwner) {
+  // json_set(data, '$.f', old + n, ...) where every field holds an integer (or
+  // nothing) and the sum stays an integer (SQLite turns an overflow into a
+  // real); paths, amounts and names are parameters like everything else.
+  std::string sets, guards;
+  int next = 4;  // ?1 class, ?2 id, ?3 now
+  for (std::size_t i = 0; i < increments.size(); ++i) {
+    std::string path = "?" + std::to_string(next++), amount = "?" + std::to_string(next++);
+    std::string value = "json_extract(data, " + path + ")", type = "json_type(data, " + path + ")";
+    sets += ", " + path + ", COALESCE(" + value + ", 0) + " + amount;
+    guards += " AND (" + type + " IS NULL OR " + type + " = 'null' OR (" + type + " = 'integer' AND typeof(" + value +
+              " + " + amount + ") = 'integer'))";
+  }
+  std::string sql = "UPDATE objects SET data = json_set(data" + sets +
+                    "), updated_at = MAX(updated_at, ?3) WHERE class = ?1 AND id = ?2" + guards;
+  if (!requiredOwner.empty()) sql += " AND owner = ?" + std::to_string(next);
+  sql += " RETURNING seq, id, owner, created_at, updated_at, data";
+  std::optional<StoredObject> updated;
+  auto written = writes_.Run("update", [&](SqliteConnection& db) -> Status {
+    SqliteStatement stmt;
+    if (!db.Prepare(sql, stmt)) return StorageFailure("update", db.LastError());
+    stmt.Bind(1, className).Bind(2, objectId).Bind(3, NowMillis());
+    int index = 4;
+    for (const auto& change : increments) {
+      stmt.Bind(index++, "$." + change.field);
+      stmt.Bind(index++, change.value.get<std::int64_t>());
+    }
+    if (!requiredOwner.empty()) stmt.Bind(index, requiredOwner);
+    int rc = stmt.Step();
+    if (rc == SQLITE_ROW) {
+      updated = ReadRow(stmt, className);
+      rc = stmt.Step();
+    }
+    // Anything else leaves the checked path to find and tell the reason.
+    if (rc != SQLITE_DONE) updated.reset();
+    return updated ? OkStatus() : Status(Fail(kObjectNotFound, "not incremented in place"));
+  });
+  if (!written) return std::nullopt;  // not committed: the checked path tries again
+  return updated;
+}
+
 Status SqliteStorage::WriteOne(const char* operation, const std::string& sql, const std::vector<std::string>& args,
                                int duplicateCode) {
   return writes_.Run(operation, [&](SqliteConnection& db) -> Status {
@@ -308,6 +353,26 @@ Result<std::string> SqliteStorage::SessionUser(const std::string& tokenDigest) {
   if (rc == SQLITE_DONE) return Fail(kInvalidSessionToken, "invalid session token");
   if (rc != SQLITE_ROW) return StorageFailure("session", (*db).LastError());
   return stmt.Text(0);
+}
+
+Result<SessionInfo> SqliteStorage::SessionWithRoles(const std::string& tokenDigest) {
+  ReaderLease db(*this);
+  SqliteStatement stmt;
+  if (!(*db).Prepare("SELECT s.user_id, r.role FROM sessions s LEFT JOIN roles r ON r.user_id = s.user_id "
+                     "WHERE s.token_digest = ? ORDER BY r.role",
+                     stmt)) {
+    return StorageFailure("session", (*db).LastError());
+  }
+  stmt.Bind(1, tokenDigest);
+  std::optional<SessionInfo> session;
+  int rc;
+  while ((rc = stmt.Step()) == SQLITE_ROW) {
+    if (!session) session = SessionInfo{stmt.Text(0), {}};
+    if (!stmt.IsNull(1)) session->roles.push_back(stmt.Text(1));
+  }
+  if (rc != SQLITE_DONE) return StorageFailure("session", (*db).LastError());
+  if (!session) return Fail(kInvalidSessionToken, "invalid session token");
+  return std::move(*session);
 }
 
 Status SqliteStorage::DeleteSession(const std::string& tokenDigest) {

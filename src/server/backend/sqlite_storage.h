@@ -26,6 +26,9 @@ class SqliteStorage : public Storage {
   Result<StoredObject> Get(const std::string& className, const std::string& objectId) override;
   Result<StoredObject> Update(const std::string& className, const std::string& objectId,
                               const Mutation& mutate) override;
+  std::optional<StoredObject> IncrementInPlace(const std::string& className, const std::string& objectId,
+                                               const std::vector<FieldChange>& increments,
+                                               const std::string& requiredOwner) override;
   Status Delete(const std::string& className, const std::string& objectId) override;
   Result<QueryResult> Find(const Query& query) override;
   Result<std::vector<StoredObject>> GetMany(const std::string& className,
@@ -36,6 +39,7 @@ class SqliteStorage : public Storage {
   Status AddSession(const std::string& tokenDigest, const std::string& userId) override;
   Result<std::string> SessionUser(const std::string& tokenDigest) override;
   Status DeleteSession(const std::string& tokenDigest) override;
+  Result<SessionInfo> SessionWithRoles(const std::string& tokenDigest) override;
   Status GrantRole(const std::string& userId, const std::string& role) override;
   Result<std::vector<std::string>> Roles(const std::string& userId) override;
 
