@@ -102,6 +102,7 @@ class PgResult {
   std::string Error() const { return PQresultErrorMessage(r_); }
   int Rows() const { return PQntuples(r_); }
   std::string Text(int row, int column) const { return PQgetvalue(r_, row, column); }
+  const char* View(int row, int column) const { return PQgetvalue(r_, row, column); }
   bool IsNull(int row, int column) const { return PQgetisnull(r_, row, column) != 0; }
   std::int64_t Int(int row, int column) const { return std::stoll(PQgetvalue(r_, row, column)); }
   int Affected() const { return std::atoi(PQcmdTuples(r_)); }
@@ -125,7 +126,7 @@ StoredObject ReadRow(const PgResult& r, int row, const std::string& className) {
   object.owner = r.Text(row, 2);
   object.createdAt = r.Int(row, 3);
   object.updatedAt = r.Int(row, 4);
-  object.data = json::parse(r.Text(row, 5), nullptr, false);
+  object.data = json::parse(r.View(row, 5), nullptr, false);
   if (!object.data.is_object()) object.data = json::object();
   return object;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "server/backend/sql_query_builder.h"
@@ -33,6 +34,8 @@ class SqliteStatement {
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int Step();
   std::string Text(int column) const;
+  // The column's bytes, valid until the next Step or reset.
+  std::string_view View(int column) const;
   std::int64_t Int(int column) const;
   bool IsNull(int column) const;
 

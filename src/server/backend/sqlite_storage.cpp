@@ -58,7 +58,8 @@ StoredObject ReadRow(const SqliteStatement& row, const std::string& className) {
   object.owner = row.Text(2);
   object.createdAt = row.Int(3);
   object.updatedAt = row.Int(4);
-  object.data = json::parse(row.Text(5), nullptr, false);
+  auto text = row.View(5);
+  object.data = json::parse(text.begin(), text.end(), nullptr, false);
   if (!object.data.is_object()) object.data = json::object();
   return object;
 }
