@@ -5,6 +5,7 @@
 #include "server/backend/iso_time.h"
 #include "server/backend/sql_query_builder.h"
 #include "server/backend/storage_failure.h"
+#include "server/log.h"
 
 namespace server::backend {
 
@@ -177,11 +178,23 @@ PostgresStorage::~PostgresStorage() {
   for (PGconn* db : all_) PQfinish(db);
 }
 
+namespace {
+
+// The schema set-up's "already exists, skipping" notices would land on
+// standard error at every start; warnings go to the log.
+void OnNotice(void*, const char* message) {
+  std::string_view text(message);
+  if (text.rfind("WARNING", 0) == 0) LogWarning(text.substr(0, text.find_last_not_of('\n') + 1));
+}
+
+}  // namespace
+
 std::string PostgresStorage::Init(const std::string& conninfo, int connections) {
   for (int i = 0; i < std::max(1, connections); ++i) {
     PGconn* db = PQconnectdb(conninfo.c_str());
     all_.push_back(db);
     if (PQstatus(db) != CONNECTION_OK) return PQerrorMessage(db);
+    PQsetNoticeProcessor(db, OnNotice, nullptr);
     idle_.push_back(db);
   }
   PGconn* db = all_.front();
