@@ -63,7 +63,8 @@ void SqliteWriteQueue::WriteGroup(std::deque<Job*>& group) {
   std::size_t begin = 0;  // the first job of the transaction being written
   while (begin < group.size()) {
     if (auto e = writer_.Exec("BEGIN IMMEDIATE"); !e.empty()) {
-      for (std::size_t i = begin; i < group.size(); ++i) group[i]->result = StorageFailure(group[i]->operation, e);
+      for (std::size_t i = begin; i < group.size(); ++i)
+        group[i]->result = StorageFailure(group[i]->operation, e);
       return;
     }
     std::size_t i = begin;
@@ -75,7 +76,8 @@ void SqliteWriteQueue::WriteGroup(std::deque<Job*>& group) {
     }
     if (i < group.size()) {
       for (std::size_t j = begin; j <= i; ++j) {
-        if (group[j]->result.Ok()) group[j]->result = StorageFailure(group[j]->operation, "transaction rolled back");
+        if (group[j]->result.Ok())
+          group[j]->result = StorageFailure(group[j]->operation, "transaction rolled back");
       }
       begin = i + 1;
       continue;
