@@ -2,9 +2,11 @@
 // in a temporary folder, or a throwaway PostgreSQL cluster), then measures
 // creates per second, increments per second on one hot record from 50
 // clients, and the solo-quiz doodle query (include, limit 20, skip) over
-// 100 000 doodles: queries per second, median and p99. Bounded in requests.
+// 100 000 doodles: queries per second, median and p99, for all doodles and for
+// free drawings only ("theme" empty). Bounded in requests.
 //
-//   bench_backend [--storage sqlite|postgres|both] [--doodles N] [--threads N]
+//   bench_backend [--storage sqlite|postgres|both] [--doodles N] [--threads N] [--increments N] [--queries N]
+//                 [--server PATH]
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -37,6 +40,9 @@ using Clock = std::chrono::steady_clock;
 struct Settings {
   std::string storage = "both";
   int doodles = 100000;
+  int increments = 20000;
+  int queries = 10000;  // per query kind
+  std::string server;   // the quibbo-server next to this build when empty
   int threads = 8;
 };
 
@@ -53,6 +59,7 @@ std::string ServerBinary(const char* argv0) {
 
 Server StartServer(const std::string& binary, const std::string& dir, const std::string& db, int threads) {
   std::string log = dir + "/server.log";
+  std::fflush(stdout);  // or the child writes the parent's buffered lines again
   pid_t pid = fork();
   if (pid == 0) {
     std::freopen(log.c_str(), "w", stdout);
@@ -97,11 +104,13 @@ struct ServerGuard {
   ~ServerGuard() { StopServer(server); }
 };
 
-// What autovacuum does some time after a bulk load; the run does it at once
-// so that the query figures are those of a database in service.
+// What autovacuum does some time after a bulk load (it vacuums tables that
+// received many inserts, which marks their pages all-visible for index-only
+// scans, and analyzes them); the run does it at once so that the query
+// figures are those of a database in service.
 void Analyze(const std::string& db) {
   PGconn* conn = PQconnectdb(db.c_str());
-  if (PQstatus(conn) == CONNECTION_OK) PQclear(PQexec(conn, "ANALYZE objects"));
+  if (PQstatus(conn) == CONNECTION_OK) PQclear(PQexec(conn, "VACUUM ANALYZE objects"));
   PQfinish(conn);
 }
 
@@ -140,6 +149,27 @@ double Drive(unsigned short port, const std::string& token, int clients, int cou
   return count / seconds;
 }
 
+// CPU seconds the server process has used (user and system); per request it
+// tells a change's cost apart from the load that other programs put on the machine.
+double CpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::stod(field);  // utime, stime
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Microseconds of server CPU per request since `since` (CPU seconds).
+double CpuPerRequest(pid_t pid, double since, int requests) {
+  return (CpuSeconds(pid) - since) * 1e6 / std::max(1, requests);
+}
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -168,6 +198,7 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
                            .Json()
                            .value("objectId", "");
 
+  double cpu = CpuSeconds(server.pid);
   double creates = Drive(server.port, token, 50, settings.doodles, [&](HttpClient& http, int i) {
     nlohmann::json d = {{"title", "doodle"},
                         {"theme", i % 3 == 0 ? "" : "ねこ"},
@@ -180,12 +211,14 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
                         {"artistObj", {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", artist}}}};
     return http.Post("/parse/classes/Doodle", d).status == 201;
   });
-  std::printf("%s: creates: %.0f/s (%d doodles, 50 clients)\n", label.c_str(), creates, settings.doodles);
+  std::printf("%s: creates: %.0f/s (%d doodles, 50 clients), server CPU %.0f us/request\n", label.c_str(), creates,
+              settings.doodles, CpuPerRequest(server.pid, cpu, settings.doodles));
 
   if (!db.empty()) Analyze(db);
   owner = Client(server.port, token);  // the first one sat idle past the server's keep-alive time-out
   std::string hot = owner->Post("/parse/classes/Doodle", std::string(R"({"plays":0,"hot":5000})")).Json().value("objectId", "");
-  const int increments = 20000;
+  const int increments = settings.increments;
+  cpu = CpuSeconds(server.pid);
   double updates = Drive(server.port, token, 50, increments, [&](HttpClient& http, int) {
     return http.Put("/parse/classes/Doodle/" + hot,
                     std::string(R"({"plays":{"__op":"Increment","amount":1},"hot":{"__op":"Increment","amount":1}})"))
@@ -193,20 +226,27 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
   });
   owner = Client(server.port, token);
   auto check = owner->Get("/parse/classes/Doodle/" + hot).Json();
-  std::printf("%s: increments on one record: %.0f/s (50 clients, %d updates, final plays %s)\n", label.c_str(),
-              updates, increments, check["plays"].dump().c_str());
+  std::printf("%s: increments on one record: %.0f/s (50 clients, %d updates, final plays %s), server CPU %.0f "
+              "us/request\n",
+              label.c_str(), updates, increments, check["plays"].dump().c_str(),
+              CpuPerRequest(server.pid, cpu, increments));
 
-  std::string where = UrlEncode(R"({"ver":{"$lte":1.0},"lang":{"$ne":1}})");
-  std::vector<double> latencies;
-  const int queries = 10000;
-  double qps = Drive(server.port, token, 16, queries, [&](HttpClient& http, int i) {
-    int skip = (i * 37) % 2000;
-    auto reply = http.Get("/parse/classes/Doodle?where=" + where + "&order=-hot&limit=20&skip=" +
-                          std::to_string(skip) + "&include=artistObj");
-    return reply.status == 200 && reply.body.size() > 100;
-  }, &latencies);
-  std::printf("%s: solo-quiz query: %.0f/s (16 clients), median %.2f ms, p99 %.2f ms\n", label.c_str(), qps,
-              Percentile(latencies, 0.5), Percentile(latencies, 0.99));
+  auto quiz = [&](const char* name, const std::string& where) {
+    std::vector<double> latencies;
+    const int queries = settings.queries;
+    double cpu = CpuSeconds(server.pid);
+    double qps = Drive(server.port, token, 16, queries, [&](HttpClient& http, int i) {
+      int skip = (i * 37) % 2000;
+      auto reply = http.Get("/parse/classes/Doodle?where=" + UrlEncode(where) + "&order=-hot&limit=20&skip=" +
+                            std::to_string(skip) + "&include=artistObj");
+      return reply.status == 200 && reply.body.size() > 100;
+    }, &latencies);
+    std::printf("%s: %s: %.0f/s (16 clients), median %.2f ms, p99 %.2f ms, server CPU %.0f us/request\n",
+                label.c_str(), name, qps, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
+                CpuPerRequest(server.pid, cpu, queries));
+  };
+  quiz("solo-quiz query", R"({"ver":{"$lte":1.0},"lang":{"$ne":1}})");
+  quiz("free-drawing quiz query", R"({"ver":{"$lte":1.0},"lang":{"$ne":1},"theme":""})");
   StopServer(server);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
@@ -216,12 +256,28 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
 
 int main(int argc, char** argv) {
   Settings settings;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      std::printf("usage: %s [--storage sqlite|postgres|both] [--doodles N] [--threads N] [--increments N]\n"
+                  "       [--queries N] [--server PATH]\n"
+                  "Starts quibbo-server on loopback with N doodles (default 100000) and measures creates,\n"
+                  "increments on one record from 50 clients and the quiz queries from 16 clients.\n"
+                  "--threads sets the server's I/O threads and storage connections (default 8); --increments\n"
+                  "(default 20000) and --queries (default 10000 of each kind) bound the requests; --server runs\n"
+                  "another server program (a profiler's wrapper script, say).\n",
+                  argv[0]);
+      return 0;
+    }
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--storage")) settings.storage = argv[i + 1];
     else if (!std::strcmp(argv[i], "--doodles")) settings.doodles = std::atoi(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--threads")) settings.threads = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--increments")) settings.increments = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--queries")) settings.queries = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--server")) settings.server = argv[i + 1];
   }
-  std::string binary = ServerBinary(argv[0]);
+  std::string binary = settings.server.empty() ? ServerBinary(argv[0]) : settings.server;
   if (settings.storage == "sqlite" || settings.storage == "both") RunOne("sqlite", binary, "", settings);
   if (settings.storage == "postgres" || settings.storage == "both") {
     auto& cluster = quibbo::testing::PostgresCluster::Shared();

@@ -30,12 +30,10 @@ std::string BackendCall::Token() const {
 Result<Actor> BackendCall::SignedIn() {
   std::string token = Token();
   if (token.empty()) return Fail(kSessionMissing, "a session token is required");
-  auto user = storage.SessionUser(TokenDigest(token));
-  if (!user) return user.Error();
-  auto roles = storage.Roles(*user);
-  if (!roles) return roles.Error();
-  Actor actor{*user, false};
-  for (const auto& role : *roles) actor.moderator = actor.moderator || role == "moderator";
+  auto session = storage.SessionWithRoles(TokenDigest(token));
+  if (!session) return session.Error();
+  Actor actor{std::move(session->userId), false};
+  for (const auto& role : session->roles) actor.moderator = actor.moderator || role == "moderator";
   return actor;
 }
 

@@ -9,13 +9,16 @@ namespace server::backend {
 
 using nlohmann::json;
 
-json ObjectJson(const StoredObject& object) {
-  json out = object.data;
-  out["objectId"] = object.objectId;
+json ObjectJson(StoredObject&& object) {
+  json out = std::move(object.data);
+  if (!out.is_object()) out = json::object();
+  out["objectId"] = std::move(object.objectId);
   out["createdAt"] = FormatIsoTime(object.createdAt);
   out["updatedAt"] = FormatIsoTime(object.updatedAt);
   return out;
 }
+
+json ObjectJson(const StoredObject& object) { return ObjectJson(StoredObject(object)); }
 
 namespace {
 
@@ -43,11 +46,12 @@ Status ExpandIncludes(Storage& storage, const std::vector<std::string>& include,
       ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
       auto many = storage.GetMany(className, ids);
       if (!many) return many.Error();
-      for (const auto& target : *many) {
-        json full = ObjectJson(target);
+      for (auto& target : *many) {
+        std::string id = target.objectId;
+        json full = ObjectJson(std::move(target));
         full["__type"] = "Object";
         full["className"] = className;
-        found[{className, target.objectId}] = std::move(full);
+        found[{className, std::move(id)}] = std::move(full);
       }
     }
     for (auto& object : objects) {

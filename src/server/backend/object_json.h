@@ -14,6 +14,8 @@
 namespace server::backend {
 
 nlohmann::json ObjectJson(const StoredObject& object);
+// The same, taking the fields over instead of copying them.
+nlohmann::json ObjectJson(StoredObject&& object);
 
 // Replaces each pointer held in an `include` field of `objects` by the full
 // object (as {"__type":"Object","className":...,fields...}); pointers to

@@ -69,7 +69,8 @@ http::Response ReadObject(BackendCall& call, const std::string& className, const
   if (!include) return AnswerError(include.Error());
   auto object = call.storage.Get(className, objectId);
   if (!object) return AnswerError(object.Error());
-  std::vector<json> one = {ObjectJson(*object)};
+  std::vector<json> one;
+  one.push_back(ObjectJson(std::move(*object)));
   if (auto s = ExpandIncludes(call.storage, *include, one); !s) return AnswerError(s.Error());
   return Answer(200, one[0]);
 }
@@ -137,11 +138,12 @@ http::Response FindObjects(BackendCall& call, const std::string& className) {
   if (!query) return AnswerError(query.Error());
   auto found = call.storage.Find(*query);
   if (!found) return AnswerError(found.Error());
-  std::vector<json> results;
+  // Built in place: the page's objects are moved, never copied.
+  json out = {{"results", json::array()}};
+  auto& results = out["results"].get_ref<json::array_t&>();
   results.reserve(found->objects.size());
-  for (const auto& object : found->objects) results.push_back(ObjectJson(object));
+  for (auto& object : found->objects) results.push_back(ObjectJson(std::move(object)));
   if (auto s = ExpandIncludes(call.storage, query->include, results); !s) return AnswerError(s.Error());
-  json out = {{"results", results}};
   if (query->count) out["count"] = found->count;
   return Answer(200, out);
 }

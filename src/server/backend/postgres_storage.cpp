@@ -5,6 +5,7 @@
 #include "server/backend/iso_time.h"
 #include "server/backend/sql_query_builder.h"
 #include "server/backend/storage_failure.h"
+#include "server/log.h"
 
 namespace server::backend {
 
@@ -23,13 +24,10 @@ CREATE TABLE IF NOT EXISTS objects (
   data JSONB NOT NULL,
   UNIQUE (class, id)
 );
-CREATE INDEX IF NOT EXISTS objects_hot ON objects (class, (data->'hot'), seq);
-CREATE INDEX IF NOT EXISTS objects_inspect_hot ON objects (class, (data->'inspect'), (data->'hot'), seq);
--- Without statistics on these expressions the planner guesses that few
--- doodles match the quiz's filters and sorts the whole table instead of
--- walking objects_hot; ANALYZE (and autovacuum) fill them in.
-CREATE STATISTICS IF NOT EXISTS objects_doodle_fields
-  ON (jsonb_typeof(data->'ver')), (data->'ver'), (data->'lang'), (data->'theme'), (data->'inspect') FROM objects;
+-- Superseded by the indexes over the mirror columns below.
+DROP INDEX IF EXISTS objects_hot;
+DROP INDEX IF EXISTS objects_inspect_hot;
+DROP STATISTICS IF EXISTS objects_doodle_fields;
 CREATE TABLE IF NOT EXISTS credentials (
   user_id TEXT PRIMARY KEY,
   username TEXT NOT NULL UNIQUE,
@@ -46,6 +44,44 @@ CREATE TABLE IF NOT EXISTS roles (
   PRIMARY KEY (user_id, role)
 );
 )sql";
+
+// The mirror columns that an older database lacks. Adding them rewrites the
+// table once; asking first keeps later starts from taking the table's lock.
+std::string MissingMirrorColumns(PGconn* db) {
+  std::string sql;
+  for (const auto& field : MirroredFields()) {
+    std::string column = MirrorColumn(field);
+    const char* name = column.c_str();
+    PGresult* r = PQexecParams(db,
+                               "SELECT 1 FROM pg_attribute WHERE attrelid = 'objects'::regclass AND attname = $1 "
+                               "AND NOT attisdropped",
+                               1, nullptr, &name, nullptr, nullptr, 0);
+    bool present = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+    PQclear(r);
+    if (present) continue;
+    sql += std::string(sql.empty() ? "ALTER TABLE objects " : ", ") + "ADD COLUMN IF NOT EXISTS " + column +
+           " jsonb GENERATED ALWAYS AS (data->'" + field + "') STORED";
+  }
+  return sql.empty() ? "" : sql + ";\n";
+}
+
+// objects_rank carries the quiz's filter fields, so a page deep in the ranking
+// is found without reading the skipped rows from the table; the free-drawing
+// quiz (an empty theme) walks objects_theme_rank. Without statistics
+// on the type tests of the filters the planner guesses that few doodles match
+// and sorts the whole table instead of walking objects_rank; ANALYZE (and
+// autovacuum) fill them in.
+std::string MirrorIndexes() {
+  std::string types;
+  for (const auto& field : MirroredFields()) {
+    types += std::string(types.empty() ? "" : ", ") + "(jsonb_typeof(" + MirrorColumn(field) + "))";
+  }
+  return "CREATE INDEX IF NOT EXISTS objects_rank ON objects (class, f_hot, seq) INCLUDE (f_ver, f_lang, f_theme);\n"
+         "CREATE INDEX IF NOT EXISTS objects_theme_rank ON objects (class, f_theme, f_hot, seq) "
+         "INCLUDE (f_ver, f_lang);\n"
+         "CREATE INDEX IF NOT EXISTS objects_inspect_rank ON objects (class, f_inspect, f_hot, seq);\n"
+         "CREATE STATISTICS IF NOT EXISTS objects_field_types ON " + types + " FROM objects;\n";
+}
 
 const char* kSelectColumns = "SELECT seq, id, owner, created_at, updated_at, data FROM objects";
 
@@ -67,6 +103,8 @@ class PgResult {
   std::string Error() const { return PQresultErrorMessage(r_); }
   int Rows() const { return PQntuples(r_); }
   std::string Text(int row, int column) const { return PQgetvalue(r_, row, column); }
+  const char* View(int row, int column) const { return PQgetvalue(r_, row, column); }
+  bool IsNull(int row, int column) const { return PQgetisnull(r_, row, column) != 0; }
   std::int64_t Int(int row, int column) const { return std::stoll(PQgetvalue(r_, row, column)); }
   int Affected() const { return std::atoi(PQcmdTuples(r_)); }
 
@@ -89,7 +127,7 @@ StoredObject ReadRow(const PgResult& r, int row, const std::string& className) {
   object.owner = r.Text(row, 2);
   object.createdAt = r.Int(row, 3);
   object.updatedAt = r.Int(row, 4);
-  object.data = json::parse(r.Text(row, 5), nullptr, false);
+  object.data = json::parse(r.View(row, 5), nullptr, false);
   if (!object.data.is_object()) object.data = json::object();
   return object;
 }
@@ -140,19 +178,33 @@ PostgresStorage::~PostgresStorage() {
   for (PGconn* db : all_) PQfinish(db);
 }
 
+namespace {
+
+// The schema set-up's "already exists, skipping" notices would land on
+// standard error at every start; warnings go to the log.
+void OnNotice(void*, const char* message) {
+  std::string_view text(message);
+  if (text.rfind("WARNING", 0) == 0) LogWarning(text.substr(0, text.find_last_not_of('\n') + 1));
+}
+
+}  // namespace
+
 std::string PostgresStorage::Init(const std::string& conninfo, int connections) {
   for (int i = 0; i < std::max(1, connections); ++i) {
     PGconn* db = PQconnectdb(conninfo.c_str());
     all_.push_back(db);
     if (PQstatus(db) != CONNECTION_OK) return PQerrorMessage(db);
+    PQsetNoticeProcessor(db, OnNotice, nullptr);
     idle_.push_back(db);
   }
   PGconn* db = all_.front();
   // Several servers may start at once on a new database.
   PgResult lock(PQexec(db, "SELECT pg_advisory_lock(5055)"));
   PgResult schema(PQexec(db, kSchema));
+  PgResult mirrors(PQexec(db, schema.Ok() ? (MissingMirrorColumns(db) + MirrorIndexes()).c_str() : "SELECT 1"));
   PgResult unlock(PQexec(db, "SELECT pg_advisory_unlock(5055)"));
   if (!schema.Ok()) return schema.Error();
+  if (!mirrors.Ok()) return mirrors.Error();
   PgResult analyze(PQexec(db, "ANALYZE objects"));
   return "";
 }
@@ -342,6 +394,21 @@ Result<std::string> PostgresStorage::SessionUser(const std::string& tokenDigest)
   if (!r.Ok()) return StorageFailure("session", r.Error());
   if (r.Rows() == 0) return Fail(kInvalidSessionToken, "invalid session token");
   return r.Text(0, 0);
+}
+
+Result<SessionInfo> PostgresStorage::SessionWithRoles(const std::string& tokenDigest) {
+  Lease db(*this);
+  PgResult r(Exec(*db,
+                  "SELECT s.user_id, r.role FROM sessions s LEFT JOIN roles r ON r.user_id = s.user_id "
+                  "WHERE s.token_digest = $1 ORDER BY r.role",
+                  {tokenDigest}));
+  if (!r.Ok()) return StorageFailure("session", r.Error());
+  if (r.Rows() == 0) return Fail(kInvalidSessionToken, "invalid session token");
+  SessionInfo session{r.Text(0, 0), {}};
+  for (int i = 0; i < r.Rows(); ++i) {
+    if (!r.IsNull(i, 1)) session.roles.push_back(r.Text(i, 1));
+  }
+  return session;
 }
 
 Status PostgresStorage::DeleteSession(const std::string& tokenDigest) {

@@ -39,6 +39,7 @@ class PostgresStorage : public Storage {
   Status AddSession(const std::string& tokenDigest, const std::string& userId) override;
   Result<std::string> SessionUser(const std::string& tokenDigest) override;
   Status DeleteSession(const std::string& tokenDigest) override;
+  Result<SessionInfo> SessionWithRoles(const std::string& tokenDigest) override;
   Status GrantRole(const std::string& userId, const std::string& role) override;
   Result<std::vector<std::string>> Roles(const std::string& userId) override;
 

@@ -1,5 +1,7 @@
 #include "server/backend/sql_query_builder.h"
 
+#include <algorithm>
+
 #include "server/backend/query_decoder.h"
 
 namespace server::backend {
@@ -53,16 +55,15 @@ class Builder {
 
   std::string ValueExpr(const std::string& field, const std::string& member) {
     if (IsColumnField(field)) return Column(field);
-    if (dialect_ == SqlDialect::Sqlite) {
-      return "json_extract(data,'$." + field + (member.empty() ? "" : "." + member) + "')";
-    }
-    return "(data->'" + field + "'" + (member.empty() ? "" : "->'" + member + "'") + ")";
+    if (member.empty()) return FieldExpression(field, dialect_);
+    if (dialect_ == SqlDialect::Sqlite) return "json_extract(data,'$." + field + "." + member + "')";
+    return "(data->'" + field + "'->'" + member + "')";
   }
 
   std::string TypeExpr(const std::string& field, const std::string& member) {
     std::string path = field + (member.empty() ? "" : "." + member);
     if (dialect_ == SqlDialect::Sqlite) return "json_type(data,'$." + path + "')";
-    return "jsonb_typeof" + ValueExpr(field, member);
+    return "jsonb_typeof(" + ValueExpr(field, member) + ")";
   }
 
   SqlParam::Kind KindFor(const std::string& field) const {
@@ -134,16 +135,29 @@ class Builder {
 
 }  // namespace
 
+const std::vector<std::string>& MirroredFields() {
+  static const std::vector<std::string> fields = {"hot", "ver", "lang", "theme", "inspect"};
+  return fields;
+}
+
+std::string MirrorColumn(const std::string& field) { return "f_" + field; }
+
 std::string FieldExpression(const std::string& field, SqlDialect dialect) {
   if (dialect == SqlDialect::Sqlite) return "json_extract(data,'$." + field + "')";
+  const auto& mirrored = MirroredFields();
+  if (std::find(mirrored.begin(), mirrored.end(), field) != mirrored.end()) return MirrorColumn(field);
   return "(data->'" + field + "')";
 }
 
 SqlStatement BuildFind(const Query& query, SqlDialect dialect) {
   Builder b(dialect);
-  std::string sql = "SELECT seq, id, owner, created_at, updated_at, data FROM objects" + b.Where(query) + b.Order(query);
-  sql += " LIMIT " + b.Param(SqlParam::Kind::Int, query.limit);
-  sql += " OFFSET " + b.Param(SqlParam::Kind::Int, query.skip);
+  std::string order = b.Order(query);
+  // The page is chosen from the index alone (the skipped rows are never read
+  // from the table), then only its rows are fetched; one statement, one snapshot.
+  std::string page = "SELECT seq FROM objects" + b.Where(query) + order;
+  page += " LIMIT " + b.Param(SqlParam::Kind::Int, query.limit);
+  page += " OFFSET " + b.Param(SqlParam::Kind::Int, query.skip);
+  std::string sql = "SELECT seq, id, owner, created_at, updated_at, data FROM objects WHERE seq IN (" + page + ")" + order;
   return {sql, b.TakeParams()};
 }
 

@@ -35,4 +35,10 @@ SqlStatement BuildCount(const Query& query, SqlDialect dialect);
 // The expression of a field as the index definitions spell it.
 std::string FieldExpression(const std::string& field, SqlDialect dialect);
 
+// The doodle fields that PostgreSQL mirrors in stored generated columns
+// ("f_" + name, always equal to data->name), so that the quiz's and the
+// inspection's filters and order are read from an index alone.
+const std::vector<std::string>& MirroredFields();
+std::string MirrorColumn(const std::string& field);
+
 }  // namespace server::backend

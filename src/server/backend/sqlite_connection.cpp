@@ -34,7 +34,15 @@ std::string SqliteStatement::Text(int column) const {
   return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
 }
 
+std::string_view SqliteStatement::View(int column) const {
+  auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+              : std::string_view();
+}
+
 std::int64_t SqliteStatement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+bool SqliteStatement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 SqliteConnection::~SqliteConnection() {
   for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
@@ -82,5 +90,7 @@ bool SqliteConnection::Prepare(const std::string& sql, SqliteStatement& out) {
 std::string SqliteConnection::LastError() const { return db_ ? sqlite3_errmsg(db_) : "not open"; }
 
 int SqliteConnection::Changes() const { return sqlite3_changes(db_); }
+
+bool SqliteConnection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
 }  // namespace server::backend

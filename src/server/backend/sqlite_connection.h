@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "server/backend/sql_query_builder.h"
@@ -33,7 +34,10 @@ class SqliteStatement {
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int Step();
   std::string Text(int column) const;
+  // The column's bytes, valid until the next Step or reset.
+  std::string_view View(int column) const;
   std::int64_t Int(int column) const;
+  bool IsNull(int column) const;
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
@@ -53,6 +57,8 @@ class SqliteConnection {
   bool Prepare(const std::string& sql, SqliteStatement& out);
   std::string LastError() const;
   int Changes() const;
+  // False in autocommit mode, which some failures return to on their own.
+  bool InTransaction() const;
 
  private:
   sqlite3* db_ = nullptr;

@@ -1,6 +1,7 @@
 #include "server/backend/sqlite_storage.h"
 
 #include <mutex>
+#include <optional>
 
 #include "server/backend/iso_time.h"
 #include "server/backend/storage_failure.h"
@@ -22,7 +23,14 @@ CREATE TABLE IF NOT EXISTS objects (
   data TEXT NOT NULL,
   UNIQUE (class, id)
 );
-CREATE INDEX IF NOT EXISTS objects_hot ON objects (class, json_extract(data,'$.hot'));
+-- The quiz's order with its filter fields after it: SQLite reads those from
+-- the index, so the rows a deep page skips are never parsed from the table.
+-- The free-drawing quiz (an empty theme) walks its own ranking.
+DROP INDEX IF EXISTS objects_hot;
+CREATE INDEX IF NOT EXISTS objects_rank ON objects (class, json_extract(data,'$.hot'), seq,
+  json_extract(data,'$.ver'), json_extract(data,'$.lang'), json_extract(data,'$.theme'));
+CREATE INDEX IF NOT EXISTS objects_theme_rank ON objects (class, json_extract(data,'$.theme'),
+  json_extract(data,'$.hot'), seq, json_extract(data,'$.ver'), json_extract(data,'$.lang'));
 CREATE INDEX IF NOT EXISTS objects_inspect_hot ON objects (class, json_extract(data,'$.inspect'), json_extract(data,'$.hot'));
 CREATE TABLE IF NOT EXISTS credentials (
   user_id TEXT PRIMARY KEY,
@@ -50,28 +58,13 @@ StoredObject ReadRow(const SqliteStatement& row, const std::string& className) {
   object.owner = row.Text(2);
   object.createdAt = row.Int(3);
   object.updatedAt = row.Int(4);
-  object.data = json::parse(row.Text(5), nullptr, false);
+  auto text = row.View(5);
+  object.data = json::parse(text.begin(), text.end(), nullptr, false);
   if (!object.data.is_object()) object.data = json::object();
   return object;
 }
 
 std::string Dump(const json& data) { return data.dump(-1, ' ', false, json::error_handler_t::replace); }
-
-// Runs BEGIN IMMEDIATE ... COMMIT, rolling back when the body fails.
-template <typename Body>
-auto InTransaction(SqliteConnection& db, const char* operation, Body body) -> decltype(body()) {
-  if (auto e = db.Exec("BEGIN IMMEDIATE"); !e.empty()) return StorageFailure(operation, e);
-  auto result = body();
-  if (!result.Ok()) {
-    db.Exec("ROLLBACK");
-    return result;
-  }
-  if (auto e = db.Exec("COMMIT"); !e.empty()) {
-    db.Exec("ROLLBACK");
-    return StorageFailure(operation, e);
-  }
-  return result;
-}
 
 }  // namespace
 
@@ -148,8 +141,7 @@ Status SqliteStorage::InsertObject(SqliteConnection& db, const StoredObject& o, 
 }
 
 Status SqliteStorage::Create(const StoredObject& object) {
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  return InTransaction(writer_, "create", [&] { return InsertObject(writer_, object, kDuplicateValue); });
+  return writes_.Run("create", [&](SqliteConnection& db) { return InsertObject(db, object, kDuplicateValue); });
 }
 
 Result<StoredObject> SqliteStorage::Get(const std::string& className, const std::string& objectId) {
@@ -167,19 +159,18 @@ Result<StoredObject> SqliteStorage::Get(const std::string& className, const std:
 
 Result<StoredObject> SqliteStorage::Update(const std::string& className, const std::string& objectId,
                                            const Mutation& mutate) {
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  return InTransaction(writer_, "update", [&]() -> Result<StoredObject> {
-    StoredObject current;
+  StoredObject current;
+  auto written = writes_.Run("update", [&](SqliteConnection& db) -> Status {
     std::int64_t seq = 0;
     {
       SqliteStatement stmt;
-      if (!writer_.Prepare(std::string(kSelectColumns) + " WHERE class = ? AND id = ?", stmt)) {
-        return StorageFailure("update", writer_.LastError());
+      if (!db.Prepare(std::string(kSelectColumns) + " WHERE class = ? AND id = ?", stmt)) {
+        return StorageFailure("update", db.LastError());
       }
       stmt.Bind(1, className).Bind(2, objectId);
       int rc = stmt.Step();
       if (rc == SQLITE_DONE) return Fail(kObjectNotFound, "object not found");
-      if (rc != SQLITE_ROW) return StorageFailure("update", writer_.LastError());
+      if (rc != SQLITE_ROW) return StorageFailure("update", db.LastError());
       current = ReadRow(stmt, className);
       seq = stmt.Int(0);
     }
@@ -188,37 +179,85 @@ Result<StoredObject> SqliteStorage::Update(const std::string& className, const s
     current.data = std::move(*next);
     current.updatedAt = std::max(NowMillis(), current.updatedAt);
     SqliteStatement stmt;
-    if (!writer_.Prepare("UPDATE objects SET data = ?, updated_at = ? WHERE seq = ?", stmt)) {
-      return StorageFailure("update", writer_.LastError());
+    if (!db.Prepare("UPDATE objects SET data = ?, updated_at = ? WHERE seq = ?", stmt)) {
+      return StorageFailure("update", db.LastError());
     }
     stmt.Bind(1, Dump(current.data)).Bind(2, current.updatedAt).Bind(3, seq);
-    if (stmt.Step() != SQLITE_DONE) return StorageFailure("update", writer_.LastError());
-    return current;
+    if (stmt.Step() != SQLITE_DONE) return StorageFailure("update", db.LastError());
+    return OkStatus();
   });
+  if (!written) return written.Error();
+  return current;
+}
+
+std::optional<StoredObject> SqliteStorage::IncrementInPlace(const std::string& className,
+                                                           const std::string& objectId,
+                                                           const std::vector<FieldChange>& increments,
+                                                           const std::string& requiredOwner) {
+  // json_set(data, '$.f', old + n, ...) where every field holds an integer (or
+  // nothing) and the sum stays an integer (SQLite turns an overflow into a
+  // real); paths, amounts and names are parameters like everything else.
+  std::string sets, guards;
+  int next = 4;  // ?1 class, ?2 id, ?3 now
+  for (std::size_t i = 0; i < increments.size(); ++i) {
+    std::string path = "?" + std::to_string(next++), amount = "?" + std::to_string(next++);
+    std::string value = "json_extract(data, " + path + ")", type = "json_type(data, " + path + ")";
+    sets += ", " + path + ", COALESCE(" + value + ", 0) + " + amount;
+    guards += " AND (" + type + " IS NULL OR " + type + " = 'null' OR (" + type + " = 'integer' AND typeof(" + value +
+              " + " + amount + ") = 'integer'))";
+  }
+  std::string sql = "UPDATE objects SET data = json_set(data" + sets +
+                    "), updated_at = MAX(updated_at, ?3) WHERE class = ?1 AND id = ?2" + guards;
+  if (!requiredOwner.empty()) sql += " AND owner = ?" + std::to_string(next);
+  sql += " RETURNING seq, id, owner, created_at, updated_at, data";
+  std::optional<StoredObject> updated;
+  auto written = writes_.Run("update", [&](SqliteConnection& db) -> Status {
+    SqliteStatement stmt;
+    if (!db.Prepare(sql, stmt)) return StorageFailure("update", db.LastError());
+    stmt.Bind(1, className).Bind(2, objectId).Bind(3, NowMillis());
+    int index = 4;
+    for (const auto& change : increments) {
+      stmt.Bind(index++, "$." + change.field);
+      stmt.Bind(index++, change.value.get<std::int64_t>());
+    }
+    if (!requiredOwner.empty()) stmt.Bind(index, requiredOwner);
+    int rc = stmt.Step();
+    if (rc == SQLITE_ROW) {
+      updated = ReadRow(stmt, className);
+      rc = stmt.Step();
+    }
+    // Anything else leaves the checked path to find and tell the reason.
+    if (rc != SQLITE_DONE) updated.reset();
+    return updated ? OkStatus() : Status(Fail(kObjectNotFound, "not incremented in place"));
+  });
+  if (!written) return std::nullopt;  // not committed: the checked path tries again
+  return updated;
 }
 
 Status SqliteStorage::WriteOne(const char* operation, const std::string& sql, const std::vector<std::string>& args,
                                int duplicateCode) {
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  SqliteStatement stmt;
-  if (!writer_.Prepare(sql, stmt)) return StorageFailure(operation, writer_.LastError());
-  for (std::size_t i = 0; i < args.size(); ++i) stmt.Bind(static_cast<int>(i + 1), args[i]);
-  int rc = stmt.Step();
-  if (rc == SQLITE_CONSTRAINT) return Fail(duplicateCode, "duplicate value");
-  if (rc != SQLITE_DONE) return StorageFailure(operation, writer_.LastError());
-  return OkStatus();
+  return writes_.Run(operation, [&](SqliteConnection& db) -> Status {
+    SqliteStatement stmt;
+    if (!db.Prepare(sql, stmt)) return StorageFailure(operation, db.LastError());
+    for (std::size_t i = 0; i < args.size(); ++i) stmt.Bind(static_cast<int>(i + 1), args[i]);
+    int rc = stmt.Step();
+    if (rc == SQLITE_CONSTRAINT) return Fail(duplicateCode, "duplicate value");
+    if (rc != SQLITE_DONE) return StorageFailure(operation, db.LastError());
+    return OkStatus();
+  });
 }
 
 Status SqliteStorage::Delete(const std::string& className, const std::string& objectId) {
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  SqliteStatement stmt;
-  if (!writer_.Prepare("DELETE FROM objects WHERE class = ? AND id = ?", stmt)) {
-    return StorageFailure("delete", writer_.LastError());
-  }
-  stmt.Bind(1, className).Bind(2, objectId);
-  if (stmt.Step() != SQLITE_DONE) return StorageFailure("delete", writer_.LastError());
-  if (writer_.Changes() == 0) return Fail(kObjectNotFound, "object not found");
-  return OkStatus();
+  return writes_.Run("delete", [&](SqliteConnection& db) -> Status {
+    SqliteStatement stmt;
+    if (!db.Prepare("DELETE FROM objects WHERE class = ? AND id = ?", stmt)) {
+      return StorageFailure("delete", db.LastError());
+    }
+    stmt.Bind(1, className).Bind(2, objectId);
+    if (stmt.Step() != SQLITE_DONE) return StorageFailure("delete", db.LastError());
+    if (db.Changes() == 0) return Fail(kObjectNotFound, "object not found");
+    return OkStatus();
+  });
 }
 
 Result<QueryResult> SqliteStorage::Find(const Query& query) {
@@ -268,17 +307,16 @@ Result<std::vector<StoredObject>> SqliteStorage::GetMany(const std::string& clas
 }
 
 Status SqliteStorage::CreateUser(const StoredObject& user, const UserCredentials& credentials) {
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  return InTransaction(writer_, "sign-up", [&]() -> Status {
+  return writes_.Run("sign-up", [&](SqliteConnection& db) -> Status {
     SqliteStatement stmt;
-    if (!writer_.Prepare("INSERT INTO credentials (user_id, username, password_hash) VALUES (?,?,?)", stmt)) {
-      return StorageFailure("sign-up", writer_.LastError());
+    if (!db.Prepare("INSERT INTO credentials (user_id, username, password_hash) VALUES (?,?,?)", stmt)) {
+      return StorageFailure("sign-up", db.LastError());
     }
     stmt.Bind(1, credentials.userId).Bind(2, credentials.username).Bind(3, credentials.passwordHash);
     int rc = stmt.Step();
     if (rc == SQLITE_CONSTRAINT) return Fail(kUsernameTaken, "username taken");
-    if (rc != SQLITE_DONE) return StorageFailure("sign-up", writer_.LastError());
-    return InsertObject(writer_, user, kDuplicateValue);
+    if (rc != SQLITE_DONE) return StorageFailure("sign-up", db.LastError());
+    return InsertObject(db, user, kDuplicateValue);
   });
 }
 
@@ -316,6 +354,26 @@ Result<std::string> SqliteStorage::SessionUser(const std::string& tokenDigest) {
   if (rc == SQLITE_DONE) return Fail(kInvalidSessionToken, "invalid session token");
   if (rc != SQLITE_ROW) return StorageFailure("session", (*db).LastError());
   return stmt.Text(0);
+}
+
+Result<SessionInfo> SqliteStorage::SessionWithRoles(const std::string& tokenDigest) {
+  ReaderLease db(*this);
+  SqliteStatement stmt;
+  if (!(*db).Prepare("SELECT s.user_id, r.role FROM sessions s LEFT JOIN roles r ON r.user_id = s.user_id "
+                     "WHERE s.token_digest = ? ORDER BY r.role",
+                     stmt)) {
+    return StorageFailure("session", (*db).LastError());
+  }
+  stmt.Bind(1, tokenDigest);
+  std::optional<SessionInfo> session;
+  int rc;
+  while ((rc = stmt.Step()) == SQLITE_ROW) {
+    if (!session) session = SessionInfo{stmt.Text(0), {}};
+    if (!stmt.IsNull(1)) session->roles.push_back(stmt.Text(1));
+  }
+  if (rc != SQLITE_DONE) return StorageFailure("session", (*db).LastError());
+  if (!session) return Fail(kInvalidSessionToken, "invalid session token");
+  return std::move(*session);
 }
 
 Status SqliteStorage::DeleteSession(const std::string& tokenDigest) {

@@ -1,6 +1,7 @@
 // The SQLite storage: one file in WAL mode (synchronous NORMAL, so a write
 // acknowledged to a client survives the server being killed), one writer
-// connection behind a mutex and a pool of reader connections, indexes for the
+// connection that commits concurrent writes together (SqliteWriteQueue) and a
+// pool of reader connections, indexes for the
 // doodle queries of the quiz and the inspection. Thread-safe.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "server/backend/sqlite_connection.h"
+#include "server/backend/sqlite_write_queue.h"
 #include "server/backend/storage.h"
 
 namespace server::backend {
@@ -24,6 +26,9 @@ class SqliteStorage : public Storage {
   Result<StoredObject> Get(const std::string& className, const std::string& objectId) override;
   Result<StoredObject> Update(const std::string& className, const std::string& objectId,
                               const Mutation& mutate) override;
+  std::optional<StoredObject> IncrementInPlace(const std::string& className, const std::string& objectId,
+                                               const std::vector<FieldChange>& increments,
+                                               const std::string& requiredOwner) override;
   Status Delete(const std::string& className, const std::string& objectId) override;
   Result<QueryResult> Find(const Query& query) override;
   Result<std::vector<StoredObject>> GetMany(const std::string& className,
@@ -34,12 +39,13 @@ class SqliteStorage : public Storage {
   Status AddSession(const std::string& tokenDigest, const std::string& userId) override;
   Result<std::string> SessionUser(const std::string& tokenDigest) override;
   Status DeleteSession(const std::string& tokenDigest) override;
+  Result<SessionInfo> SessionWithRoles(const std::string& tokenDigest) override;
   Status GrantRole(const std::string& userId, const std::string& role) override;
   Result<std::vector<std::string>> Roles(const std::string& userId) override;
 
  private:
   class ReaderLease;
-  SqliteStorage() = default;
+  SqliteStorage() : writes_(writer_) {}
   std::string Init(const std::string& path, int readers);
   SqliteConnection& AcquireReader();
   void ReleaseReader(SqliteConnection& connection);
@@ -47,8 +53,8 @@ class SqliteStorage : public Storage {
   Status WriteOne(const char* operation, const std::string& sql, const std::vector<std::string>& args,
                   int duplicateCode = kDuplicateValue);
 
-  std::mutex writeMutex_;
   SqliteConnection writer_;
+  SqliteWriteQueue writes_;
   std::mutex readMutex_;
   std::condition_variable readerFree_;
   std::vector<std::unique_ptr<SqliteConnection>> readers_;

@@ -15,6 +15,12 @@
 
 namespace server::backend {
 
+// The user a session belongs to, with that user's roles.
+struct SessionInfo {
+  std::string userId;
+  std::vector<std::string> roles;  // sorted
+};
+
 struct UserCredentials {
   std::string userId;
   std::string username;
@@ -63,6 +69,15 @@ class Storage {
   // The user id of a session, or 209 when there is no such session.
   virtual Result<std::string> SessionUser(const std::string& tokenDigest) = 0;
   virtual Status DeleteSession(const std::string& tokenDigest) = 0;
+  // SessionUser and Roles in one look-up, which every signed-in request makes;
+  // 209 when there is no such session.
+  virtual Result<SessionInfo> SessionWithRoles(const std::string& tokenDigest) {
+    auto user = SessionUser(tokenDigest);
+    if (!user) return user.Error();
+    auto roles = Roles(*user);
+    if (!roles) return roles.Error();
+    return SessionInfo{*user, std::move(*roles)};
+  }
 
   virtual Status GrantRole(const std::string& userId, const std::string& role) = 0;
   virtual Result<std::vector<std::string>> Roles(const std::string& userId) = 0;
