@@ -66,6 +66,12 @@ std::string SqliteConnection::Exec(const std::string& sql) {
   return text;
 }
 
+std::string SqliteConnection::ExecCached(const std::string& sql) {
+  SqliteStatement stmt;
+  if (!Prepare(sql, stmt)) return LastError();
+  return stmt.Step() == SQLITE_DONE ? "" : LastError();
+}
+
 bool SqliteConnection::Prepare(const std::string& sql, SqliteStatement& out) {
   auto it = cache_.find(sql);
   if (it == cache_.end()) {

@@ -53,6 +53,8 @@ class SqliteConnection {
   // Empty on success, otherwise SQLite's message.
   std::string Open(const std::string& path);
   std::string Exec(const std::string& sql);
+  // One statement without results from the statement cache (no parse each time).
+  std::string ExecCached(const std::string& sql);
   // A reset statement ready for binding; false when it cannot be prepared.
   bool Prepare(const std::string& sql, SqliteStatement& out);
   std::string LastError() const;

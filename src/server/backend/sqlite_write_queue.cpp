@@ -37,32 +37,26 @@ Status SqliteWriteQueue::Run(const char* operation, const Body& body) {
 }
 
 Status SqliteWriteQueue::RunInSavepoint(Job& job) {
-  SqliteStatement savepoint;
-  if (!writer_.Prepare("SAVEPOINT one_write", savepoint) || savepoint.Step() != SQLITE_DONE) {
-    return StorageFailure(job.operation, writer_.LastError());
-  }
+  if (auto e = writer_.ExecCached("SAVEPOINT one_write"); !e.empty()) return StorageFailure(job.operation, e);
   Status result = OkStatus();
   try {
     result = job.body(writer_);
   } catch (const std::exception& e) {
     result = StorageFailure(job.operation, e.what());
   }
-  if (writer_.InTransaction()) {
-    SqliteStatement undo, release;
-    if (!result.Ok() && (!writer_.Prepare("ROLLBACK TO one_write", undo) || undo.Step() != SQLITE_DONE)) {
-      return StorageFailure(job.operation, writer_.LastError());
-    }
-    if (!writer_.Prepare("RELEASE one_write", release) || release.Step() != SQLITE_DONE) {
-      return StorageFailure(job.operation, writer_.LastError());
-    }
+  if (!writer_.InTransaction()) return result;
+  if (!result.Ok()) {
+    if (auto e = writer_.ExecCached("ROLLBACK TO one_write"); !e.empty())
+      return StorageFailure(job.operation, e);
   }
+  if (auto e = writer_.ExecCached("RELEASE one_write"); !e.empty()) return StorageFailure(job.operation, e);
   return result;
 }
 
 void SqliteWriteQueue::WriteGroup(std::deque<Job*>& group) {
   std::size_t begin = 0;  // the first job of the transaction being written
   while (begin < group.size()) {
-    if (auto e = writer_.Exec("BEGIN IMMEDIATE"); !e.empty()) {
+    if (auto e = writer_.ExecCached("BEGIN IMMEDIATE"); !e.empty()) {
       for (std::size_t i = begin; i < group.size(); ++i)
         group[i]->result = StorageFailure(group[i]->operation, e);
       return;
@@ -82,7 +76,7 @@ void SqliteWriteQueue::WriteGroup(std::deque<Job*>& group) {
       begin = i + 1;
       continue;
     }
-    if (auto e = writer_.Exec("COMMIT"); !e.empty()) {
+    if (auto e = writer_.ExecCached("COMMIT"); !e.empty()) {
       writer_.Exec("ROLLBACK");
       for (std::size_t j = begin; j < group.size(); ++j) {
         if (group[j]->result.Ok()) group[j]->result = StorageFailure(group[j]->operation, e);
