@@ -95,7 +95,13 @@ TEST_F(MatchPlayerTest, StateSetWhileConnectingReachesTheRoomOnJoin) {
   host->artistID = "artist-b";
   PlayerProperty::InitProp(b.pun, Local(b));
   ASSERT_TRUE(b.pun.Client().JoinRandomRoom());
-  ASSERT_TRUE(Pump([&] { return a.Room().GetPlayer(2) && PlayerProperty::GetArtistID(Seen(a, b)); }));
+  // The creator can see actor 2 before b's own join reply tells b its actor
+  // number, so look b up by the number it will get.
+  ASSERT_TRUE(Pump([&] {
+    const auto* seen = a.Room().GetPlayer(2);
+    return seen && PlayerProperty::GetArtistID(*seen).has_value();
+  }));
+  ASSERT_TRUE(Pump([&] { return b.Actor() == 2; }));
   EXPECT_EQ(PlayerProperty::GetArtistID(Seen(a, b)), "artist-b");
 }
 
