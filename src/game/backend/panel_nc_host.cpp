@@ -6,7 +6,7 @@
 
 namespace quibbo {
 
-NcPanels::LoadingId PanelNcHost::ShowLoading() {
+NcHost::LoadingId PanelNcHost::ShowLoading() {
   std::erase_if(loading_, [](const auto& entry) { return !entry.second; });
   LoadingId id = ++lastId_;
   if (LoadingPanel* panel = LoadingPanel::Create()) loading_[id] = &panel->GetObject();

@@ -8,11 +8,11 @@
 
 #include "engine/lifetime.h"
 #include "engine/object.h"
-#include "game/backend/nc_panels.h"
+#include "game/backend/nc_host.h"
 
 namespace quibbo {
 
-class PanelNcHost : public NcPanels {
+class PanelNcHost : public NcHost {
  public:
   LoadingId ShowLoading() override;
   void HideLoading(LoadingId id) override;

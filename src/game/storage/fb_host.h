@@ -1,6 +1,6 @@
 // What the remote configuration code needs from the rest of the game: the
 // loading, error and message panels, the store page and the saved "WhatsNew"
-// text. The default host is the real panels (PanelFbHost); tests install one
+// text. The program installs the real panels (PanelFbHost); tests install one
 // that records what opens and presses its buttons. Main thread only.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/host_slot.h"
 #include "net/remote_config/fetch_info.h"
 
 namespace quibbo {
@@ -31,9 +32,7 @@ class FbHost {
   virtual void SaveWhatsNew(const std::string& text) = 0;
 };
 
-// The host the configuration code uses; never null (the real panels by default).
-FbHost& CurrentFbHost();
-// Replaces the host (null restores the default).
-void SetFbHost(std::shared_ptr<FbHost> host);
+// The host the configuration code uses; the program installs the real panels.
+using FbHostSlot = base::HostSlot<FbHost>;
 
 }  // namespace quibbo

@@ -44,14 +44,14 @@ bool FbManager::Start() {
   if (Util::Network()) {
     Initialise();
   } else {
-    CurrentFbHost().ShowFbError(dependencyStatus, WhileAlive([this] { Initialise(); }));
+    FbHostSlot::Current().ShowFbError(dependencyStatus, WhileAlive([this] { Initialise(); }));
   }
   return true;
 }
 
 void FbManager::Initialise() {
   if (dependencyStatus == DependencyStatus::Available) return;
-  CurrentFbHost().ShowLoading();
+  FbHostSlot::Current().ShowLoading();
   std::weak_ptr<int> alive = life_;
   client_.CheckAndFixDependencies([this, alive](DependencyStatus status) {
     if (!alive.expired()) OnDependencies(status);
@@ -62,12 +62,12 @@ void FbManager::OnDependencies(DependencyStatus status) {
   dependencyStatus = status;
   if (status != DependencyStatus::Available) {
     engine::LogError(std::string("FbError ") + net::remote_config::DependencyStatusName(status));
-    CurrentFbHost().HideLoading();
-    CurrentFbHost().ShowFbError(status, WhileAlive([this] { Initialise(); }));
+    FbHostSlot::Current().HideLoading();
+    FbHostSlot::Current().ShowFbError(status, WhileAlive([this] { Initialise(); }));
     return;
   }
   Fetch([] {
-    CurrentFbHost().HideLoading();
+    FbHostSlot::Current().HideLoading();
     FbRemoteConfig::FetchComplete();
   });
 }
@@ -115,7 +115,7 @@ void FbManager::OnFetchDone(TaskState task) {
   }
   std::string reason = FailureText(task, info);
   engine::LogError("Error! " + reason + (info.error.empty() ? "" : " (" + info.error + ")"));
-  CurrentFbHost().ShowFbError(dependencyStatus, WhileAlive(fetchCallback));
+  FbHostSlot::Current().ShowFbError(dependencyStatus, WhileAlive(fetchCallback));
 }
 
 std::function<void()> FbManager::WhileAlive(std::function<void()> action) {

@@ -27,7 +27,7 @@ FbUpdates::Decision FbUpdates::Decide(float remoteVersion, const std::string& ap
 }
 
 bool FbUpdates::Check() {
-  FbHost& host = CurrentFbHost();
+  FbHost& host = FbHostSlot::Current();
   std::string whatsNew = Util::IsJapanese() ? FbRemoteConfig::WhatsNewJp() : FbRemoteConfig::WhatsNewEn();
   Decision decision = Decide(FbRemoteConfig::Version(), engine::Device().appVersion, engine::Language(), whatsNew,
                              host.SavedWhatsNew());
@@ -43,12 +43,12 @@ bool FbUpdates::Check() {
       return true;
     case Decision::Kind::WhatsNew:
       host.ShowMessage(decision.headline, decision.message, decision.button,
-                       [whatsNew] { CurrentFbHost().SaveWhatsNew(whatsNew); });
+                       [whatsNew] { FbHostSlot::Current().SaveWhatsNew(whatsNew); });
       return true;
   }
   return false;
 }
 
-void FbUpdates::OnClickStore() { CurrentFbHost().OpenStoreAndQuit(); }
+void FbUpdates::OnClickStore() { FbHostSlot::Current().OpenStoreAndQuit(); }
 
 }  // namespace quibbo

@@ -1,7 +1,7 @@
 // What the backend records show while they wait or fail: the loading overlay
 // and the two network error panels, whose button retries the failed step.
-// The records call these and nothing else of the user interface; the default
-// host is the real panels (PanelNcHost). Tests may install a host that records
+// The records call these and nothing else of the user interface; the program
+// installs the real panels (PanelNcHost). Tests may install a host that records
 // what is open and presses its button.
 // Main thread only.
 #pragma once
@@ -11,15 +11,16 @@
 #include <memory>
 #include <string>
 
+#include "base/host_slot.h"
 #include "net/backend/backend_error.h"
 
 namespace quibbo {
 
-class NcPanels {
+class NcHost {
  public:
   using LoadingId = std::uint64_t;
 
-  virtual ~NcPanels() = default;
+  virtual ~NcHost() = default;
 
   // A new loading overlay; the caller hides it by its id when its wait is over.
   virtual LoadingId ShowLoading() = 0;
@@ -30,9 +31,7 @@ class NcPanels {
   virtual void ShowNoNet(std::function<void()> retry, const std::string& err) = 0;
 };
 
-// The host the records use; never null (the real panels by default).
-NcPanels& CurrentNcPanels();
-// Replaces the host (null restores the default).
-void SetNcPanels(std::shared_ptr<NcPanels> host);
+// The host the records use; the program installs the real panels.
+using NcHostSlot = base::HostSlot<NcHost>;
 
 }  // namespace quibbo
