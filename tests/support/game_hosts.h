@@ -5,10 +5,10 @@
 
 #include "game/backend/nc_host.h"
 #include "game/backend/panel_nc_host.h"
+#include "game/config/fb_host.h"
 #include "game/match/match_host.h"
 #include "game/match/match_host_services.h"
 #include "game/services/panel_fb_host.h"
-#include "game/storage/fb_host.h"
 #include "support/scoped_host.h"
 
 namespace quibbo::testing {

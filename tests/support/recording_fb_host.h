@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/storage/fb_host.h"
+#include "game/config/fb_host.h"
 #include "support/scoped_host.h"
 
 namespace quibbo::testing {

@@ -4,6 +4,7 @@
 #include "engine/lifetime.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "game/config/fb_remote_config.h"
 #include "game/frame/game.h"
 #include "game/frame/util.h"
 #include "game/match/match_host.h"
@@ -11,7 +12,6 @@
 #include "game/match/room_property.h"
 #include "game/match/scene_links.h"
 #include "game/match/typed_props.h"
-#include "game/storage/fb_remote_config.h"
 
 namespace quibbo {
 

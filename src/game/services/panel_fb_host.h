@@ -5,7 +5,7 @@
 
 #include "engine/lifetime.h"
 #include "engine/object.h"
-#include "game/storage/fb_host.h"
+#include "game/config/fb_host.h"
 
 namespace quibbo {
 

@@ -1,10 +1,10 @@
-#include "game/storage/fb_updates.h"
+#include "game/config/fb_updates.h"
 
 #include "engine/device.h"
 #include "engine/log.h"
+#include "game/config/fb_host.h"
+#include "game/config/fb_remote_config.h"
 #include "game/frame/util.h"
-#include "game/storage/fb_host.h"
-#include "game/storage/fb_remote_config.h"
 #include "net/remote_config/config_value.h"
 
 namespace quibbo {

@@ -1,14 +1,13 @@
-#include "game/scenes/fb_service.h"
+#include "game/config/fb_service.h"
 
 #include "engine/device.h"
 #include "engine/object.h"
-#include "game/scenes/server_settings.h"
-#include "game/storage/fb_remote_config.h"
+#include "game/config/fb_remote_config.h"
 
 namespace quibbo {
 
-FbService& FbService::Create(engine::World& world) {
-  return world.CreateObject(kObjectName).AddComponent<FbService>();
+FbService& FbService::Create(engine::World& world, const std::string& serverUrl) {
+  return world.CreateObject(kObjectName).AddComponent<FbService>(serverUrl);
 }
 
 void FbService::Awake() {
@@ -19,7 +18,7 @@ void FbService::Awake() {
   instance_ = this;
   GetObject().DontDestroyOnLoad();
   client_ = std::make_unique<net::remote_config::Client>(net::remote_config::Client::Options{
-      ServerSettings::Url(), engine::DataDir(), std::chrono::seconds(10), {}});
+      serverUrl_, engine::DataDir(), std::chrono::seconds(10), {}});
   manager_ = std::make_unique<FbManager>(*client_);
   pump_ = GetWorld().Pumps().Add("remote config", [this] {
     if (!IsDestroyed()) client_->Dispatch();

@@ -2,9 +2,9 @@
 
 #include "engine/device.h"
 #include "engine/log.h"
-#include "game/storage/fb_manager.h"
-#include "game/storage/fb_remote_config.h"
-#include "game/storage/fb_updates.h"
+#include "game/config/fb_manager.h"
+#include "game/config/fb_remote_config.h"
+#include "game/config/fb_updates.h"
 #include "support/config_fixture.h"
 #include "support/pump.h"
 #include "support/recording_fb_host.h"

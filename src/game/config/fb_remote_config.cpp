@@ -1,8 +1,8 @@
-#include "game/storage/fb_remote_config.h"
+#include "game/config/fb_remote_config.h"
 
 #include "engine/log.h"
+#include "game/config/fb_updates.h"
 #include "game/frame/util.h"
-#include "game/storage/fb_updates.h"
 
 namespace quibbo {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/device.h"
-#include "game/storage/fb_updates.h"
+#include "game/config/fb_updates.h"
 #include "support/recording_fb_host.h"
 
 namespace quibbo {

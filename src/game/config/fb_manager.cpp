@@ -1,12 +1,12 @@
-#include "game/storage/fb_manager.h"
+#include "game/config/fb_manager.h"
 
 #include <ctime>
 
 #include "engine/device.h"
 #include "engine/log.h"
+#include "game/config/fb_host.h"
+#include "game/config/fb_remote_config.h"
 #include "game/frame/util.h"
-#include "game/storage/fb_host.h"
-#include "game/storage/fb_remote_config.h"
 
 namespace quibbo {
 namespace {

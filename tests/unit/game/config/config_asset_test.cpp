@@ -5,8 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "game/config/fb_remote_config.h"
 #include "game/frame/game.h"
-#include "game/storage/fb_remote_config.h"
 #include "net/remote_config/config_value.h"
 
 namespace quibbo {

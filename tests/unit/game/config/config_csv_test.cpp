@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/storage/fb_remote_config.h"
+#include "game/config/fb_remote_config.h"
 
 namespace quibbo {
 namespace {
