@@ -16,15 +16,15 @@
 #include "engine/world.h"
 #include "game/backend/nc_settings.h"
 #include "game/backend/panel_nc_host.h"
+#include "game/device/desktop_opener.h"
 #include "game/layouts/panel_previews.h"
 #include "game/layouts/service_prefabs.h"
 #include "game/layouts/widget_prefabs.h"
 #include "game/match/match_host_services.h"
+#include "game/panels/panel_fb_host.h"
 #include "game/scenes/scene_gallery.h"
 #include "game/scenes/scene_title_placeholder.h"
 #include "game/scenes/server_settings.h"
-#include "game/services/desktop_opener.h"
-#include "game/services/panel_fb_host.h"
 
 namespace {
 

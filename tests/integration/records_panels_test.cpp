@@ -6,8 +6,8 @@
 #include "game/backend/nc_host.h"
 #include "game/backend/panel_nc_host.h"
 #include "game/layouts/service_prefabs.h"
-#include "game/services/loading_panel.h"
-#include "game/services/net_error_panel.h"
+#include "game/panels/loading_panel.h"
+#include "game/panels/net_error_panel.h"
 #include "game/storage/kv_save_data.h"
 #include "records_fixture.h"
 

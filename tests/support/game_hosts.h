@@ -8,7 +8,7 @@
 #include "game/config/fb_host.h"
 #include "game/match/match_host.h"
 #include "game/match/match_host_services.h"
-#include "game/services/panel_fb_host.h"
+#include "game/panels/panel_fb_host.h"
 #include "support/scoped_host.h"
 
 namespace quibbo::testing {

@@ -9,9 +9,9 @@
 #include "game/drawing/ui_touch.h"
 #include "game/layouts/look.h"
 #include "game/layouts/ui_builders.h"
-#include "game/services/performance_optimizer.h"
-#include "game/services/ui_notice.h"
-#include "game/services/ui_sprite_button.h"
+#include "game/widgets/performance_optimizer.h"
+#include "game/widgets/ui_notice.h"
+#include "game/widgets/ui_sprite_button.h"
 
 namespace quibbo {
 namespace {

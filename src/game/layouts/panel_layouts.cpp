@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "game/ads/house_ad_card.h"
 #include "game/layouts/panel_style.h"
-#include "game/services/house_ad_card.h"
-#include "game/services/loading_animation.h"
-#include "game/services/loading_panel.h"
-#include "game/services/message_panel.h"
-#include "game/services/net_error_panel.h"
+#include "game/panels/loading_panel.h"
+#include "game/panels/message_panel.h"
+#include "game/panels/net_error_panel.h"
+#include "game/widgets/loading_animation.h"
 
 namespace quibbo {
 namespace {

@@ -4,12 +4,12 @@
 
 #include "engine/device.h"
 #include "engine/ui/ui_canvas.h"
+#include "game/ads/ads_manager.h"
+#include "game/ads/house_ad_provider.h"
 #include "game/layouts/panel_style.h"
-#include "game/services/ads_manager.h"
-#include "game/services/house_ad_provider.h"
-#include "game/services/loading_panel.h"
-#include "game/services/message_panel.h"
-#include "game/services/net_error_panel.h"
+#include "game/panels/loading_panel.h"
+#include "game/panels/message_panel.h"
+#include "game/panels/net_error_panel.h"
 
 namespace quibbo {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/config/fb_service.h"
 #include "game/match/online_manager.h"
 #include "game/scenes/server_settings.h"
-#include "game/services/sound_manager.h"
+#include "game/sound/sound_manager.h"
 #include "game/storage/kv_save_data.h"
 
 namespace quibbo {
