@@ -9,8 +9,8 @@
 #include "game/backend/nc_rates.h"
 #include "game/backend/nc_record_io.h"
 #include "game/backend/text_fold.h"
+#include "game/canvas/stroke_arrays.h"
 #include "game/config/fb_remote_config.h"
-#include "game/drawing/stroke_arrays.h"
 #include "game/frame/util.h"
 #include "net/remote_config/config_value.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/world.h"
-#include "game/drawing/pen_palette.h"
+#include "game/canvas/pen_palette.h"
 #include "game/frame/rand.h"
 
 namespace quibbo {

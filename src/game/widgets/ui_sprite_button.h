@@ -10,7 +10,7 @@
 #include "engine/lifetime.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/vector_math.h"
-#include "game/drawing/ui_touch.h"
+#include "game/canvas/ui_touch.h"
 
 namespace quibbo {
 

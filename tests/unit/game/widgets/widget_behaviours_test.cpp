@@ -6,7 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_canvas.h"
-#include "game/drawing/camera_util.h"
+#include "game/canvas/camera_util.h"
 #include "game/layouts/widget_prefabs.h"
 #include "game/widgets/confetti.h"
 #include "game/widgets/performance_optimizer.h"

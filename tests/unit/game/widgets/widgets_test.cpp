@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "game/drawing/pen_palette.h"
+#include "game/canvas/pen_palette.h"
 #include "game/widgets/confetti.h"
 #include "game/widgets/performance_optimizer.h"
 #include "game/widgets/ui_notice.h"

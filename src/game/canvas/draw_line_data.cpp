@@ -1,4 +1,4 @@
-#include "game/drawing/draw_line_data.h"
+#include "game/canvas/draw_line_data.h"
 
 namespace quibbo {
 

@@ -1,4 +1,4 @@
-#include "game/drawing/camera_util.h"
+#include "game/canvas/camera_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "game/drawing/simple_drawing_tool.h"
+#include "game/canvas/simple_drawing_tool.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "game/drawing/pen_palette.h"
+#include "game/canvas/pen_palette.h"
 
 namespace quibbo {
 namespace {

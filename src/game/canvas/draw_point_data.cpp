@@ -1,4 +1,4 @@
-#include "game/drawing/draw_point_data.h"
+#include "game/canvas/draw_point_data.h"
 
 #include <cmath>
 

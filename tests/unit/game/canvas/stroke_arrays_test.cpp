@@ -1,4 +1,4 @@
-#include "game/drawing/stroke_arrays.h"
+#include "game/canvas/stroke_arrays.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/ui/ui_raw_image.h"
-#include "game/drawing/simple_drawing_tool.h"
+#include "game/canvas/simple_drawing_tool.h"
 
 namespace quibbo {
 

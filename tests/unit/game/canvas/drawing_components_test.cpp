@@ -7,10 +7,10 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/ui_canvas.h"
-#include "game/drawing/camera_util.h"
-#include "game/drawing/drawing_canvas_view.h"
-#include "game/drawing/laser_renderer.h"
-#include "game/drawing/ui_touch.h"
+#include "game/canvas/camera_util.h"
+#include "game/canvas/drawing_canvas_view.h"
+#include "game/canvas/laser_renderer.h"
+#include "game/canvas/ui_touch.h"
 
 namespace quibbo {
 namespace {

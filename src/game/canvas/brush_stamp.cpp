@@ -1,4 +1,4 @@
-#include "game/drawing/brush_stamp.h"
+#include "game/canvas/brush_stamp.h"
 
 #include <algorithm>
 #include <cmath>

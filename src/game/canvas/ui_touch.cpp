@@ -1,4 +1,4 @@
-#include "game/drawing/ui_touch.h"
+#include "game/canvas/ui_touch.h"
 
 #include "engine/input/input.h"
 #include "engine/world.h"

@@ -13,8 +13,8 @@
 
 #include "engine/image.h"
 #include "engine/render/vector_math.h"
-#include "game/drawing/brush_stamp.h"
-#include "game/drawing/draw_command.h"
+#include "game/canvas/brush_stamp.h"
+#include "game/canvas/draw_command.h"
 
 namespace quibbo {
 

@@ -1,10 +1,10 @@
-#include "game/drawing/simple_drawing_tool.h"
+#include "game/canvas/simple_drawing_tool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "game/drawing/canvas_textures.h"
+#include "game/canvas/canvas_textures.h"
 
 namespace quibbo {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "game/drawing/draw_point_data.h"
+#include "game/canvas/draw_point_data.h"
 
 namespace quibbo {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "game/drawing/draw_line_data.h"
+#include "game/canvas/draw_line_data.h"
 
 namespace quibbo {
 

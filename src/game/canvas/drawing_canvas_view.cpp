@@ -1,4 +1,4 @@
-#include "game/drawing/drawing_canvas_view.h"
+#include "game/canvas/drawing_canvas_view.h"
 
 #include "engine/object.h"
 #include "engine/ui/ui_canvas.h"

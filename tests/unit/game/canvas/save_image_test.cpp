@@ -1,4 +1,4 @@
-#include "game/drawing/save_image.h"
+#include "game/canvas/save_image.h"
 
 #include <gtest/gtest.h>
 #include <turbojpeg.h>

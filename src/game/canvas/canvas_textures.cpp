@@ -1,4 +1,4 @@
-#include "game/drawing/canvas_textures.h"
+#include "game/canvas/canvas_textures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/drawing/code_x.h"
+#include "game/canvas/code_x.h"
 
 namespace quibbo {
 

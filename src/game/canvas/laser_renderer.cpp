@@ -1,4 +1,4 @@
-#include "game/drawing/laser_renderer.h"
+#include "game/canvas/laser_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/object.h"
-#include "game/drawing/camera_util.h"
+#include "game/canvas/camera_util.h"
 
 namespace quibbo {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/behaviour.h"
 #include "engine/input/touch.h"
 #include "engine/render/vector_math.h"
-#include "game/drawing/camera_util.h"
+#include "game/canvas/camera_util.h"
 
 namespace quibbo {
 

@@ -1,4 +1,4 @@
-#include "game/drawing/laser_renderer.h"
+#include "game/canvas/laser_renderer.h"
 
 #include <gtest/gtest.h>
 

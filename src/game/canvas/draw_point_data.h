@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "engine/vec.h"
-#include "game/drawing/code_x.h"
+#include "game/canvas/code_x.h"
 
 namespace quibbo {
 
