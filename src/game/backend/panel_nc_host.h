@@ -1,6 +1,6 @@
 // The backend records' panels on the real ones: a LoadingPanel per wait, and
 // the network error panels NetErrorPanel.CreateNcmb and CreateNoNet, whose
-// main button runs the retry. This is the records' default host.
+// main button runs the retry. The program installs it as the NcHost.
 // Main thread only.
 #pragma once
 

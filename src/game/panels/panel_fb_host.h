@@ -1,6 +1,6 @@
 // The remote configuration's host on the real panels: the loading overlay, the
 // network error panel (CreateFb), one-action message panels and the store page.
-// This is the default FbHost. Main thread only.
+// The program installs it as the FbHost. Main thread only.
 #pragma once
 
 #include "engine/lifetime.h"
