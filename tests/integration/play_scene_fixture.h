@@ -21,7 +21,11 @@
 #include "game/match/turn_log.h"
 #include "game/scenes/scene_play.h"
 #include "game/scenes/scene_play_builder.h"
+#include "game/backend/nc_host.h"
+#include "game/backend/panel_nc_host.h"
+#include "game/scenes/server_settings.h"
 #include "integration/match_fixture.h"
+#include "support/scoped_host.h"
 
 namespace quibbo::testing {
 
@@ -36,12 +40,13 @@ class PlaySceneTest : public MatchServerTest {
     RegisterWidgetPrefabs(world);
     RegisterScenePlay(world);
     world.RegisterScene("SceneTitle", [this](engine::World&) { ++titleLoads; });
-    OnlineManager::serviceSettings.host = "127.0.0.1";
-    OnlineManager::serviceSettings.port = server.Port();
+    // Every service of the device at the test's server (the backend for the doodle source too).
+    ASSERT_EQ(ServerSettings::Apply("http://127.0.0.1:" + std::to_string(server.Port()), "quibbo"), "");
   }
 
   void TearDown() override {
     OnlineManager::serviceSettings = {};
+    ASSERT_EQ(ServerSettings::Apply(ServerSettings::kDefaultUrl, "quibbo"), "");
     FbRemoteConfig::themeListJp.clear();
     FbRemoteConfig::adjectiveListJp.clear();
     TurnLog::SetPath("");
@@ -95,6 +100,7 @@ class PlaySceneTest : public MatchServerTest {
     return n;
   }
 
+  ScopedHost<NcHost, PanelNcHost> records;
   engine::World world;
   OnlineManager* online = nullptr;
   int titleLoads = 0;
