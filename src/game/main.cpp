@@ -18,7 +18,10 @@
 #include "game/layouts/panel_previews.h"
 #include "game/layouts/service_prefabs.h"
 #include "game/layouts/widget_prefabs.h"
+#include "game/match/turn_log.h"
+#include "game/scenes/launch_start.h"
 #include "game/scenes/scene_gallery.h"
+#include "game/scenes/scene_play_builder.h"
 #include "game/scenes/scene_title_placeholder.h"
 #include "game/scenes/server_settings.h"
 #include "game/services/desktop_opener.h"
@@ -35,6 +38,9 @@ int main(int argc, char** argv) {
   bool mute = false;
   std::string server = quibbo::ServerSettings::kDefaultUrl;
   std::string appId = quibbo::CurrentNcSettings().appId;
+  std::string start;
+  std::string name;
+  std::string turnLog;
   app.add_flag("--headless", options.headless, "run without a window or sound (tests, bots)");
   app.add_option("--frames", options.maxFrames, "stop after N frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);
@@ -54,6 +60,10 @@ int main(int argc, char** argv) {
   app.add_option("--server", server, "where quibbo-server listens: room service, backend and configuration")
       ->capture_default_str();
   app.add_option("--app-id", appId, "application id the server expects")->capture_default_str();
+  app.add_option("--start", start, "enter a mode once the account is ready, as the title's buttons do")
+      ->check(CLI::IsMember({"online", "draw", "quiz"}));
+  app.add_option("--name", name, "with --start: save this as the player's name first");
+  app.add_option("--turn-log", turnLog, "append one JSON line per finished turn to this file");
   app.set_version_flag("--version", QUIBBO_VERSION);
   CLI11_PARSE(app, argc, argv);
 
@@ -73,6 +83,8 @@ int main(int argc, char** argv) {
 
   engine::World world;
   world.RegisterScene("SceneTitle", quibbo::BuildSceneTitlePlaceholder);
+  quibbo::RegisterScenePlay(world);
+  quibbo::TurnLog::SetPath(turnLog);
   // The gallery is for look checks only: no scene leads to it.
   if (scene == quibbo::kSceneGallery) world.RegisterScene(quibbo::kSceneGallery, quibbo::BuildSceneGallery);
   quibbo::RegisterWidgetPrefabs(world);
@@ -102,6 +114,7 @@ int main(int argc, char** argv) {
   engine::AudioDevice::Get().SetMuted(mute);
   engine::AudioDevice::Get().Open({.headless = options.headless});
   if (!world.LoadScene(scene)) return 1;
+  if (auto entry = quibbo::LaunchStart::Parse(start)) quibbo::LaunchStart::Create(world, *entry, name);
   loop.Run();
   engine::LogInfo("stopped after " + std::to_string(loop.FramesRun()) + " frames");
   engine::AudioDevice::Get().Close();
