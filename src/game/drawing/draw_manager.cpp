@@ -177,8 +177,12 @@ void DrawManager::UpdateEarned() {
   const net::rooms::Room& room = *pun.CurrentRoom();
   const int round = RoomProperty::GetRound(room);
   if (round <= 0 || !RoomProperty::IsEveryoneFinished(room)) return;
-  resultEarned_ = RoomProperty::GetNumberOfRightAnswer(room) * (round == Game::finalRound ? 2 : 1);
+  resultEarned_ = DrawerEarned(RoomProperty::GetNumberOfRightAnswer(room), round);
   PlayerProperty::SetEarned(pun, pun.LocalPlayer(), resultEarned_);
+}
+
+int DrawManager::DrawerEarned(int rightAnswers, int round) {
+  return rightAnswers * (round == Game::finalRound ? 2 : 1);
 }
 
 void DrawManager::UpdateCountdown() {

@@ -89,6 +89,9 @@ class DrawManager : public engine::Behaviour {
   static bool IsWhite(int cid) { return quibbo::IsWhite(cid); }
   static float GetPenWidth(int pid) { return quibbo::GetPenWidth(pid); }
 
+  // The drawer's points: one per right answer, doubled in the final round.
+  static int DrawerEarned(int rightAnswers, int round);
+
   // The name field's rules: while typing, line breaks and the regular
   // expression meta characters go; when editing ends, only kana stay.
   static std::string CleanTypedName(const std::string& text);
