@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/world.h"
 #include "game/frame/game.h"
 #include "game/layouts/draw_panel_layout.h"
+#include "game/layouts/widget_prefabs.h"
 #include "game/match/online_manager.h"
 #include "game/match/player_property.h"
 #include "game/match/scene_links.h"
@@ -49,23 +51,28 @@ class StandInPlay : public engine::Behaviour, public PlaySceneLink {
 
 class DrawTurnScene {
  public:
-  explicit DrawTurnScene(Game::Mode mode) {
-    Game::mode = mode;
-    world.Screen() = {nullptr, 900, 1400};
-    input.SetScreenSize(900, 1400);
-    engine::Input::SetCurrent(&input);
-    world.RegisterScene("ScenePlay", [this](engine::World& w) {
-      engine::Object& canvas = engine::UiCanvas::Ensure(w).GetObject();
-      play = &w.CreateObject("ScenePlay").AddComponent<StandInPlay>();
-      parts = BuildDrawPanel(canvas);
-    });
-  }
+  explicit DrawTurnScene(Game::Mode mode) : owned_(std::make_unique<engine::World>()), world(*owned_) { Init(mode); }
+  // In a world that already runs other services (the backend account).
+  DrawTurnScene(Game::Mode mode, engine::World& external) : world(external) { Init(mode); }
   ~DrawTurnScene() {
     engine::Input::SetCurrent(nullptr);
     Game::mode = Game::Mode::None;
   }
   DrawTurnScene(const DrawTurnScene&) = delete;
   DrawTurnScene& operator=(const DrawTurnScene&) = delete;
+
+  void Init(Game::Mode mode) {
+    Game::mode = mode;
+    world.Screen() = {nullptr, 900, 1400};
+    input.SetScreenSize(900, 1400);
+    engine::Input::SetCurrent(&input);
+    RegisterWidgetPrefabs(world);  // the finish's confetti
+    world.RegisterScene("ScenePlay", [this](engine::World& w) {
+      engine::Object& canvas = engine::UiCanvas::Ensure(w).GetObject();
+      play = &w.CreateObject("ScenePlay").AddComponent<StandInPlay>();
+      parts = BuildDrawPanel(canvas);
+    });
+  }
 
   // Joins the offline room (the scene loads) and shows the drawing panel.
   void Enter() {
@@ -111,7 +118,8 @@ class DrawTurnScene {
     Frame([&](engine::Input& in) { in.FingerUp(finger, from + engine::Vec2{7.0f * moves, 0}); });
   }
 
-  engine::World world;
+  std::unique_ptr<engine::World> owned_;
+  engine::World& world;
   engine::Input input;
   StandInPlay* play = nullptr;
   DrawPanelParts parts;
