@@ -10,7 +10,7 @@
 #include "engine/device.h"
 #include "game/backend/nc_artist.h"
 #include "game/backend/nc_doodle.h"
-#include "game/drawing/save_image.h"
+#include "game/canvas/save_image.h"
 #include "game/match/turn_state.h"
 #include "game/storage/kv_save_data.h"
 #include "records_fixture.h"

@@ -20,7 +20,7 @@
 #include "game/match/online_manager.h"
 #include "game/match/player_property.h"
 #include "game/match/scene_links.h"
-#include "game/drawing/stroke_arrays.h"
+#include "game/canvas/stroke_arrays.h"
 
 namespace quibbo::testing {
 

@@ -11,7 +11,7 @@
 #include "engine/behaviour.h"
 #include "engine/world.h"
 #include "game/match/scene_links.h"
-#include "game/services/sound_ids.h"
+#include "game/sound/sound_ids.h"
 
 namespace quibbo::testing {
 

@@ -7,8 +7,8 @@
 #include "engine/object.h"
 #include "game/backend/nc_artist.h"
 #include "game/backend/nc_doodle.h"
-#include "game/drawing/save_image.h"
-#include "game/drawing/stroke_arrays.h"
+#include "game/canvas/save_image.h"
+#include "game/canvas/stroke_arrays.h"
 #include "game/frame/game.h"
 #include "game/frame/rand.h"
 #include "game/frame/util.h"
@@ -20,8 +20,8 @@
 #include "game/match/turn_log.h"
 #include "game/match/turn_state.h"
 #include "game/match/ui_players.h"
-#include "game/services/confetti.h"
-#include "game/services/sound_manager.h"
+#include "game/widgets/confetti.h"
+#include "game/sound/sound_manager.h"
 
 namespace quibbo {
 namespace {

@@ -21,9 +21,9 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_input_field.h"
 #include "engine/ui/ui_text.h"
-#include "game/drawing/draw_line_data.h"
-#include "game/drawing/drawing_canvas_view.h"
-#include "game/drawing/pen_palette.h"
+#include "game/canvas/draw_line_data.h"
+#include "game/canvas/drawing_canvas_view.h"
+#include "game/canvas/pen_palette.h"
 
 namespace quibbo {
 

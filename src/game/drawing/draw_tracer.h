@@ -20,8 +20,8 @@
 
 #include "engine/behaviour.h"
 #include "game/backend/nc_extension.h"
-#include "game/drawing/draw_line_data.h"
-#include "game/drawing/simple_drawing_tool.h"
+#include "game/canvas/draw_line_data.h"
+#include "game/canvas/simple_drawing_tool.h"
 #include "game/match/scene_links.h"
 
 namespace quibbo {

@@ -6,8 +6,8 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_canvas.h"
-#include "game/drawing/canvas_textures.h"
-#include "game/drawing/pen_palette.h"
+#include "game/canvas/canvas_textures.h"
+#include "game/canvas/pen_palette.h"
 #include "game/layouts/draw_panel_layout.h"
 #include "game/layouts/look.h"
 #include "game/layouts/ui_builders.h"

@@ -6,7 +6,7 @@
 #include "game/layouts/ui_builders.h"
 #include "game/match/chat_bubble.h"
 #include "game/match/ui_players.h"
-#include "game/services/ui_notice.h"
+#include "game/widgets/ui_notice.h"
 
 namespace quibbo::play_layout {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "game/match/online_manager.h"
-#include "game/services/message_panel.h"
+#include "game/panels/message_panel.h"
 #include "game/storage/fb_remote_config.h"
 #include "game/storage/kv_save_data.h"
 

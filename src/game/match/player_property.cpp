@@ -6,7 +6,7 @@
 #include "game/match/room_property.h"
 #include "game/match/scene_links.h"
 #include "game/match/typed_props.h"
-#include "game/services/sound_ids.h"
+#include "game/sound/sound_ids.h"
 #include "game/storage/kv_save_data.h"
 
 namespace quibbo {
@@ -190,7 +190,7 @@ void PlayerProperty::ResetTurnState(PunClient& pun) {
   hashtable[KeyMessage8] = ByteValue(0);
   hashtable[KeyFinish8] = ByteValue(0);
   hashtable[KeyKick8] = ByteValue(0);
-  hashtable[KeyArtistIDS] = Value::String(CurrentMatchHost().MyArtistID());
+  hashtable[KeyArtistIDS] = Value::String(MatchHostSlot::Current().MyArtistID());
   hashtable[KeyDoodleIDS] = Value::String("");
 }
 

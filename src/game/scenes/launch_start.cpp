@@ -5,7 +5,7 @@
 #include "game/backend/nc_user.h"
 #include "game/frame/game.h"
 #include "game/match/online_manager.h"
-#include "game/services/sound_manager.h"
+#include "game/sound/sound_manager.h"
 #include "game/storage/kv_save_data.h"
 
 namespace quibbo {

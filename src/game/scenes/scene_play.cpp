@@ -18,9 +18,9 @@
 #include "game/match/typed_props.h"
 #include "game/match/ui_players.h"
 #include "game/scenes/play_controllers.h"
-#include "game/services/confetti.h"
-#include "game/services/loading_panel.h"
-#include "game/services/sound_manager.h"
+#include "game/widgets/confetti.h"
+#include "game/panels/loading_panel.h"
+#include "game/sound/sound_manager.h"
 #include "game/storage/fb_remote_config.h"
 #include "game/storage/kv_save_data.h"
 

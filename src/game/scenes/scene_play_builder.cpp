@@ -2,8 +2,8 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_canvas.h"
-#include "game/drawing/camera_util.h"
-#include "game/drawing/canvas_textures.h"
+#include "game/canvas/camera_util.h"
+#include "game/canvas/canvas_textures.h"
 #include "game/layouts/play_layout.h"
 #include "game/match/no_play_to_quit.h"
 #include "game/scenes/play_controllers.h"

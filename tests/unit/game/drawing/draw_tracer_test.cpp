@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "game/drawing/stroke_arrays.h"
+#include "game/canvas/stroke_arrays.h"
 #include "game/frame/game.h"
 #include "game/match/online_manager.h"
 #include "game/match/player_property.h"
