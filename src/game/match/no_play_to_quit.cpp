@@ -4,7 +4,7 @@
 #include "engine/log.h"
 #include "game/match/online_manager.h"
 #include "game/panels/message_panel.h"
-#include "game/storage/fb_remote_config.h"
+#include "game/config/fb_remote_config.h"
 #include "game/storage/kv_save_data.h"
 
 namespace quibbo {

@@ -21,7 +21,7 @@
 #include "game/widgets/confetti.h"
 #include "game/panels/loading_panel.h"
 #include "game/sound/sound_manager.h"
-#include "game/storage/fb_remote_config.h"
+#include "game/config/fb_remote_config.h"
 #include "game/storage/kv_save_data.h"
 
 namespace quibbo {
