@@ -21,6 +21,8 @@
 #include "game/scenes/scene_gallery.h"
 #include "game/scenes/scene_title_placeholder.h"
 #include "game/scenes/server_settings.h"
+#include "game/script/script_file.h"
+#include "game/script/script_runner.h"
 #include "game/services/desktop_opener.h"
 
 int main(int argc, char** argv) {
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
   bool mute = false;
   std::string server = quibbo::ServerSettings::kDefaultUrl;
   std::string appId = quibbo::CurrentNcSettings().appId;
+  std::string scriptPath;
+  bool fast = false;
   app.add_flag("--headless", options.headless, "run without a window or sound (tests, bots)");
   app.add_option("--frames", options.maxFrames, "stop after N frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);
@@ -54,6 +58,10 @@ int main(int argc, char** argv) {
   app.add_option("--server", server, "where quibbo-server listens: room service, backend and configuration")
       ->capture_default_str();
   app.add_option("--app-id", appId, "application id the server expects")->capture_default_str();
+  app.add_option("--script", scriptPath,
+                 "play the input script FILE (JSON lines, docs/scripts.md); exit 3 when an action fails");
+  app.add_flag("--fast", fast,
+               "with --headless --script: do not pace frames to the wall clock (scripts that wait on no server)");
   app.set_version_flag("--version", QUIBBO_VERSION);
   CLI11_PARSE(app, argc, argv);
 
@@ -71,6 +79,18 @@ int main(int argc, char** argv) {
   options.width = static_cast<int>(std::lround(engine::kDesignSize.x * windowScale));
   options.height = static_cast<int>(std::lround(engine::kDesignSize.y * windowScale));
 
+  std::vector<quibbo::script::ScriptAction> scriptActions;
+  if (!scriptPath.empty()) {
+    auto loaded = quibbo::script::LoadScriptFile(scriptPath);
+    if (!loaded) {
+      engine::LogError(loaded.Error());
+      return 2;
+    }
+    scriptActions = std::move(loaded).Value();
+    // A script waits on servers and other players in real time; its waits are counted in frames.
+    if (!fast) options.paceHeadless = true;
+  }
+
   engine::World world;
   world.RegisterScene("SceneTitle", quibbo::BuildSceneTitlePlaceholder);
   // The gallery is for look checks only: no scene leads to it.
@@ -84,6 +104,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::InputSystem input(world);
+  std::unique_ptr<quibbo::script::ScriptRunner> script;
+  if (!scriptPath.empty()) {
+    script = std::make_unique<quibbo::script::ScriptRunner>(world, std::move(scriptActions),
+                                                           quibbo::script::MakeScenePlayView());
+  }
   // Headless runs draw only when a screenshot is asked for.
   std::unique_ptr<engine::RenderSystem> render;
   if (!options.headless || !screenshot.empty()) {
@@ -105,9 +130,10 @@ int main(int argc, char** argv) {
   loop.Run();
   engine::LogInfo("stopped after " + std::to_string(loop.FramesRun()) + " frames");
   engine::AudioDevice::Get().Close();
+  int scriptExit = script ? script->ExitCode() : 0;
   if (!screenshot.empty() && !render->ScreenshotWritten()) {
     engine::LogError("no screenshot: " + render->ScreenshotError());
     return 1;
   }
-  return 0;
+  return scriptExit;
 }
