@@ -62,6 +62,7 @@ const std::map<std::string, VerbRule>& Rules() {
   static const std::map<std::string, VerbRule> rules = {
       {"wait_scene", {IsString, {"timeout"}}},
       {"wait_state", {IsStateOrStates, {"timeout"}}},
+      {"wait_text", {IsString, {"timeout"}}},
       {"when", {IsState, {}, true}},
       {"repeat", {IntIn(0, 100000), {}, true}},
       {"tap", {IsString, {"timeout"}}},

@@ -34,6 +34,7 @@ const ScriptAction* ScriptRunner::NextAction() {
     }
     const ScriptAction& action = (*level.actions)[level.next++];
     if (action.verb == "repeat") {
+      engine::LogInfo("script: " + Short(action));
       if (action.arg.get<int>() > 0 && !action.body.empty()) levels_.push_back({&action.body, 0, action.arg.get<int>()});
     } else if (action.verb == "when") {
       std::string state = play_->StateName();

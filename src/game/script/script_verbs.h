@@ -32,6 +32,7 @@ std::unique_ptr<ScriptVerb> MakeType(const ScriptAction& action);
 std::unique_ptr<ScriptVerb> MakeWait(const ScriptAction& action);
 std::unique_ptr<ScriptVerb> MakeWaitScene(const ScriptAction& action);
 std::unique_ptr<ScriptVerb> MakeWaitState(const ScriptAction& action);
+std::unique_ptr<ScriptVerb> MakeWaitText(const ScriptAction& action);
 std::unique_ptr<ScriptVerb> MakeQuit(const ScriptAction& action);
 
 // The play verbs, each a tap on the real button of the drawing or guessing panel.

@@ -110,16 +110,19 @@ TEST_F(ScriptRunnerTest, TapsTypesAndRepeatsThroughTheRealInput) {
 {"when": "draw", "do": [{"tap": "ButtonA"}]}
 {"when": "quiz", "do": [{"tap": "ButtonAnswer3"}]}
 {"wait_state": ["draw", "quiz"], "timeout": 1}
+{"wait_text": "お", "timeout": 1}
 {"tap": "InputName"}
 {"type": "ねこ"}
 {"type": "のえ"}
+{"type": "あいうえおかきくけこさしすせそたちつてとなにぬねの"}
 )");
   EXPECT_TRUE(runner->Finished());
   EXPECT_EQ(runner->ExitCode(), 0);
   EXPECT_EQ(clicks["ButtonA"], 5) << "tap, tap_text, three repeats; the when of another state is skipped";
   EXPECT_EQ(clicks["ButtonAnswer3"], 1);
   EXPECT_EQ(clicks["ButtonUnder"], 0);
-  EXPECT_EQ(field->Text(), "ねこのえ");
+  // The long text goes in several SDL events, cut between characters.
+  EXPECT_EQ(field->Text(), "ねこのえあいうえおかきくけこさしすせそたちつてとなにぬねの");
 }
 
 TEST_F(ScriptRunnerTest, AnswerTapsTheButtonHoldingTheRightAnswerOrAnother) {
@@ -178,6 +181,7 @@ TEST_F(ScriptRunnerTest, AFailedActionIsOneLineNamingItAndExitCodeThree) {
       {R"({"wait_scene": "SceneNever", "timeout": 0.2})", "line 1 wait_scene \"SceneNever\": still in"},
       {R"({"wait_state": "draw", "timeout": 0.2})", "the play scene is in no state"},
       {R"({"answer": "correct", "timeout": 0.2})", "the guessing panel shows no answers"},
+      {R"({"wait_text": "ないよ", "timeout": 0.2})", "line 1 wait_text \"ないよ\": no shown text holds it"},
       {R"({"color": 4, "timeout": 0.2})", "line 1 color 4: no shown object named ButtonColor4"},
       {R"({"drag": [[0.5, 0.5]], "on": "ButtonUnder", "timeout": 0.2})", "covered by Canvas/PanelOver"},
   };
