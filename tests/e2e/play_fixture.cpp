@@ -1,5 +1,7 @@
 #include "play_fixture.h"
 
+#include <sys/wait.h>
+
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -82,9 +84,15 @@ bool PlayFixture::WaitUntil(const std::function<bool()>& done, std::chrono::seco
 
 void PlayFixture::ExpectExit(PlayerRun& player, int code, std::chrono::seconds limit) {
   int status = player.game->WaitForExit(limit);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == code)
-      << player.name << " ended with status " << status << " (wanted exit " << code << ")\n"
+  std::string how = status == -1          ? "still running"
+                    : WIFEXITED(status)     ? "exit " + std::to_string(WEXITSTATUS(status))
+                    : WIFSIGNALED(status)   ? "signal " + std::to_string(WTERMSIG(status))
+                                            : "status " + std::to_string(status);
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code)
+      << player.name << " ended with " << how << " (wanted exit " << code << ")\n"
       << player.Output();
+  // One still running after the limit is stopped, so the next check sees its whole output.
+  if (status == -1) player.game->Stop();
 }
 
 void PlayFixture::ExpectCleanRun(const PlayerRun& player) {
