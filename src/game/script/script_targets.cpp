@@ -142,9 +142,11 @@ Result<CanvasMap> FindCanvas(engine::World& world, std::string_view objectName, 
   std::vector<Object*> found = Named(world, objectName);
   if (found.empty()) return R::Fail("no shown object named " + std::string(objectName));
   Object& object = *found.front();
-  engine::UiElement* element = PointerElement(object);
+  // A drawing canvas may read the finger itself rather than take it from the UI; it counts all the same.
+  std::vector<engine::UiElement*> elements = object.GetComponents<engine::UiElement>();
+  engine::UiElement* element = elements.empty() ? nullptr : elements.front();
   engine::UiCanvas* canvas = SceneCanvas(world);
-  if (!element || !canvas) return R::Fail(object.Path() + " takes no touches");
+  if (!element || !canvas) return R::Fail(object.Path() + " is no canvas on the scene's Canvas");
   CanvasMap map;
   if (auto* view = dynamic_cast<DrawingCanvasView*>(element)) {
     engine::Weak<DrawingCanvasView> weakView(view);
@@ -158,8 +160,14 @@ Result<CanvasMap> FindCanvas(engine::World& world, std::string_view objectName, 
     engine::DesignView design = canvas->View();
     map = [r, design](Vec2 rate) { return design.ToScreen({r.x + rate.x * r.w, r.y + rate.y * r.h}); };
   }
+  // Whatever lies over the canvas (a message, a veil) catches the finger first.
   Vec2 first = canvas->View().ToDesign(map(firstRate));
-  if (std::string why = Blocker(*canvas, *element, first); !why.empty()) return R::Fail(object.Path() + " is " + why);
+  const engine::UiElement* hit = canvas->HitTest(first);
+  bool onCanvas = false;
+  for (const Object* o = hit ? &hit->GetObject() : nullptr; o && !onCanvas; o = o->Parent()) onCanvas = o == &object;
+  if (!onCanvas) {
+    return R::Fail(object.Path() + " is " + (hit ? "covered by " + hit->GetObject().Path() : "not reached there"));
+  }
   return R::Ok(std::move(map));
 }
 
