@@ -3,10 +3,10 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_text.h"
-#include "game/drawing/camera_util.h"
-#include "game/drawing/drawing_canvas_view.h"
-#include "game/drawing/ui_touch.h"
-#include "game/services/ui_sprite_button.h"
+#include "game/canvas/camera_util.h"
+#include "game/canvas/drawing_canvas_view.h"
+#include "game/canvas/ui_touch.h"
+#include "game/widgets/ui_sprite_button.h"
 
 namespace quibbo::script {
 namespace {
