@@ -22,7 +22,10 @@
 #include "game/layouts/widget_prefabs.h"
 #include "game/match/match_host_services.h"
 #include "game/panels/panel_fb_host.h"
+#include "game/match/turn_log.h"
+#include "game/scenes/launch_start.h"
 #include "game/scenes/scene_gallery.h"
+#include "game/scenes/scene_play_builder.h"
 #include "game/scenes/scene_title_placeholder.h"
 #include "game/scenes/server_settings.h"
 #include "game/script/script_file.h"
@@ -54,6 +57,9 @@ int main(int argc, char** argv) {
   std::string appId = quibbo::CurrentNcSettings().appId;
   std::string scriptPath;
   bool fast = false;
+  std::string start;
+  std::string name;
+  std::string turnLog;
   app.add_flag("--headless", options.headless, "run without a window or sound (tests, bots)");
   app.add_option("--frames", options.maxFrames, "stop after N frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);
@@ -77,6 +83,10 @@ int main(int argc, char** argv) {
                  "play the input script FILE (JSON lines, docs/scripts.md); exit 3 when an action fails");
   app.add_flag("--fast", fast,
                "with --headless --script: do not pace frames to the wall clock (scripts that wait on no server)");
+  app.add_option("--start", start, "enter a mode once the account is ready, as the title's buttons do")
+      ->check(CLI::IsMember({"online", "draw", "quiz"}));
+  app.add_option("--name", name, "with --start: save this as the player's name first");
+  app.add_option("--turn-log", turnLog, "append one JSON line per finished turn to this file");
   app.set_version_flag("--version", QUIBBO_VERSION);
   CLI11_PARSE(app, argc, argv);
   InstallGameHosts();
@@ -109,6 +119,8 @@ int main(int argc, char** argv) {
 
   engine::World world;
   world.RegisterScene("SceneTitle", quibbo::BuildSceneTitlePlaceholder);
+  quibbo::RegisterScenePlay(world);
+  quibbo::TurnLog::SetPath(turnLog);
   // The gallery is for look checks only: no scene leads to it.
   if (scene == quibbo::kSceneGallery) world.RegisterScene(quibbo::kSceneGallery, quibbo::BuildSceneGallery);
   quibbo::RegisterWidgetPrefabs(world);
@@ -143,6 +155,7 @@ int main(int argc, char** argv) {
   engine::AudioDevice::Get().SetMuted(mute);
   engine::AudioDevice::Get().Open({.headless = options.headless});
   if (!world.LoadScene(scene)) return 1;
+  if (auto entry = quibbo::LaunchStart::Parse(start)) quibbo::LaunchStart::Create(world, *entry, name);
   loop.Run();
   engine::LogInfo("stopped after " + std::to_string(loop.FramesRun()) + " frames");
   engine::AudioDevice::Get().Close();
