@@ -48,7 +48,7 @@ void PlayFixture::SetUp() {
 }
 
 void PlayFixture::TearDown() {
-  // On failure every game's output is worth seeing.
+  // On failure every game's whole output is worth seeing (the checks name only the line at fault).
   if (HasFailure()) {
     for (const auto& p : players) std::cout << "----- " << p->name << " -----\n" << p->Output() << "\n";
   }
@@ -89,8 +89,7 @@ void PlayFixture::ExpectExit(PlayerRun& player, int code, std::chrono::seconds l
                     : WIFSIGNALED(status)   ? "signal " + std::to_string(WTERMSIG(status))
                                             : "status " + std::to_string(status);
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code)
-      << player.name << " ended with " << how << " (wanted exit " << code << ")\n"
-      << player.Output();
+      << player.name << " ended with " << how << " (wanted exit " << code << ")";
   // One still running after the limit is stopped, so the next check sees its whole output.
   if (status == -1) player.game->Stop();
 }
@@ -98,7 +97,10 @@ void PlayFixture::ExpectExit(PlayerRun& player, int code, std::chrono::seconds l
 void PlayFixture::ExpectCleanRun(const PlayerRun& player) {
   std::string out = player.Output();
   for (const char* fault : {"script failed", "ERROR! ", "BREAK! "}) {
-    EXPECT_EQ(out.find(fault), std::string::npos) << player.name << ": " << fault << "\n" << out;
+    std::size_t at = out.find(fault);
+    if (at == std::string::npos) continue;
+    std::size_t from = out.rfind('\n', at), to = out.find('\n', at);
+    ADD_FAILURE() << player.name << ": " << out.substr(from == std::string::npos ? 0 : from + 1, to - from - 1);
   }
 }
 

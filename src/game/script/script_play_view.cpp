@@ -1,12 +1,17 @@
 #include "game/script/script_play_view.h"
 
+#include "game/scenes/scene_play.h"
+
 namespace quibbo::script {
 namespace {
 
-// Until the play scene lands there is no state to read.
 class ScenePlayView : public PlayView {
  public:
-  std::string StateName() const override { return ""; }
+  std::string StateName() const override {
+    ScenePlay* play = ScenePlay::I();
+    return play ? std::string(play->StateName()) : std::string();
+  }
+  // The guessing panel has not landed yet: no answers to point at.
   int RightAnswerButton() const override { return -1; }
 };
 
