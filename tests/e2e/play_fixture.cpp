@@ -151,8 +151,8 @@ json DrawAndFinish() {
 }
 
 json DrawTurn() {
-  // The drawing starts after the countdown.
-  json actions = json::array({{{"wait", 4}}});
+  // The theme shows over the canvas once the doodle record exists; a tap closes it, and drawing starts.
+  json actions = json::array({{{"tap", "PanelMessage"}, {"timeout", 30}}});
   for (const json& a : DrawAndFinish()) actions.push_back(a);
   return actions;
 }

@@ -72,7 +72,7 @@ class PlayFixture : public ::testing::Test {
 namespace scripts {
 // Six strokes, a colour and a pen change, an undo, then the finish button.
 nlohmann::json DrawAndFinish();
-// Waits for the countdown, then draws and finishes.
+// Closes the theme's message over the canvas (once the doodle record exists), then draws and finishes.
 nlohmann::json DrawTurn();
 // Waits a moment, then taps `answer` ("correct" or "wrong") once the answers show.
 nlohmann::json GuessTurn(const std::string& answer);

@@ -13,19 +13,18 @@ using namespace std::chrono_literals;
 
 constexpr const char* kTitle = "ねこのえ";
 
-// Ten strokes (a free drawing needs more than an online one), then the name panel: the kana field
-// and the publish button; then the next free drawing's scene shows.
+// The greeting over the canvas closed, a dozen strokes (a free drawing needs more than an online one),
+// the kana name typed into the field and the publish button; then the next free drawing's scene shows.
 json FreeDrawAndPublish() {
   json actions = json::array({{{"wait_scene", "ScenePlay"}, {"timeout", 60}},
                               {{"wait_state", "draw"}, {"timeout", 60}},
-                              {{"wait", 4}}});
+                              {{"tap", "PanelMessage"}, {"timeout", 20}}});
   for (int pass = 0; pass < 2; ++pass) {
     for (json a : scripts::DrawAndFinish()) {
       if (!a.contains("finish")) actions.push_back(a);
     }
   }
   return scripts::Then(actions, json::array({
-                                    {{"finish", true}},
                                     {{"tap", "InputName"}, {"timeout", 20}},
                                     {{"type", kTitle}},
                                     {{"tap", "ButtonPublish"}},
