@@ -1,5 +1,6 @@
 #include "game/script/script_play_view.h"
 
+#include "game/quiz/quiz_manager.h"
 #include "game/scenes/scene_play.h"
 
 namespace quibbo::script {
@@ -11,8 +12,10 @@ class ScenePlayView : public PlayView {
     ScenePlay* play = ScenePlay::I();
     return play ? std::string(play->StateName()) : std::string();
   }
-  // The guessing panel has not landed yet: no answers to point at.
-  int RightAnswerButton() const override { return -1; }
+  int RightAnswerButton() const override {
+    QuizManager* quiz = QuizManager::I();
+    return quiz ? quiz->CorrectAnswerIndex() : -1;
+  }
 };
 
 }  // namespace
