@@ -4,7 +4,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/ui/ui_canvas.h"
-#include "game/drawing/draw_canvas_size.h"
+#include "game/canvas/draw_canvas_size.h"
 #include "game/frame/game.h"
 #include "game/layouts/look.h"
 #include "game/layouts/ui_builders.h"

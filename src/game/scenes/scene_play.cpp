@@ -110,7 +110,16 @@ void ScenePlay::GameUpdate() {
   UpdateQuitButton(*CurrentRoom());
   ShowNotice();
   stateMethod();
+  LogStateChange();
   Rand::I();
+}
+
+// One line per state entered, for the logs of headless runs.
+void ScenePlay::LogStateChange() {
+  std::string_view name = StateName();
+  if (name == loggedState_) return;
+  loggedState_ = name;
+  engine::LogInfo("play state " + std::string(name));
 }
 
 void ScenePlay::UpdateQuitButton(const Room& room) {
@@ -411,6 +420,7 @@ void ScenePlay::TransitNextTurn() {
   if (IsMaster()) RoomProperty::SetNextTurn(*Pun());
   FinishTurnRecord();
   stateMethod = State(&GameBehaviour::StateNone);
+  LogStateChange();
   UploadDoodleArtist(engine::IfAlive(*this, [this] { AfterUpload(); }));
 }
 

@@ -21,7 +21,7 @@
 
 #include "engine/render/png_writer.h"
 #include "engine/world.h"
-#include "game/drawing/draw_canvas_size.h"
+#include "game/canvas/draw_canvas_size.h"
 #include "game/drawing/draw_tracer.h"
 #include "game/canvas/stroke_arrays.h"
 #include "tools/tool/tool_args.h"

@@ -65,8 +65,13 @@ class DrawTracerTest : public ::testing::Test {
   DrawTracer* tracer = nullptr;
 };
 
-TEST_F(DrawTracerTest, RegistersAsTheScenesReplayer) {
-  EXPECT_EQ(DrawTracer::I(), tracer);
+TEST_F(DrawTracerTest, RegistersAsTheScenesReplayerOnceShown) {
+  auto& hidden = world.CreateObject("HiddenPanel");
+  hidden.SetActive(false);
+  hidden.AddComponent<DrawTracer>(tool);
+  world.Tick(kFrame);
+  EXPECT_EQ(DrawTracer::I(), tracer) << "a replayer in a hidden panel does not count";
+  hidden.Destroy();
   EXPECT_FALSE(DrawTracer::IsFinished());
   EXPECT_FALSE(tracer->dpdListList()) << "no mode chosen yet";
   tracer->GetObject().Destroy();
