@@ -9,7 +9,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/canvas/drawing_canvas_view.h"
-#include "game/drawing/draw_canvas_size.h"
+#include "game/canvas/draw_canvas_size.h"
 #include "game/drawing/draw_tracer.h"
 #include "game/layouts/look.h"
 #include "game/layouts/play_layout.h"
