@@ -18,6 +18,7 @@
 #include "game/backend/panel_nc_host.h"
 #include "game/device/desktop_opener.h"
 #include "game/layouts/panel_previews.h"
+#include "game/layouts/play_previews.h"
 #include "game/layouts/service_prefabs.h"
 #include "game/layouts/widget_prefabs.h"
 #include "game/match/match_host_services.h"
@@ -126,7 +127,8 @@ int main(int argc, char** argv) {
   if (scene == quibbo::kSceneGallery) world.RegisterScene(quibbo::kSceneGallery, quibbo::BuildSceneGallery);
   quibbo::RegisterWidgetPrefabs(world);
   quibbo::RegisterServicePrefabs(world);
-  quibbo::RegisterPanelPreviews(world);  // reached only by naming them, for screenshots
+  quibbo::RegisterPanelPreviews(world);
+  quibbo::RegisterPlayPreviews(world);  // reached only by naming them, for screenshots
   quibbo::RegisterQuizPreviews(world);
   engine::MainLoop loop(world, options);
   if (std::string error = loop.Open(); !error.empty()) {
