@@ -58,17 +58,24 @@ TEST_F(PlayLeaveTest, TheDrawerLeavesMidTurnAndTheMatchGoesOn) {
   }
   ASSERT_TRUE(drawer) << "nobody drew the second turn";
   ASSERT_EQ(guessers.size(), 2u);
-  std::vector<json> first = guessers[0]->Turns(), second = guessers[1]->Turns();
-  ASSERT_FALSE(first.empty() || second.empty());
-  // Both guessers logged the turn that was left alike: same turn, same drawer, at most its one line.
-  const json& left = first.back();
-  EXPECT_EQ(left["turn"], second.back()["turn"]);
-  EXPECT_EQ(left["drawer"], second.back()["drawer"]);
-  EXPECT_NE(left["drawer"], left["localActor"]);
+  // The leaver logged the first turn, so its actor number is known.
+  std::vector<json> played = drawer->Turns();
+  ASSERT_EQ(played.size(), 1u) << "the drawer logged the first turn only";
+  int leaver = played[0].value("localActor", -1);
+  auto turnDrawnBy = [&](const PlayerRun& p) {
+    for (const json& t : p.Turns()) {
+      if (t.value("drawer", 0) == leaver) return t;
+    }
+    return json();
+  };
+  // Both guessers logged the turn that was left alike: same turn, at most its one line, no guess.
+  json left = turnDrawnBy(*guessers[0]), other = turnDrawnBy(*guessers[1]);
+  ASSERT_TRUE(left.is_object() && other.is_object()) << "a guesser did not log the turn that was left";
+  EXPECT_EQ(left["turn"], other["turn"]);
   EXPECT_LE(left["linesReceived"].size(), 1u);
-  EXPECT_EQ(left["linesReceived"], second.back()["linesReceived"]);
+  EXPECT_EQ(left["linesReceived"], other["linesReceived"]);
   EXPECT_TRUE(left["guess"].is_null());
-  for (const json& t : drawer->Turns()) EXPECT_NE(t["turn"], left["turn"]) << "the drawer left before its turn ended";
+  EXPECT_TRUE(other["guess"].is_null());
 }
 
 TEST_F(PlayLeaveTest, TheMasterLeavesMidTurnAndAnotherTakesTheRoomOver) {
