@@ -4,9 +4,13 @@
 // turn counter, chat bubbles and the drawer leaving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/canvas/draw_point_data.h"
 #include "game/frame/game.h"
 #include "game/match/room_property.h"
 #include "game/match/typed_props.h"
+#include "game/drawing/draw_tracer.h"
 #include "game/match/ui_players.h"
 #include "integration/play_scene_fixture.h"
 
@@ -133,6 +137,9 @@ TEST_F(PlaySceneFlow, EveryoneRightWithThreePlayersCelebratesOnce) {
     MasterSetsUpTurn(drawer, drawer.Actor());
     ASSERT_TRUE(Run([&] { return InState("quiz"); })) << State();
 
+    // The drawer's last line ends every guesser's replay.
+    PlayerProperty::SetLineData(drawer.pun, drawer.pun.LocalPlayer(), 0,
+                                {DrawPointData(0, CodeX::Terminate).GetData32()});
     PlayerProperty::SetFinish(drawer.pun, drawer.pun.LocalPlayer(), Finish::Finish);
     for (std::size_t i = 0; i < guessers.size(); ++i) {
       Finish f = i + 1 == guessers.size() ? c.lastGuesser : Finish::Right;
@@ -141,7 +148,7 @@ TEST_F(PlaySceneFlow, EveryoneRightWithThreePlayersCelebratesOnce) {
     // This device guesses right, as the guessing panel would report it.
     PlayerProperty::SetFinish(DevicePun(), DevicePun().LocalPlayer(), Finish::Right);
     ScenePlay::I()->SetStateNextTurn("", false);
-    ASSERT_TRUE(Run([&] { return RoomProperty::IsEveryoneFinished(DeviceRoom()); }));
+    ASSERT_TRUE(Run([&] { return RoomProperty::IsEveryoneFinished(DeviceRoom()) && DrawTracer::IsFinished(); }));
     Frames(3);
     EXPECT_EQ(CountObjects("ImageConfetti"), c.confetti);
     EXPECT_TRUE(ScenePlay::I()->flagTimeToFinish) << "the after-time starts once everyone has finished";
@@ -209,6 +216,17 @@ TEST_F(PlaySceneFlow, TheLoneMasterAlternatesRecordedQuizAndDrawing) {
   }
 }
 
+// With no recorded doodle left the lone master is not stuck asking for one: it draws.
+TEST_F(PlaySceneFlow, TheLoneMasterDrawsWhenNoRecordedDoodleIsLeft) {
+  // A signed-in player asks the backend, which holds no doodle yet.
+  bool signedUp = false;
+  NcClient::Get().SignUp("lone", "pw-lone", [&](const auto& error) { signedUp = !error; });
+  ASSERT_TRUE(Run([&] { return signedUp; }));
+  Device();
+  ASSERT_TRUE(Run([&] { return InState("draw"); })) << State();
+  EXPECT_EQ(ScenePlay::drawerPunID, DeviceActor());
+}
+
 TEST_F(PlaySceneFlow, TheAfterTimeCountsDownFromEightOnceTheLimitIsPassed) {
   MatchPeer& master = MasterPeerThenDevice();
   MasterSetsUpTurn(master, master.Actor());
@@ -234,7 +252,10 @@ TEST_F(PlaySceneFlow, TheAfterTimeCountsDownFromEightOnceTheLimitIsPassed) {
 TEST_F(PlaySceneFlow, ALaggingTurnCounterIsResetOnceAndTheFrameDoesNothingElse) {
   MatchPeer& master = MasterPeerThenDevice();
   ASSERT_TRUE(Run([&] { return InState("ready"); })) << State();
-  int sentBefore = master.playerUpdates;
+  auto turnWrites = [&] {
+    return std::count(master.playerKeys.begin(), master.playerKeys.end(), std::to_string(DeviceActor()) + ":T");
+  };
+  auto writesBefore = turnWrites();
   // The master moves the turn on by hand; this device's own "T" now lags.
   int turn = RoomProperty::GetTurn(master.Room());
   ASSERT_TRUE(master.pun.SetRoomProperties({{RoomProperty::KeyTurn8, Value::Byte(turn + 1)}}));
@@ -243,10 +264,9 @@ TEST_F(PlaySceneFlow, ALaggingTurnCounterIsResetOnceAndTheFrameDoesNothingElse) 
   EXPECT_EQ(PlayerProperty::GetTurn(DevicePun().LocalPlayer()), turn + 1) << "reset in that frame";
   EXPECT_EQ(State(), "ready");
   Frames(5);  // before the echo: the device's own table already holds the new turn, so no second reset
-  ASSERT_TRUE(Pump([&] { return master.playerUpdates > sentBefore; }));
+  ASSERT_TRUE(Pump([&] { return turnWrites() > writesBefore; }));
   Frames(5);
-  int resets = master.playerUpdates - sentBefore;
-  EXPECT_EQ(resets, 1) << "the reset went out once, not every frame until its echo";
+  EXPECT_EQ(turnWrites() - writesBefore, 1) << "the reset went out once, not every frame until its echo";
 }
 
 TEST_F(PlaySceneFlow, EqualChatPhrasesInARowShowTwoBubbles) {
