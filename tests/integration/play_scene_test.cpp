@@ -175,5 +175,107 @@ TEST_F(PlaySceneFlow, AfterRoundEightTheResultSceneFollowsOrTheTitleWithoutIt) {
   EXPECT_EQ(resultLoads, 1);
 }
 
+// Alone online, the master guesses a recorded doodle after a turn it drew (or at
+// the start, with no bot name) and draws after a recorded-doodle turn.
+TEST_F(PlaySceneFlow, TheLoneMasterAlternatesRecordedQuizAndDrawing) {
+  struct Case {
+    const char* name;
+    bool drawerIsLocal;
+    const char* botName;
+    const char* state;
+  };
+  for (Case c : {Case{"fresh room", false, "", "quiz_alone"}, Case{"after drawing", true, "ねこ", "quiz_alone"},
+                 Case{"after a recorded doodle", false, "ねこ", "draw"}}) {
+    SCOPED_TRACE(c.name);
+    ScenePlay& scene = Device();
+    ASSERT_TRUE(DevicePun().IsMasterClient());
+    ASSERT_TRUE(Run([&] { return InState("quiz_alone"); })) << "a fresh room starts with a recorded doodle";
+    // The turn that just ended, as the room tells it: its drawer and bot.
+    ASSERT_TRUE(DevicePun().SetRoomProperties({{RoomProperty::KeyDrawer8, Value::Byte(c.drawerIsLocal ? DeviceActor() : 0)},
+                                               {RoomProperty::KeyBotNameS, Value::String(c.botName)}}));
+    ASSERT_TRUE(Run([&] { return !DevicePun().RoomWritesPending(); }));
+    // The room is set; now the turn's set-up runs as the ready state enters.
+    engine::Weak<ScenePlay> first(&scene);
+    world.LoadScene("ScenePlay");
+    ASSERT_TRUE(Run([&] {
+      return !first && ScenePlay::I() && !InState("none") && !InState("matching") && !InState("ready");
+    })) << State();
+    EXPECT_EQ(State(), c.state);
+    if (std::string(c.state) == "draw") {
+      EXPECT_EQ(ScenePlay::drawerPunID, DeviceActor());
+      EXPECT_EQ(RoomProperty::GetBotName(DeviceRoom()), c.botName) << "the bot name stays in the room";
+    }
+    EndCase();
+  }
+}
+
+TEST_F(PlaySceneFlow, TheAfterTimeCountsDownFromEightOnceTheLimitIsPassed) {
+  MatchPeer& master = MasterPeerThenDevice();
+  MasterSetsUpTurn(master, master.Actor());
+  ASSERT_TRUE(Run([&] { return InState("quiz"); })) << State();
+  ScenePlay& scene = *ScenePlay::I();
+  EXPECT_EQ(scene.GetStateNextTurnTimeLeft(), -1) << "outside the next-turn state";
+  scene.SetStateNextTurn("", false);
+  struct Case {
+    float clock;
+    float left;
+  };
+  // The clock is the server's and moves on while the case runs: a tolerance of a quarter second.
+  for (Case c : {Case{50, 10}, Case{59.8f, 0.2f}, Case{61, 7}, Case{63, 5}, Case{69, 0}, Case{80, 0}}) {
+    SCOPED_TRACE(c.clock);
+    ASSERT_TRUE(master.pun.SetRoomProperties(
+        {{RoomProperty::KeyStartTime32, Value::Int(StartTimeFor(master.pun, c.clock))}}));
+    ASSERT_TRUE(Run([&] { return !master.pun.RoomWritesPending() && std::abs(scene.TimeSec() - c.clock) < 0.25f; }));
+    EXPECT_NEAR(scene.GetStateNextTurnTimeLeft(), c.left, 0.25f);
+  }
+}
+
+// A player whose turn counter lags behind the room's resets itself, and only that, in one frame.
+TEST_F(PlaySceneFlow, ALaggingTurnCounterIsResetOnceAndTheFrameDoesNothingElse) {
+  MatchPeer& master = MasterPeerThenDevice();
+  ASSERT_TRUE(Run([&] { return InState("ready"); })) << State();
+  int sentBefore = master.playerUpdates;
+  // The master moves the turn on by hand; this device's own "T" now lags.
+  int turn = RoomProperty::GetTurn(master.Room());
+  ASSERT_TRUE(master.pun.SetRoomProperties({{RoomProperty::KeyTurn8, Value::Byte(turn + 1)}}));
+  // The frame that sees the new counter resets the player, and the state stays where it was.
+  ASSERT_TRUE(Run([&] { return RoomProperty::GetTurn(DeviceRoom()) == turn + 1; }));
+  EXPECT_EQ(PlayerProperty::GetTurn(DevicePun().LocalPlayer()), turn + 1) << "reset in that frame";
+  EXPECT_EQ(State(), "ready");
+  Frames(5);  // before the echo: the device's own table already holds the new turn, so no second reset
+  ASSERT_TRUE(Pump([&] { return master.playerUpdates > sentBefore; }));
+  Frames(5);
+  int resets = master.playerUpdates - sentBefore;
+  EXPECT_EQ(resets, 1) << "the reset went out once, not every frame until its echo";
+}
+
+TEST_F(PlaySceneFlow, EqualChatPhrasesInARowShowTwoBubbles) {
+  MatchPeer& master = MasterPeerThenDevice();
+  ASSERT_TRUE(Run([&] { return InState("ready"); })) << State();
+  for (int i = 0; i < 2; ++i) PlayerProperty::SetChatMessage(master.pun, master.pun.LocalPlayer(), 2);
+  ASSERT_TRUE(Run([&] { return CountObjects("ChatBubble") == 2; })) << CountObjects("ChatBubble");
+  // The bubble rises from above the sender's name.
+  engine::Object* name = world.Find("Canvas/PanelPlayers/TextPlayer0");
+  ASSERT_NE(name, nullptr);
+  for (engine::Object* child : world.Find("Canvas")->Children()) {
+    if (child->Name() != "ChatBubble") continue;
+    // (The panel may still be popping in, which moves its labels by a few units.)
+    EXPECT_NEAR(child->Position().y, name->Position().y + 35, 8);
+    EXPECT_NEAR(child->Position().x, name->Position().x, 8);
+  }
+  Frames(200);
+  EXPECT_TRUE(Run([&] { return CountObjects("ChatBubble") == 0; })) << "they close by themselves";
+}
+
+TEST_F(PlaySceneFlow, TheDrawerLeavingEndsTheTurnForTheGuessers) {
+  MatchPeer& master = MasterPeerThenDevice();
+  MatchPeer& drawer = Synced(Joiner());
+  MasterSetsUpTurn(master, drawer.Actor());
+  ASSERT_TRUE(Run([&] { return InState("quiz"); })) << State();
+  drawer.pun.Client().Disconnect();
+  ASSERT_TRUE(Run([&] { return InState("next_turn"); })) << State();
+  EXPECT_TRUE(ScenePlay::I()->flagTimeToFinish) << "the after-time starts at once";
+}
+
 }  // namespace
 }  // namespace quibbo
