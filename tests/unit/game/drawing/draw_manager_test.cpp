@@ -229,10 +229,8 @@ TEST(DrawManagerRules, KanaName) {
     const char* typed;  // after every change
     const char* ended;  // after the edit ends
   } cases[] = {
-      {"ねこ.*", "ねこ", "ねこ"},
-      {"ね\nこ\r", "ねこ", "ねこ"},
-      {"ねこabc", "ねこabc", "ねこ"},
-      {"ネコとイヌー", "ネコとイヌー", "ネコとイヌー"},
+      {"ねこ.*", "ねこ", "ねこ"},     {"ね\nこ\r", "ねこ", "ねこ"},
+      {"ねこabc", "ねこabc", "ねこ"}, {"ネコとイヌー", "ネコとイヌー", "ネコとイヌー"},
       {"ねこ(1)", "ねこ1", "ねこ"},
   };
   for (const Case& c : cases) {
