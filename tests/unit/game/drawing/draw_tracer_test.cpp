@@ -22,9 +22,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-DrawPointData Point(float sec, float x, float y) {
-  return DrawPointData(sec, x, y);
-}
 DrawPointData Code(float sec, CodeX code) {
   return DrawPointData(sec, code);
 }
