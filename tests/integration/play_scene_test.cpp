@@ -4,6 +4,8 @@
 // turn counter, chat bubbles and the drawer leaving.
 #include <gtest/gtest.h>
 
+#include "game/canvas/draw_point_data.h"
+
 #include "game/frame/game.h"
 #include "game/match/room_property.h"
 #include "game/match/typed_props.h"
@@ -133,6 +135,9 @@ TEST_F(PlaySceneFlow, EveryoneRightWithThreePlayersCelebratesOnce) {
     MasterSetsUpTurn(drawer, drawer.Actor());
     ASSERT_TRUE(Run([&] { return InState("quiz"); })) << State();
 
+    // The drawer's finish line, so that this device's replay ends too.
+    PlayerProperty::SetLineData(drawer.pun, drawer.pun.LocalPlayer(), 0,
+                                {DrawPointData(0, CodeX::Terminate).GetData32()});
     PlayerProperty::SetFinish(drawer.pun, drawer.pun.LocalPlayer(), Finish::Finish);
     for (std::size_t i = 0; i < guessers.size(); ++i) {
       Finish f = i + 1 == guessers.size() ? c.lastGuesser : Finish::Right;

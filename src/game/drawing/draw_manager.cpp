@@ -185,6 +185,7 @@ void DrawManager::UpdateEarned() {
   const int round = RoomProperty::GetRound(room);
   if (round <= 0 || !RoomProperty::IsEveryoneFinished(room)) return;
   resultEarned_ = DrawerEarned(RoomProperty::GetNumberOfRightAnswer(room), round);
+  TurnLog::current.earned = resultEarned_;
   PlayerProperty::SetEarned(pun, pun.LocalPlayer(), resultEarned_);
 }
 
