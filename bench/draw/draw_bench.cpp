@@ -212,7 +212,7 @@ void BM_WireBytesPerStrokePoint(benchmark::State& state) {
   }
   state.counters["bytes/point"] = bytes / points;
   state.counters["bytes/point_with_tcp"] = (bytes + 40 * messages) / points;
-  state.counters["words/line"] = points / messages;
+  state.counters["points/line"] = points / messages;
 }
 BENCHMARK(BM_WireBytesPerStrokePoint)->Iterations(1);
 
