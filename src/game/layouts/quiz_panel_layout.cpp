@@ -8,8 +8,8 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
-#include "game/canvas/drawing_canvas_view.h"
 #include "game/canvas/draw_canvas_size.h"
+#include "game/canvas/drawing_canvas_view.h"
 #include "game/drawing/draw_tracer.h"
 #include "game/layouts/look.h"
 #include "game/layouts/play_layout.h"
@@ -96,7 +96,7 @@ void Rails(Object& panel, QuizManager& quiz) {
   like.cornerRadius = kRailWidth / 2;
   quiz.textLike = &ButtonLabel(like);
   quiz.textLike->text = "♡";
-  quiz.textLike->style.size = 56;
+  quiz.textLike->style.size = look::large;
   like.AddOnClick(quiz, [&quiz] { quiz.OnLike(); });
   quiz.buttonLike = &like.GetObject();
 
