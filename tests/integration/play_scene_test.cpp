@@ -4,6 +4,8 @@
 // turn counter, chat bubbles and the drawer leaving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/frame/game.h"
 #include "game/match/room_property.h"
 #include "game/match/typed_props.h"
@@ -234,7 +236,10 @@ TEST_F(PlaySceneFlow, TheAfterTimeCountsDownFromEightOnceTheLimitIsPassed) {
 TEST_F(PlaySceneFlow, ALaggingTurnCounterIsResetOnceAndTheFrameDoesNothingElse) {
   MatchPeer& master = MasterPeerThenDevice();
   ASSERT_TRUE(Run([&] { return InState("ready"); })) << State();
-  int sentBefore = master.playerUpdates;
+  auto turnWrites = [&] {
+    return std::count(master.playerKeys.begin(), master.playerKeys.end(), std::to_string(DeviceActor()) + ":T");
+  };
+  auto writesBefore = turnWrites();
   // The master moves the turn on by hand; this device's own "T" now lags.
   int turn = RoomProperty::GetTurn(master.Room());
   ASSERT_TRUE(master.pun.SetRoomProperties({{RoomProperty::KeyTurn8, Value::Byte(turn + 1)}}));
@@ -243,10 +248,9 @@ TEST_F(PlaySceneFlow, ALaggingTurnCounterIsResetOnceAndTheFrameDoesNothingElse) 
   EXPECT_EQ(PlayerProperty::GetTurn(DevicePun().LocalPlayer()), turn + 1) << "reset in that frame";
   EXPECT_EQ(State(), "ready");
   Frames(5);  // before the echo: the device's own table already holds the new turn, so no second reset
-  ASSERT_TRUE(Pump([&] { return master.playerUpdates > sentBefore; }));
+  ASSERT_TRUE(Pump([&] { return turnWrites() > writesBefore; }));
   Frames(5);
-  int resets = master.playerUpdates - sentBefore;
-  EXPECT_EQ(resets, 1) << "the reset went out once, not every frame until its echo";
+  EXPECT_EQ(turnWrites() - writesBefore, 1) << "the reset went out once, not every frame until its echo";
 }
 
 TEST_F(PlaySceneFlow, EqualChatPhrasesInARowShowTwoBubbles) {

@@ -1,5 +1,8 @@
 #include "game/scenes/play_controllers.h"
 
+#include "game/drawing/draw_manager.h"
+#include "game/drawing/draw_tracer.h"
+#include "game/layouts/draw_panel_layout.h"
 #include "game/layouts/quiz_panel_layout.h"
 #include "game/quiz/quiz_fetcher.h"
 #include "game/quiz/quiz_manager.h"
@@ -9,6 +12,9 @@ namespace quibbo {
 
 TurnPanels PlayControllers::BuildPanels(engine::Object& canvas) {
   TurnPanels panels;
+  DrawPanelParts draw = BuildDrawPanel(canvas);
+  panels.drawManager = draw.drawManager;
+  panels.panelDraw = draw.panel;
   QuizPanelParts quiz = BuildQuizPanel(canvas, ScenePlay::chatListJp);
   panels.quizManager = quiz.quizManager;
   panels.panelQuiz = quiz.panel;
@@ -16,7 +22,7 @@ TurnPanels PlayControllers::BuildPanels(engine::Object& canvas) {
 }
 
 PlayControllers::PlayControllers(DrawManager* drawManager, QuizManager* quizManager)
-    : quiz_(quizManager), drawManager_(drawManager), quizManager_(quizManager) {}
+    : draw_(drawManager), quiz_(quizManager), drawManager_(drawManager), quizManager_(quizManager) {}
 
 engine::Behaviour* PlayControllers::Draw() const { return draw_.Get(); }
 engine::Behaviour* PlayControllers::Quiz() const { return quiz_.Get(); }
@@ -40,15 +46,17 @@ bool PlayControllers::QuizActive() const {
 }
 
 void PlayControllers::ShowResult(const std::string& text) {
+  if (DrawActive()) drawManager_->ShowResult(text);
   if (QuizActive()) quizManager_->ShowResult(text);
 }
 
 void PlayControllers::UploadDoodleArtist(std::function<void()> done) {
   if (QuizActive()) return quizManager_->UploadDoodleArtist(std::move(done));
+  if (DrawActive()) return drawManager_->UploadDoodleArtist(std::move(done));
   if (done) done();
 }
 
-bool PlayControllers::ReplayFinished() { return true; }
+bool PlayControllers::ReplayFinished() { return DrawTracer::IsFinished(); }
 
 bool PlayControllers::CreateSource(bool originalDoodles) { return QuizFetcher::Create(originalDoodles); }
 

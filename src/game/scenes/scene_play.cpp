@@ -205,7 +205,9 @@ void ScenePlay::SetStateMatching() {
 void ScenePlay::StateMatching() {
   switch (Game::mode) {
     case Game::Mode::FreeDraw:
+      // A solo drawing has no round and no other players to show.
       HideRound();
+      if (parts_.panelPlayers) parts_.panelPlayers->SetActive(false);
       SetStateReady();
       return;
     case Game::Mode::Online:
