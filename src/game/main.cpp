@@ -29,6 +29,8 @@
 #include "game/scenes/scene_play_builder.h"
 #include "game/scenes/scene_title_placeholder.h"
 #include "game/scenes/server_settings.h"
+#include "game/script/script_file.h"
+#include "game/script/script_runner.h"
 
 namespace {
 
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
   bool mute = false;
   std::string server = quibbo::ServerSettings::kDefaultUrl;
   std::string appId = quibbo::CurrentNcSettings().appId;
+  std::string scriptPath;
+  bool fast = false;
   std::string start;
   std::string name;
   std::string turnLog;
@@ -76,6 +80,10 @@ int main(int argc, char** argv) {
   app.add_option("--server", server, "where quibbo-server listens: room service, backend and configuration")
       ->capture_default_str();
   app.add_option("--app-id", appId, "application id the server expects")->capture_default_str();
+  app.add_option("--script", scriptPath,
+                 "play the input script FILE (JSON lines, docs/scripts.md); exit 3 when an action fails");
+  app.add_flag("--fast", fast,
+               "with --headless --script: do not pace frames to the wall clock (scripts that wait on no server)");
   app.add_option("--start", start, "enter a mode once the account is ready, as the title's buttons do")
       ->check(CLI::IsMember({"online", "draw", "quiz"}));
   app.add_option("--name", name, "with --start: save this as the player's name first");
@@ -98,6 +106,18 @@ int main(int argc, char** argv) {
   options.width = static_cast<int>(std::lround(engine::kDesignSize.x * windowScale));
   options.height = static_cast<int>(std::lround(engine::kDesignSize.y * windowScale));
 
+  std::vector<quibbo::script::ScriptAction> scriptActions;
+  if (!scriptPath.empty()) {
+    auto loaded = quibbo::script::LoadScriptFile(scriptPath);
+    if (!loaded) {
+      engine::LogError(loaded.Error());
+      return 2;
+    }
+    scriptActions = std::move(loaded).Value();
+    // A script waits on servers and other players in real time; its waits are counted in frames.
+    if (!fast) options.paceHeadless = true;
+  }
+
   engine::World world;
   world.RegisterScene("SceneTitle", quibbo::BuildSceneTitlePlaceholder);
   quibbo::RegisterScenePlay(world);
@@ -114,6 +134,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::InputSystem input(world);
+  std::unique_ptr<quibbo::script::ScriptRunner> script;
+  if (!scriptPath.empty()) {
+    script = std::make_unique<quibbo::script::ScriptRunner>(world, std::move(scriptActions),
+                                                           quibbo::script::MakeScenePlayView());
+  }
   // Headless runs draw only when a screenshot is asked for.
   std::unique_ptr<engine::RenderSystem> render;
   if (!options.headless || !screenshot.empty()) {
@@ -136,9 +161,10 @@ int main(int argc, char** argv) {
   loop.Run();
   engine::LogInfo("stopped after " + std::to_string(loop.FramesRun()) + " frames");
   engine::AudioDevice::Get().Close();
+  int scriptExit = script ? script->ExitCode() : 0;
   if (!screenshot.empty() && !render->ScreenshotWritten()) {
     engine::LogError("no screenshot: " + render->ScreenshotError());
     return 1;
   }
-  return 0;
+  return scriptExit;
 }

@@ -68,6 +68,9 @@ void DrawManager::Start() {
   if (freeDraw) {
     if (panel_.panelTheme) panel_.panelTheme->SetActive(false);
     if (panel_.panelPlayers) panel_.panelPlayers->SetActive(false);
+    // The players panel is the scene's; the name field takes its place.
+    PlaySceneLink* play = MatchScenes::play.Get();
+    if (play && play->UIPlayers() && play->UIPlayers()->Panel()) play->UIPlayers()->Panel()->SetActive(false);
     if (panel_.panelInput) panel_.panelInput->SetActive(true);
   }
   SetColorID(0);

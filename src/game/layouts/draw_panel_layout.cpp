@@ -77,6 +77,7 @@ void TopBar(Object& panelDraw, DrawManager::Panel& p) {
   p.textSec->style.outline = 3;
   p.textSec->style.outlineColor = {0.75f, 0.36f, 0.05f, 1};
   p.textSec->style.wrap = false;
+  p.textSec->style.shrinkToFit = true;  // three digits in free draw
 
   // Free draw: the drawing's name in kana and its publish button.
   Object& input = panelDraw.CreateChild("PanelInput");
@@ -84,7 +85,7 @@ void TopBar(Object& panelDraw, DrawManager::Panel& p) {
   auto& field = input.CreateChild("InputName").AddComponent<engine::UiInputField>();
   field.GetObject().SetLocalPosition({-105, 0, 0});
   field.size = {610, 104};
-  field.placeholder = "絵のなまえ（ひらがな・カタカナ）";
+  field.placeholder = "絵のなまえ（かな）";
   field.shadow = {14, {0, -6}, look::shadow};
   field.SetCharacterLimit(12);
   p.inputTheme = &field;
