@@ -135,6 +135,9 @@ TEST_F(PlaySceneFlow, EveryoneRightWithThreePlayersCelebratesOnce) {
     MasterSetsUpTurn(drawer, drawer.Actor());
     ASSERT_TRUE(Run([&] { return InState("quiz"); })) << State();
 
+    // The drawer finishes as the drawing controller does: the Terminate line, then "done",
+    // so this device's replay ends too.
+    PlayerProperty::SetLineData(drawer.pun, drawer.pun.LocalPlayer(), 0, {1023 << 10});
     PlayerProperty::SetFinish(drawer.pun, drawer.pun.LocalPlayer(), Finish::Finish);
     for (std::size_t i = 0; i < guessers.size(); ++i) {
       Finish f = i + 1 == guessers.size() ? c.lastGuesser : Finish::Right;
