@@ -321,6 +321,8 @@ void QuizManager::OnChat(int index) {
 
 void QuizManager::OnKick(int index) {
   if (index == kickOpen) {
+    // Over everything the scene shows, the players panel and the quit button included.
+    if (panelKick) panelKick->SetAsLastSibling();
     SetVisible(panelKick, true);
     Play(SE::Strike);
   } else if (index >= 1 && index <= 3) {
