@@ -21,6 +21,7 @@
 #include "game/match/turn_log.h"
 #include "game/scenes/scene_play.h"
 #include "game/scenes/scene_play_builder.h"
+#include "game/backend/nc_client.h"
 #include "game/backend/nc_host.h"
 #include "game/backend/panel_nc_host.h"
 #include "game/scenes/server_settings.h"
@@ -33,6 +34,7 @@ class PlaySceneTest : public MatchServerTest {
  protected:
   void SetUp() override {
     MatchServerTest::SetUp();
+    NcClient::Reset();  // the backend client's pump belongs to this test's world
     FbRemoteConfig::themeListJp.clear();
     for (int i = 0; i < 24; ++i) FbRemoteConfig::themeListJp.push_back("おだい" + std::to_string(i));
     FbRemoteConfig::adjectiveListJp = {"あかい", "おおきな", "ちいさな", "ねむい", "はやい", "あおい"};
@@ -50,6 +52,7 @@ class PlaySceneTest : public MatchServerTest {
     FbRemoteConfig::themeListJp.clear();
     FbRemoteConfig::adjectiveListJp.clear();
     TurnLog::SetPath("");
+    NcClient::Reset();
     MatchServerTest::TearDown();
   }
 

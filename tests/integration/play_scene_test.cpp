@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
+#include "game/canvas/draw_point_data.h"
 #include "game/frame/game.h"
 #include "game/match/room_property.h"
 #include "game/match/typed_props.h"
+#include "game/drawing/draw_tracer.h"
 #include "game/match/ui_players.h"
 #include "integration/play_scene_fixture.h"
 
@@ -135,9 +137,9 @@ TEST_F(PlaySceneFlow, EveryoneRightWithThreePlayersCelebratesOnce) {
     MasterSetsUpTurn(drawer, drawer.Actor());
     ASSERT_TRUE(Run([&] { return InState("quiz"); })) << State();
 
-    // The drawer finishes as the drawing controller does: the Terminate line, then "done",
-    // so this device's replay ends too.
-    PlayerProperty::SetLineData(drawer.pun, drawer.pun.LocalPlayer(), 0, {1023 << 10});
+    // The drawer's last line ends every guesser's replay.
+    PlayerProperty::SetLineData(drawer.pun, drawer.pun.LocalPlayer(), 0,
+                                {DrawPointData(0, CodeX::Terminate).GetData32()});
     PlayerProperty::SetFinish(drawer.pun, drawer.pun.LocalPlayer(), Finish::Finish);
     for (std::size_t i = 0; i < guessers.size(); ++i) {
       Finish f = i + 1 == guessers.size() ? c.lastGuesser : Finish::Right;
@@ -146,7 +148,7 @@ TEST_F(PlaySceneFlow, EveryoneRightWithThreePlayersCelebratesOnce) {
     // This device guesses right, as the guessing panel would report it.
     PlayerProperty::SetFinish(DevicePun(), DevicePun().LocalPlayer(), Finish::Right);
     ScenePlay::I()->SetStateNextTurn("", false);
-    ASSERT_TRUE(Run([&] { return RoomProperty::IsEveryoneFinished(DeviceRoom()); }));
+    ASSERT_TRUE(Run([&] { return RoomProperty::IsEveryoneFinished(DeviceRoom()) && DrawTracer::IsFinished(); }));
     Frames(3);
     EXPECT_EQ(CountObjects("ImageConfetti"), c.confetti);
     EXPECT_TRUE(ScenePlay::I()->flagTimeToFinish) << "the after-time starts once everyone has finished";
@@ -212,6 +214,17 @@ TEST_F(PlaySceneFlow, TheLoneMasterAlternatesRecordedQuizAndDrawing) {
     }
     EndCase();
   }
+}
+
+// With no recorded doodle left the lone master is not stuck asking for one: it draws.
+TEST_F(PlaySceneFlow, TheLoneMasterDrawsWhenNoRecordedDoodleIsLeft) {
+  // A signed-in player asks the backend, which holds no doodle yet.
+  bool signedUp = false;
+  NcClient::Get().SignUp("lone", "pw-lone", [&](const auto& error) { signedUp = !error; });
+  ASSERT_TRUE(Run([&] { return signedUp; }));
+  Device();
+  ASSERT_TRUE(Run([&] { return InState("draw"); })) << State();
+  EXPECT_EQ(ScenePlay::drawerPunID, DeviceActor());
 }
 
 TEST_F(PlaySceneFlow, TheAfterTimeCountsDownFromEightOnceTheLimitIsPassed) {

@@ -527,6 +527,11 @@ void ScenePlay::FinishTurnRecord() {
   PunClient* pun = Pun();
   if (!room || !pun) return;
   TurnRecord& r = TurnLog::current;
+  // The master may have changed hands during the turn: the line says who ended it.
+  r.master = IsMaster();
+  const net::rooms::Player& local = pun->LocalPlayer();
+  if (r.earned == 0) r.earned = PlayerProperty::GetEarned(local);
+  if (r.place == 0) r.place = RoomProperty::GetPlace(*room, local);
   for (const net::rooms::Player& player : room->players) {
     const net::rooms::Player& seen = pun->IsLocal(player) ? pun->LocalPlayer() : player;
     r.points[player.actorNumber] = PlayerProperty::GetPoint(seen);
