@@ -31,6 +31,7 @@ class PlayLeaveTest : public PlayFixture {
 TEST_F(PlayLeaveTest, TheDrawerLeavesMidTurnAndTheMatchGoesOn) {
   // Whoever draws leaves after one stroke; the guessers wait for the notice, then for the next turn.
   json drawerLeaves = json::array({{{"wait", 4}},
+                                   {{"tap", "PanelMessage"}},
                                    {{"drag", json::array({json::array({0.2, 0.2}), json::array({0.8, 0.8})})},
                                     {"seconds", 0.5}},
                                    {{"wait", 1}},
