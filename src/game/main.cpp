@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
   // A headless run (tests, bots) never starts a browser or a file manager.
   quibbo::DesktopOpener::SetLaunching(!options.headless);
   engine::LogInfo("data folder " + engine::DataDir());
-  if (std::string error = quibbo::ServerSettings::Apply(server, appId); !error.empty()) {
-    engine::LogError(error);
+  if (base::Status applied = quibbo::ServerSettings::Apply(server, appId); !applied) {
+    engine::LogError(applied.Error().message);
     return 2;
   }
   engine::LogInfo("server " + quibbo::ServerSettings::Url());
@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
   quibbo::RegisterServicePrefabs(world);
   quibbo::RegisterPanelPreviews(world);  // reached only by naming them, for screenshots
   engine::MainLoop loop(world, options);
-  if (std::string error = loop.Open(); !error.empty()) {
-    engine::LogError(error);
+  if (base::Status opened = loop.Open(); !opened) {
+    engine::LogError(opened.Error().message);
     return 1;
   }
   engine::InputSystem input(world);
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     renderOptions.screenshotFrame = options.maxFrames > 0 ? options.maxFrames : 1;
     auto created = engine::RenderSystem::Create(world, renderOptions);
     if (!created) {
-      engine::LogError("cannot draw: " + created.Error());
+      engine::LogError("cannot draw: " + created.Error().message);
       return 1;
     }
     render = std::move(created).Value();

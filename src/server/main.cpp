@@ -61,21 +61,21 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
   auto rooms = server::rooms::Register(router, roomSettings);
   auto config = server::config::Register(router, {options.remoteConfig, options.configFetchLimit,
                                                   std::chrono::seconds(options.configFetchWindowSeconds), {}});
-  if (!config.service) {
+  if (!config) {
     std::fprintf(stderr, "cannot load the remote configuration %s: %s\n", options.remoteConfig.c_str(),
-                 config.error.c_str());
+                 config.Error().message.c_str());
     return 1;
   }
 
   server::http::HttpServer httpServer(router, options.threads);
-  server::config::HangupReload configReload(httpServer.Io(), config.service);
+  server::config::HangupReload configReload(httpServer.Io(), *config);
   httpServer.OnStop([&configReload, rooms] {
     configReload.Cancel();
     rooms->Shutdown();
   });
-  std::string error = httpServer.Listen(options.listen);
-  if (!error.empty()) {
-    std::fprintf(stderr, "cannot listen on %s: %s\n", options.listen.c_str(), error.c_str());
+  base::Status listening = httpServer.Listen(options.listen);
+  if (!listening) {
+    std::fprintf(stderr, "cannot listen on %s: %s\n", options.listen.c_str(), listening.Error().message.c_str());
     return 1;
   }
   auto endpoint = httpServer.LocalEndpoint();

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "base/utf8.h"
 #include "net/rooms/wire_io.h"
 
 namespace net::rooms {
@@ -367,10 +368,10 @@ ErrorCode CheckTable(const Properties& table, const WireLimits& limits) {
   if (table.size() > limits.maxEntries) return ErrorCode::TooManyProperties;
   for (const auto& [key, value] : table) {
     if (key.empty() || key.size() > limits.maxKeyLength) return ErrorCode::KeyTooLong;
-    if (!IsValidUtf8(key)) return ErrorCode::BadMessage;
+    if (!base::IsValidUtf8(key)) return ErrorCode::BadMessage;
     if (const std::string* s = value.AsString()) {
       if (s->size() > limits.maxStringLength) return ErrorCode::StringTooLong;
-      if (!IsValidUtf8(*s)) return ErrorCode::BadMessage;
+      if (!base::IsValidUtf8(*s)) return ErrorCode::BadMessage;
     }
     if (value.AsBytes() && value.AsBytes()->size() > limits.maxArrayLength) return ErrorCode::ArrayTooLong;
     if (value.AsInts() && value.AsInts()->size() > limits.maxArrayLength) return ErrorCode::ArrayTooLong;

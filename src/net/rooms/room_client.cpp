@@ -1,5 +1,6 @@
 #include "net/rooms/room_client.h"
 
+#include "base/utf8.h"
 #include "net/rooms/codec.h"
 #include "net/rooms/wire_io.h"
 
@@ -10,7 +11,7 @@ namespace {
 constexpr const char* kOfflineRoomName = "offline";
 
 bool NameFits(const std::string& name) {
-  return name.size() <= WireLimits::FormatMaximum().maxNameLength && IsValidUtf8(name);
+  return name.size() <= WireLimits::FormatMaximum().maxNameLength && base::IsValidUtf8(name);
 }
 
 }  // namespace

@@ -45,12 +45,12 @@ ConfigStore::Stamp ConfigStore::ReadStamp() const {
           static_cast<long long>(st.st_size)};
 }
 
-std::string ConfigStore::Load() {
+base::Status ConfigStore::Load() {
   std::lock_guard lock(mutex_);
   return LoadLocked(ReadStamp());
 }
 
-std::string ConfigStore::LoadLocked(const Stamp& stamp) {
+base::Status ConfigStore::LoadLocked(const Stamp& stamp) {
   tried_ = stamp;
   std::string error;
   auto content = ReadWhole(path_);
@@ -64,23 +64,23 @@ std::string ConfigStore::LoadLocked(const Stamp& stamp) {
   if (!error.empty()) {
     log_(LogLevel::Error, "remote configuration " + path_ + " refused: " + error +
          (current_ ? "; still serving the last good values" : ""));
-    return error;
+    return base::Fail(error);
   }
   auto next = std::make_shared<Snapshot>();
   next->etag = ContentTag(*content);
-  if (current_ && current_->etag == next->etag) return "";
+  if (current_ && current_->etag == next->etag) return base::OkStatus();
   next->values = std::move(parsed.values);
   next->body = net::remote_config::EncodeFetchBody(next->values, next->etag);
   log_(LogLevel::Info, "remote configuration " + path_ + " loaded: " + std::to_string(next->values.size()) +
        " keys, ETag " + next->etag);
   current_ = std::move(next);
-  return "";
+  return base::OkStatus();
 }
 
 std::shared_ptr<const Snapshot> ConfigStore::Current() {
   std::lock_guard lock(mutex_);
   Stamp stamp = ReadStamp();
-  if (reloadRequested_.exchange(false) || !(stamp == tried_)) LoadLocked(stamp);
+  if (reloadRequested_.exchange(false) || !(stamp == tried_)) (void)LoadLocked(stamp);  // a refused file was logged; the last good values stay
   return current_;
 }
 

@@ -1,9 +1,9 @@
-#include "engine/log.h"
+#include "base/log.h"
 
 #include <cstdio>
 #include <mutex>
 
-namespace engine {
+namespace base {
 namespace {
 
 std::mutex& LogMutex() {
@@ -48,4 +48,4 @@ void SetLogSink(LogSink sink) {
   Sink() = std::move(sink);
 }
 
-}  // namespace engine
+}  // namespace base
