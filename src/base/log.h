@@ -20,6 +20,9 @@ inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
 inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
 
 void SetDebugLogging(bool on);
+// Prefixes each printed line with its UTC time to the millisecond (the server's
+// lines are read later, beside other logs). Off by default.
+void SetLogTimestamps(bool on);
 
 // A sink receives every line (debug lines too, whether or not they are printed).
 // An empty sink restores the default, which prints to standard error.

@@ -99,6 +99,7 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
 }  // namespace
 
 int main(int argc, char** argv) {
+  base::SetLogTimestamps(true);
   server::ServerOptions options;
   options.dataDir = base::UserDataDir("quibbo-server");
   options.remoteConfig = base::FindShippedFile("remote-config.json");
