@@ -52,24 +52,19 @@ base::Status ConfigStore::Load() {
 
 base::Status ConfigStore::LoadLocked(const Stamp& stamp) {
   tried_ = stamp;
-  std::string error;
   auto content = ReadWhole(path_);
-  net::remote_config::ParseResult parsed;
-  if (!content) {
-    error = "cannot read the file";
-  } else {
-    parsed = net::remote_config::ParseConfigDocument(*content);
-    error = parsed.error;
-  }
-  if (!error.empty()) {
+  base::Result<net::remote_config::ConfigValues> parsed =
+      content ? net::remote_config::ParseConfigDocument(*content) : base::Fail(base::kIoError, "cannot read the file");
+  if (!parsed) {
+    const std::string& error = parsed.Error().message;
     log_(LogLevel::Error, "remote configuration " + path_ + " refused: " + error +
          (current_ ? "; still serving the last good values" : ""));
-    return base::Fail(error);
+    return parsed.Error();
   }
   auto next = std::make_shared<Snapshot>();
   next->etag = ContentTag(*content);
   if (current_ && current_->etag == next->etag) return base::OkStatus();
-  next->values = std::move(parsed.values);
+  next->values = std::move(parsed).Value();
   next->body = net::remote_config::EncodeFetchBody(next->values, next->etag);
   log_(LogLevel::Info, "remote configuration " + path_ + " loaded: " + std::to_string(next->values.size()) +
        " keys, ETag " + next->etag);

@@ -38,10 +38,10 @@ ConfigLists LoadLists(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   auto parsed = net::remote_config::ParseConfigDocument(bytes.str());
-  if (!parsed.error.empty()) throw CommandFailure(path + ": " + parsed.error);
+  if (!parsed) throw CommandFailure(path + ": " + parsed.Error().message);
   auto value = [&](const char* key) {
-    auto it = parsed.values.find(key);
-    return it == parsed.values.end() ? net::remote_config::ConfigValue() : it->second;
+    auto it = parsed->find(key);
+    return it == parsed->end() ? net::remote_config::ConfigValue() : it->second;
   };
   // The same conversions as the game's accessors.
   return {FbRemoteConfig::Csv2Array(value("ThemeList").AsString()),
