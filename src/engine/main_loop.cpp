@@ -19,7 +19,8 @@ MainLoop::~MainLoop() {
 base::Status MainLoop::Open() {
   // Headless needs only the event queue (tests may push events into it).
   sdlFlags_ = options_.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-  if (SDL_InitSubSystem(sdlFlags_) != 0) return base::Fail(std::string("cannot start SDL: ") + SDL_GetError());
+  if (SDL_InitSubSystem(sdlFlags_) != 0)
+    return base::Fail(std::string("cannot start SDL: ") + SDL_GetError());
   opened_ = true;
   world_.Screen() = {nullptr, options_.width, options_.height};
   if (!options_.headless) {

@@ -39,7 +39,9 @@ int Usage(const std::string& message) {
 // CLI11's own check names the largest double as the upper bound; this one says what is wrong.
 CLI::Validator NotNegative() {
   return CLI::Validator(
-      [](const std::string& text) { return text.rfind('-', 0) == 0 ? std::string("must not be negative") : ""; },
+      [](const std::string& text) {
+        return text.rfind('-', 0) == 0 ? std::string("must not be negative") : "";
+      },
       "N >= 0");
 }
 

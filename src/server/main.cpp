@@ -84,7 +84,8 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
   });
   base::Status listening = httpServer.Listen(options.listen);
   if (!listening) {
-    std::fprintf(stderr, "cannot listen on %s: %s\n", options.listen.c_str(), listening.Error().message.c_str());
+    std::fprintf(stderr, "cannot listen on %s: %s\n", options.listen.c_str(),
+                 listening.Error().message.c_str());
     return 1;
   }
   auto endpoint = httpServer.LocalEndpoint();

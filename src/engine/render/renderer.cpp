@@ -36,7 +36,8 @@ SDL_Texture* MakeMask(SDL_Renderer* renderer, Profile profile) {
 
 }  // namespace
 
-base::Result<std::unique_ptr<Renderer>> Renderer::Create(SDL_Window* window, int width, int height, bool software) {
+base::Result<std::unique_ptr<Renderer>> Renderer::Create(SDL_Window* window, int width, int height,
+                                                         bool software) {
   std::unique_ptr<Renderer> r(new Renderer());
   if (window) {
     if (!software) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

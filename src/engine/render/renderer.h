@@ -39,7 +39,8 @@ struct Vertex2D {
 class Renderer {
  public:
   // `window` may be null (headless); then width x height pixels offscreen.
-  static base::Result<std::unique_ptr<Renderer>> Create(SDL_Window* window, int width, int height, bool software);
+  static base::Result<std::unique_ptr<Renderer>> Create(SDL_Window* window, int width, int height,
+                                                        bool software);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

@@ -113,7 +113,8 @@ bool SaveDataBase::Save() const {
   auto bytes = EncodeSaveFile(saveDictionary_);
   base::Status written = bytes ? base::WriteFileAtomic(FullPath(), *bytes) : base::Fail("encryption failed");
   if (!written) {
-    engine::LogError("cannot save " + FullPath() + ": " + written.Error().message + " (changes kept in memory)");
+    engine::LogError("cannot save " + FullPath() + ": " + written.Error().message +
+                     " (changes kept in memory)");
     return false;
   }
   return true;

@@ -131,7 +131,8 @@ base::Result<ConfigValues> ParseConfigDocument(std::string_view text) {
   } catch (const json::exception& e) {
     return base::Fail(base::kInvalidArgument, e.what());
   }
-  if (!doc.is_object()) return base::Fail(base::kInvalidArgument, "the document is not a JSON object of keys");
+  if (!doc.is_object())
+    return base::Fail(base::kInvalidArgument, "the document is not a JSON object of keys");
   ConfigValues values;
   for (const auto& [key, member] : doc.items()) {
     auto value = FromJson(member);

@@ -143,7 +143,8 @@ class FieldReader {
   void Text(const char* field, std::string& s) { s = r_.String(field, limits_.maxStringLength); }
   void Actor(const char* field, std::int32_t& actor) {
     actor = r_.I32();
-    if (!r_.Failed() && actor < 1) r_.Fail(ErrorCode::BadMessage, std::string(field) + ": actor must be >= 1");
+    if (!r_.Failed() && actor < 1)
+      r_.Fail(ErrorCode::BadMessage, std::string(field) + ": actor must be >= 1");
   }
   void Key(std::string& key) { key = r_.Key(limits_.maxKeyLength); }
   void Table(Properties& table, bool allowNull) { table = GetTable(r_, limits_, allowNull); }
@@ -184,7 +185,8 @@ std::string Encode(const Message& message) {
   FieldWriter writer(w);
   // The writer only reads the fields; the lists take them by reference so
   // that one declaration serves both directions.
-  std::visit([&writer](const auto& m) { Fields(writer, const_cast<std::decay_t<decltype(m)>&>(m)); }, message);
+  std::visit([&writer](const auto& m) { Fields(writer, const_cast<std::decay_t<decltype(m)>&>(m)); },
+             message);
   return w.Take();
 }
 

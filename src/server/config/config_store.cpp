@@ -54,7 +54,8 @@ base::Status ConfigStore::LoadLocked(const Stamp& stamp) {
   tried_ = stamp;
   auto content = ReadWhole(path_);
   base::Result<net::remote_config::ConfigValues> parsed =
-      content ? net::remote_config::ParseConfigDocument(*content) : base::Fail(base::kIoError, "cannot read the file");
+      content ? net::remote_config::ParseConfigDocument(*content)
+              : base::Fail(base::kIoError, "cannot read the file");
   if (!parsed) {
     const std::string& error = parsed.Error().message;
     log_(LogLevel::Error, "remote configuration " + path_ + " refused: " + error +
@@ -75,7 +76,8 @@ base::Status ConfigStore::LoadLocked(const Stamp& stamp) {
 std::shared_ptr<const Snapshot> ConfigStore::Current() {
   std::lock_guard lock(mutex_);
   Stamp stamp = ReadStamp();
-  if (reloadRequested_.exchange(false) || !(stamp == tried_)) (void)LoadLocked(stamp);  // a refused file was logged; the last good values stay
+  if (reloadRequested_.exchange(false) || !(stamp == tried_))
+    (void)LoadLocked(stamp);  // a refused file was logged; the last good values stay
   return current_;
 }
 

@@ -13,7 +13,8 @@ using tcp = asio::ip::tcp;
 
 base::Result<tcp::endpoint> ParseHostPort(const std::string& text) {
   auto colon = text.rfind(':');
-  if (colon == std::string::npos) return base::Fail(base::kInvalidArgument, "expected HOST:PORT, got '" + text + "'");
+  if (colon == std::string::npos)
+    return base::Fail(base::kInvalidArgument, "expected HOST:PORT, got '" + text + "'");
   std::string host = text.substr(0, colon);
   std::string port = text.substr(colon + 1);
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
