@@ -18,15 +18,26 @@
 #include "engine/render/render_system.h"
 #include "engine/world.h"
 #include "game/backend/nc_settings.h"
+#include "game/backend/panel_nc_host.h"
+#include "game/device/desktop_opener.h"
 #include "game/layouts/panel_previews.h"
 #include "game/layouts/service_prefabs.h"
 #include "game/layouts/widget_prefabs.h"
+#include "game/match/match_host_services.h"
+#include "game/panels/panel_fb_host.h"
 #include "game/scenes/scene_gallery.h"
 #include "game/scenes/scene_title_placeholder.h"
 #include "game/scenes/server_settings.h"
-#include "game/services/desktop_opener.h"
 
 namespace {
+
+// The modules reach the panels, sounds and records above them through these;
+// the program chooses the real ones.
+void InstallGameHosts() {
+  quibbo::FbHostSlot::Install(std::make_shared<quibbo::PanelFbHost>());
+  quibbo::NcHostSlot::Install(std::make_shared<quibbo::PanelNcHost>());
+  quibbo::MatchHostSlot::Install(std::make_shared<quibbo::ServicesMatchHost>());
+}
 
 // A bad command line, as quibbo-tool answers one: one line and this status.
 constexpr int kUsageExit = 2;
@@ -107,6 +118,7 @@ int main(int argc, char** argv) {
   if (options.headless && !screenshot.empty() && options.maxFrames == 0) {
     return Usage("--screenshot with --headless needs --frames N");
   }
+  InstallGameHosts();
 
   engine::Device().dataDir = dataDir;
   engine::Device().appVersion = QUIBBO_VERSION;

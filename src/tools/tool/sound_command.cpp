@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/wav_file.h"
 #include "base/file_util.h"
-#include "game/services/sound_synthesis.h"
+#include "engine/audio/wav_file.h"
+#include "game/sound/sound_synthesis.h"
 #include "tools/tool/tool_command.h"
 
 namespace quibbo {
