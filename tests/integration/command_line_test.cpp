@@ -130,6 +130,10 @@ TEST(CommandLine, ShippedConfigurationIsFoundFromTheProgram) {
 TEST(CommandLine, SoundDriverLinesStayOutOfTheGameOutput) {
   TempDir dir;
   ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+  // The offscreen driver's graphics libraries keep allocations until the process ends; in the sanitizer
+  // build that would fail the run for something this test is not about.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ScopedEnv leaks("ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0");
   ProgramResult r = RunProgram(QUIBBO_BIN, {"--frames", "2", "--software", "--mute", "--data-dir", dir.Path(),
                                             "--server", "http://127.0.0.1:1"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
