@@ -17,8 +17,8 @@
 #include "engine/ui/ui_canvas.h"
 #include "game/canvas/canvas_textures.h"
 #include "game/canvas/draw_canvas_size.h"
-#include "game/drawing/draw_tracer.h"
 #include "game/canvas/stroke_arrays.h"
+#include "game/drawing/draw_tracer.h"
 #include "game/frame/game.h"
 #include "game/layouts/draw_panel_layout.h"
 #include "game/layouts/ui_builders.h"
@@ -34,7 +34,9 @@ namespace {
 constexpr std::int64_t kFinger = 0x5C42;
 
 // A point on a circle inside the canvas, in canvas rates.
-engine::Vec2 Around(float t) { return {0.5f + 0.38f * std::cos(t), 0.5f + 0.38f * std::sin(t)}; }
+engine::Vec2 Around(float t) {
+  return {0.5f + 0.38f * std::cos(t), 0.5f + 0.38f * std::sin(t)};
+}
 
 // A headless game at width x 1.556 width, in an offline room; with SDL's
 // software renderer drawing every frame when `draw` (else game code only).
@@ -48,11 +50,11 @@ struct Headless {
     world.RegisterScene("ScenePlay", std::move(scene));
     RegisterWidgetPrefabs(world);
     loop = std::make_unique<engine::MainLoop>(world, options);
-    if (std::string error = loop->Open(); !error.empty()) return error;
+    if (base::Status opened = loop->Open(); !opened) return opened.Error().message;
     input = std::make_unique<engine::InputSystem>(world);
     if (draw) {
       auto created = engine::RenderSystem::Create(world, {});
-      if (!created) return created.Error();
+      if (!created) return created.Error().message;
       render = std::move(created).Value();
     }
     OnlineManager::Create(world).ConnectOffline();
@@ -120,7 +122,11 @@ void BM_PlayFrameDrawingLargestPen(benchmark::State& state) {
   Game::mode = Game::Mode::None;
 }
 // Args: screen width (450: the game's default window), render (1) or game code only (0).
-BENCHMARK(BM_PlayFrameDrawingLargestPen)->Args({450, 1})->Args({900, 1})->Args({450, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFrameDrawingLargestPen)
+    ->Args({450, 1})
+    ->Args({900, 1})
+    ->Args({450, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // A drawing as the drawer's controller records it: strokes of `points`
 // points one frame apart at the largest pen, one every `everySec` seconds.
@@ -134,7 +140,8 @@ Drawing RecordedDrawing(float seconds, float everySec, int points) {
       if (line.size() > 50) {
         DrawLineData::AddLastPoint(line, Around(t + 0.19f * k), start + k / 60.0f);
         d.push_back(line);
-        line = DrawLineData::Create(static_cast<int>(start) % 13, 2, Around(t + 0.19f * k), start + k / 60.0f);
+        line =
+            DrawLineData::Create(static_cast<int>(start) % 13, 2, Around(t + 0.19f * k), start + k / 60.0f);
       }
     }
     DrawLineData::AddLastPoint(line, Around(t + 0.19f * points), start + points / 60.0f);
@@ -174,7 +181,11 @@ void BM_PlayFrameLiveReplay(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(tracer->dpdListList()->size());
   Game::mode = Game::Mode::None;
 }
-BENCHMARK(BM_PlayFrameLiveReplay)->Args({450, 1})->Args({900, 1})->Args({450, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFrameLiveReplay)
+    ->Args({450, 1})
+    ->Args({900, 1})
+    ->Args({450, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // Bytes a drawer sends per stroke point: each line is one SetPlayerProps
 // message ("c" and "a" + index, as PlayerProperty.SetLineData sends it) in a
@@ -188,8 +199,10 @@ void BM_WireBytesPerStrokePoint(benchmark::State& state) {
     for (std::size_t n = 0; n < drawing.size(); ++n) {
       net::rooms::SetPlayerProps message;
       message.actor = 1;
-      message.changes[PlayerProperty::KeyLineCount16] = net::rooms::Value::Short(static_cast<std::int16_t>(n + 1));
-      message.changes[PlayerProperty::LineKey(static_cast<int>(n))] = net::rooms::Value::Ints(EncodeLine(drawing[n]));
+      message.changes[PlayerProperty::KeyLineCount16] =
+          net::rooms::Value::Short(static_cast<std::int16_t>(n + 1));
+      message.changes[PlayerProperty::LineKey(static_cast<int>(n))] =
+          net::rooms::Value::Ints(EncodeLine(drawing[n]));
       const std::size_t payload = net::rooms::Encode(net::rooms::Message(message)).size();
       const std::size_t frameHeader = (payload < 126 ? 2 : payload < 65536 ? 4 : 10) + 4;  // + mask key
       bytes += static_cast<double>(payload + frameHeader);
@@ -199,7 +212,7 @@ void BM_WireBytesPerStrokePoint(benchmark::State& state) {
   }
   state.counters["bytes/point"] = bytes / points;
   state.counters["bytes/point_with_tcp"] = (bytes + 40 * messages) / points;
-  state.counters["words/line"] = points / messages;
+  state.counters["points/line"] = points / messages;
 }
 BENCHMARK(BM_WireBytesPerStrokePoint)->Iterations(1);
 

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -53,35 +55,116 @@ const std::string& FontLibrary::FontFile() {
   if (path_.empty() && !searched_) {
     searched_ = true;
     path_ = FindFontFile();
-    if (path_.empty()) LogError("no Japanese font found (install fonts-motoya-l-maruberi or fonts-ipafont-gothic)");
+    if (path_.empty())
+      LogError("no Japanese font found (install fonts-motoya-l-maruberi or fonts-ipafont-gothic)");
   }
   return path_;
 }
 
-TTF_Font* FontLibrary::Font(int pixelSize) {
+TTF_Font* FontLibrary::Open(const std::string& path, int pixelSize, int slot) {
   pixelSize = std::max(pixelSize, 1);
-  auto key = std::pair{pixelSize, 0};
+  auto key = std::pair{pixelSize, slot};
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     LogError(std::string("fonts: ") + TTF_GetError());
     return nullptr;
   }
-  TTF_Font* font = FontFile().empty() ? nullptr : TTF_OpenFont(FontFile().c_str(), pixelSize);
-  if (!font && !FontFile().empty()) LogError("cannot open font " + FontFile() + ": " + TTF_GetError());
+  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+  if (!font && !path.empty()) LogError("cannot open font " + path + ": " + TTF_GetError());
   if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   fonts_[key] = font;
   return font;
 }
 
-float FontLibrary::Measure(std::string_view text, int pixelSize) {
-  TTF_Font* font = Font(pixelSize);
-  if (!font || text.empty()) return 0;
-  int w = 0, h = 0;
-  TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h);
-  return static_cast<float>(w);
+TTF_Font* FontLibrary::Font(int pixelSize) {
+  return Open(FontFile(), pixelSize, 0);
 }
 
-FontLibrary::Line FontLibrary::Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline) {
+TTF_Font* FontLibrary::FallbackFont(int pixelSize) {
+  if (!fallbackSearched_) {
+    fallbackSearched_ = true;
+    for (const char* family : {"IPAGothic", "IPAPGothic"}) {
+      fallbackPath_ = Match(family);
+      if (!fallbackPath_.empty()) break;
+    }
+    FcFini();
+    if (fallbackPath_ == FontFile()) fallbackPath_.clear();
+  }
+  return fallbackPath_.empty() ? nullptr : Open(fallbackPath_, pixelSize, 1);
+}
+
+std::vector<FontLibrary::Run> FontLibrary::Runs(std::string_view text, int pixelSize) {
+  TTF_Font* font = Font(pixelSize);
+  std::vector<Run> runs;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // One UTF-8 character; a malformed byte stands alone and goes to the game's font.
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    length = std::min(length, text.size() - i);
+    Uint32 code = length == 1 ? lead : lead & (0xFF >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k)
+      code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    TTF_Font* use = font;
+    if (font && code > 0x7F && !TTF_GlyphIsProvided32(font, code)) {
+      TTF_Font* fallback = FallbackFont(pixelSize);
+      if (fallback && TTF_GlyphIsProvided32(fallback, code)) use = fallback;
+    }
+    if (runs.empty() || runs.back().font != use) runs.push_back({"", use});
+    runs.back().text.append(text.substr(i, length));
+    i += length;
+  }
+  return runs;
+}
+
+float FontLibrary::Measure(std::string_view text, int pixelSize) {
+  float width = 0;
+  for (const Run& run : Runs(text, pixelSize)) {
+    int w = 0, h = 0;
+    if (run.font) TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
+    width += static_cast<float>(w);
+  }
+  return width;
+}
+
+SDL_Surface* FontLibrary::RenderSurface(const std::string& text, int pixelSize, int outline) {
+  if (text.empty()) return nullptr;
+  std::vector<Run> runs = Runs(text, pixelSize);
+  std::vector<SDL_Surface*> pieces;
+  int width = 0, ascent = 0, descent = 0;
+  for (const Run& run : runs) {
+    if (!run.font) continue;
+    TTF_SetFontOutline(run.font, outline);
+    SDL_Surface* piece = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_SetFontOutline(run.font, 0);
+    if (!piece) continue;
+    pieces.push_back(piece);
+    width += piece->w;
+    ascent = std::max(ascent, TTF_FontAscent(run.font));
+    descent = std::max(descent, piece->h - TTF_FontAscent(run.font));
+  }
+  if (pieces.size() <= 1) return pieces.empty() ? nullptr : pieces.front();
+  // The pieces side by side on one baseline.
+  SDL_Surface* line =
+      SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888);
+  int x = 0;
+  std::size_t p = 0;
+  for (const Run& run : runs) {
+    if (!run.font || p >= pieces.size()) continue;
+    SDL_Surface* piece = pieces[p++];
+    if (line) {
+      SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+      SDL_Rect at{x, ascent - TTF_FontAscent(run.font), piece->w, piece->h};
+      SDL_BlitSurface(piece, nullptr, line, &at);
+    }
+    x += piece->w;
+    SDL_FreeSurface(piece);
+  }
+  return line;
+}
+
+FontLibrary::Line FontLibrary::Render(SDL_Renderer* renderer, const std::string& text, int pixelSize,
+                                      int outline) {
   if (renderer != renderer_) {
     for (auto& [key, entry] : lines_) SDL_DestroyTexture(entry.line.texture);
     lines_.clear();
@@ -93,20 +176,14 @@ FontLibrary::Line FontLibrary::Render(SDL_Renderer* renderer, const std::string&
     return it->second.line;
   }
   Line line;
-  TTF_Font* font = Font(pixelSize);
-  if (font && !text.empty()) {
-    TTF_SetFontOutline(font, outline);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    TTF_SetFontOutline(font, 0);
-    if (surface) {
-      line.texture = SDL_CreateTextureFromSurface(renderer, surface);
-      line.width = surface->w;
-      line.height = surface->h;
-      SDL_FreeSurface(surface);
-      if (line.texture) {
-        SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
-      }
+  if (SDL_Surface* surface = RenderSurface(text, pixelSize, outline)) {
+    line.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    line.width = surface->w;
+    line.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (line.texture) {
+      SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
     }
   }
   lines_[key] = {line, true};

@@ -1,7 +1,9 @@
 // The game's fonts: the rounded Japanese font found through fontconfig
 // (Motoya L Maruberi, IPA Gothic as the fallback) or a path set at start,
 // opened once per pixel size, and a cache of rendered text lines as white
-// textures (tinted when drawn), dropped when not drawn for a while.
+// textures (tinted when drawn), dropped when not drawn for a while. A
+// character the game's font lacks (the rounded font has no "♥") is drawn
+// from IPA Gothic when that has it, in the same line.
 // Main thread only.
 #pragma once
 
@@ -11,6 +13,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/render/vector_math.h"
 
@@ -30,6 +33,8 @@ class FontLibrary {
   const std::string& FontFile();
 
   TTF_Font* Font(int pixelSize);
+  // The font for the characters the game's font lacks, or null when none is installed.
+  TTF_Font* FallbackFont(int pixelSize);
   // Width in pixels of `text` at `pixelSize`.
   float Measure(std::string_view text, int pixelSize);
 
@@ -47,8 +52,20 @@ class FontLibrary {
     Line line;
     bool used = true;
   };
+  // Pieces of a line that one font draws: the fallback's where the game's font lacks a glyph.
+  struct Run {
+    std::string text;
+    TTF_Font* font;
+  };
+  std::vector<Run> Runs(std::string_view text, int pixelSize);
+  TTF_Font* Open(const std::string& path, int pixelSize, int slot);
+  // The line as one white surface (the caller frees it), or null.
+  SDL_Surface* RenderSurface(const std::string& text, int pixelSize, int outline);
+
   std::string path_;
+  std::string fallbackPath_;
   bool searched_ = false;
+  bool fallbackSearched_ = false;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;
   std::map<std::tuple<std::string, int, int>, Entry> lines_;
   SDL_Renderer* renderer_ = nullptr;

@@ -8,8 +8,8 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
-#include "game/canvas/drawing_canvas_view.h"
 #include "game/canvas/draw_canvas_size.h"
+#include "game/canvas/drawing_canvas_view.h"
 #include "game/drawing/draw_tracer.h"
 #include "game/layouts/look.h"
 #include "game/layouts/play_layout.h"
@@ -96,7 +96,7 @@ void Rails(Object& panel, QuizManager& quiz) {
   like.cornerRadius = kRailWidth / 2;
   quiz.textLike = &ButtonLabel(like);
   quiz.textLike->text = "♡";
-  quiz.textLike->style.size = 56;
+  quiz.textLike->style.size = look::large;
   like.AddOnClick(quiz, [&quiz] { quiz.OnLike(); });
   quiz.buttonLike = &like.GetObject();
 
@@ -173,9 +173,11 @@ void ResultOverlay(Object& panel, QuizManager& quiz) {
   quiz.panelResult->SetActive(false);
 }
 
-// The report's reasons over everything; the dim takes every touch until it closes.
-void KickOverlay(Object& panel, QuizManager& quiz) {
-  auto& dim = ui::Shape(panel, "PanelKick", {0, 0}, engine::kDesignSize, kDim, 0);
+// The report's reasons over everything; the dim takes every touch until it
+// closes. It lies beside the panel, under the Canvas, so that it can be
+// brought over the play scene's own pieces when it opens.
+void KickOverlay(Object& canvas, QuizManager& quiz) {
+  auto& dim = ui::Shape(canvas, "PanelKick", {0, 0}, engine::kDesignSize, kDim, 0);
   Object& card = ui::Card(dim.GetObject(), "Card", {0, 40}, {720, 700}).GetObject();
   ui::Label(card, "TextTitle", {0, 272}, {660, 70}, "この絵をつうほうする", look::body, look::ink);
   ui::Label(card, "TextHint", {0, 210}, {660, 46}, "りゆうをえらんでね", look::small, look::muted);
@@ -205,7 +207,7 @@ QuizPanelParts BuildQuizPanel(Object& canvas, std::span<const std::string_view> 
   Chats(panel, quiz, chatList);
   ResultOverlay(panel, quiz);
   IntroOverlay(panel, quiz);
-  KickOverlay(panel, quiz);
+  KickOverlay(canvas, quiz);
   panel.SetActive(false);
   return parts;
 }

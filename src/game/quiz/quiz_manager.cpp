@@ -93,8 +93,8 @@ void QuizManager::Start() {
 
 void QuizManager::SetupLetters() {
   for (int k = 0; k < answerCount; ++k) SetText(textAnswers[k], TurnState::answers[k]);
-  // Every device shows the same four answers in its own order; the draws come
-  // after the turn's derivation, so they do not disturb it.
+  // The shared generator has been stirred differently on every device since
+  // the turn's derivation, so each shows the four answers in an order of its own.
   for (int i = 0; i < answerCount; ++i) {
     int j = Rand::I(0, answerCount);
     if (textAnswers[i] && textAnswers[j]) std::swap(textAnswers[i]->text, textAnswers[j]->text);
@@ -321,6 +321,8 @@ void QuizManager::OnChat(int index) {
 
 void QuizManager::OnKick(int index) {
   if (index == kickOpen) {
+    // Over everything the scene shows, the players panel and the quit button included.
+    if (panelKick) panelKick->SetAsLastSibling();
     SetVisible(panelKick, true);
     Play(SE::Strike);
   } else if (index >= 1 && index <= 3) {

@@ -38,6 +38,8 @@ std::vector<Vec2> Circle(Vec2 centre, Vec2 radius, float from, float to, int ste
   return points;
 }
 
+enum class QuizPreviewMoment { Guessing, Result, Report };
+
 // A cat's face, half drawn: what a guesser sees a few seconds into a turn.
 std::vector<Stroke> CatStrokes() {
   constexpr float pi = 3.14159265f;
@@ -71,7 +73,7 @@ void DrawStrokes(SimpleDrawingTool& tool, const std::vector<Stroke>& strokes) {
 // Fills the panel as a running turn would, one frame after it started.
 class QuizPreview : public engine::Behaviour {
  public:
-  QuizPreview(QuizPanelParts parts, bool result) : parts_(parts), result_(result) {}
+  QuizPreview(QuizPanelParts parts, QuizPreviewMoment moment) : parts_(parts), moment_(moment) {}
 
  protected:
   void Update() override {
@@ -83,15 +85,17 @@ class QuizPreview : public engine::Behaviour {
     quiz.textSec->text = "42";
     quiz.buttonKick->SetActive(true);
     quiz.buttonLike->SetActive(true);
-    if (result_) {
+    if (moment_ == QuizPreviewMoment::Result) {
       quiz.OnAnswers(quiz.CorrectAnswerIndex());
       quiz.ShowResult("せいかい！");
+    } else if (moment_ == QuizPreviewMoment::Report) {
+      quiz.OnKick(QuizManager::kickOpen);
     }
   }
 
  private:
   QuizPanelParts parts_;
-  bool result_;
+  QuizPreviewMoment moment_;
   int frames_ = 0;
 };
 
@@ -117,23 +121,24 @@ void PlayPieces(engine::Object& canvas) {
   hud.textRound->text = "3/8";
 }
 
-void Preview(engine::World& world, const char* name, bool result) {
-  world.RegisterScene(name, [result](engine::World& w) {
+void Preview(engine::World& world, const char* name, QuizPreviewMoment moment) {
+  world.RegisterScene(name, [moment](engine::World& w) {
     Background(w);
     TurnState::answers = {"ねこ", "ふわふわのいぬ", "かいじゅう", "おおきなハンバーガー"};
     engine::Object& canvas = engine::UiCanvas::Ensure(w).GetObject();
     QuizPanelParts parts = BuildQuizPanel(canvas, ScenePlay::chatListJp);
     PlayPieces(canvas);
     parts.panel->SetActive(true);
-    w.CreateObject("QuizPreview").AddComponent<QuizPreview>(parts, result);
+    w.CreateObject("QuizPreview").AddComponent<QuizPreview>(parts, moment);
   });
 }
 
 }  // namespace
 
 void RegisterQuizPreviews(engine::World& world) {
-  Preview(world, "ScenePreviewQuiz", false);
-  Preview(world, "ScenePreviewQuizResult", true);
+  Preview(world, "ScenePreviewQuiz", QuizPreviewMoment::Guessing);
+  Preview(world, "ScenePreviewQuizResult", QuizPreviewMoment::Result);
+  Preview(world, "ScenePreviewQuizReport", QuizPreviewMoment::Report);
 }
 
 }  // namespace quibbo

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "engine/input/input.h"
+#include "engine/ui/ui_canvas.h"
 #include "game/canvas/drawing_canvas_view.h"
 #include "game/config/fb_remote_config.h"
 #include "game/drawing/draw_tracer.h"
@@ -201,6 +203,91 @@ TEST_F(QuizManagerOffline, AnswerButtonsPulseUntilTheFirstTap) {
   scene.Quiz().OnAnswers(scene.Quiz().CorrectAnswerIndex());
   scene.Frames(300);
   EXPECT_EQ(Util::SX(first), 1.0f);
+}
+
+// A finger through the real input path, as a player's would land.
+class QuizPanelTaps : public QuizManagerOffline {
+ protected:
+  QuizPanelTaps() {
+    input.SetScreenSize(900, 1400);
+    engine::Input::SetCurrent(&input);
+  }
+  ~QuizPanelTaps() override { engine::Input::SetCurrent(nullptr); }
+
+  void Frames(int n, const std::function<void(engine::Input&)>& fingers = {}) {
+    for (int i = 0; i < n; ++i) {
+      input.BeginFrame();
+      if (fingers) fingers(input);
+      world.Tick(1.0 / 60);
+    }
+  }
+  // Presses the centre of the object named `name` and lifts in the next frame.
+  void Tap(const std::string& name) {
+    engine::Object* o = world.Find(name);
+    ASSERT_NE(o, nullptr) << name << " is not shown";
+    engine::RectF r = o->GetComponent<engine::UiElement>()->WorldRect();
+    engine::Vec2 at = engine::UiCanvas::Ensure(world).View().ToScreen({r.x + r.w / 2, r.y + r.h / 2});
+    Frames(1, [&](engine::Input& in) { in.FingerDown(7, at); });
+    Frames(1, [&](engine::Input& in) { in.FingerUp(7, at); });
+  }
+  int Chat() {
+    return PlayerProperty::GetChatMessage(scene.Pun().LocalPlayer()) & PlayerProperty::chatIDMask;
+  }
+  // The scene's steps, with this input's frames.
+  void Show() {
+    scene.parts.panel->SetActive(true);
+    Frames(1);
+  }
+  void Reload() {
+    PlayerProperty::RestartProp(scene.Pun(), scene.Pun().LocalPlayer(), true);
+    world.LoadScene("ScenePlay");
+    Frames(1);
+  }
+
+  engine::Input input;
+};
+
+// Every button of the layout reaches its handler, and nothing lies over it.
+TEST_F(QuizPanelTaps, EveryButtonOfThePanelAnswersATap) {
+  Show();
+  Frames(120);  // past the pop-ins and the first chat interval
+  QuizManager& quiz = scene.Quiz();
+
+  // The intro lies over the canvas and its rails: the first tap there closes it.
+  Tap("ButtonGiveUp");
+  EXPECT_EQ(scene.LocalFinish(), Finish::Null);
+  EXPECT_FALSE(IntroShown());
+  for (int i = 0; i < QuizManager::chatCount; ++i) {
+    Tap("ButtonChat" + std::to_string(i));
+    EXPECT_EQ(Chat(), i + 1) << "ButtonChat" << i;
+    Frames(100);
+  }
+  quiz.buttonKick->SetActive(true);  // as once the record is in
+  Tap("ButtonReport");
+  EXPECT_TRUE(scene.Visible(quiz.panelKick));
+  Tap("ButtonReportCancel");
+  EXPECT_FALSE(scene.Visible(quiz.panelKick));
+  Tap("ButtonReport");
+  Tap("ButtonReport1");
+  EXPECT_EQ(PlayerProperty::GetKick(scene.Pun().LocalPlayer()), 2) << "a reason reports the drawer";
+  EXPECT_FALSE(scene.Visible(quiz.panelKick));
+
+  for (int shown = 0; shown < 4; ++shown) {
+    SCOPED_TRACE("ButtonAnswer" + std::to_string(shown));
+    Reload();
+    Show();
+    Tap("PanelMessage");
+    const std::string label = Label(shown);
+    Tap("ButtonAnswer" + std::to_string(shown));
+    EXPECT_EQ(TurnLog::current.guess, label) << "the button answers with the text it shows";
+    EXPECT_EQ(scene.LocalFinish(), label == kAnswers[0] ? Finish::Right : Finish::Wrong);
+  }
+  Reload();
+  Show();
+  Tap("PanelMessage");
+  Tap("ButtonGiveUp");
+  EXPECT_EQ(scene.LocalFinish(), Finish::Wrong);
+  EXPECT_EQ(scene.Quiz().textAdjective->text, "ふわふわの");
 }
 
 TEST_F(QuizManagerOffline, ALiveTurnReplaysTheDrawersLines) {
