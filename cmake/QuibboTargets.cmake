@@ -29,35 +29,3 @@ function(quibbo_folder_executable name dir)
   target_link_libraries(${name} PRIVATE ${ARGN})
 endfunction()
 
-# Precompiled headers: the outside headers that most translation units of a
-# layer pull in (JSON, Asio and Beast, GoogleTest) are parsed once per target
-# instead of once per file, which is most of a clean build's time. Off when a
-# compiler launcher (ccache) is set: there the cache already skips the work,
-# and a build without them keeps every file's own includes honest.
-set(QUIBBO_PCH_DEFAULT ON)
-if(CMAKE_CXX_COMPILER_LAUNCHER)
-  set(QUIBBO_PCH_DEFAULT OFF)
-endif()
-option(QUIBBO_PCH "Precompile the heavy outside headers per target" ${QUIBBO_PCH_DEFAULT})
-
-set(QUIBBO_PCH_STD <algorithm> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional> <string>
-  <string_view> <unordered_map> <vector>)
-set(QUIBBO_PCH_ENGINE ${QUIBBO_PCH_STD} <nlohmann/json.hpp>)
-set(QUIBBO_PCH_NETWORK ${QUIBBO_PCH_ENGINE} <boost/asio/io_context.hpp> <boost/asio/ip/tcp.hpp>
-  <boost/asio/steady_timer.hpp> <boost/asio/strand.hpp> <boost/beast/core.hpp> <boost/beast/http.hpp>
-  <boost/beast/websocket.hpp>)
-set(QUIBBO_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
-
-# quibbo_precompile(TARGET headers...): precompiles `headers` for TARGET when it
-# has enough sources to repay the one extra compile.
-function(quibbo_precompile target)
-  if(NOT QUIBBO_PCH)
-    return()
-  endif()
-  get_target_property(sources ${target} SOURCES)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  list(LENGTH sources count)
-  if(count GREATER_EQUAL 3)
-    target_precompile_headers(${target} PRIVATE ${ARGN})
-  endif()
-endfunction()
