@@ -143,7 +143,9 @@ void UIPlayers::ShowBot(int slot, const PunClient& pun, const Room& room, const 
 }
 
 void UIPlayers::ShowEmpty(int slot) {
-  if (engine::UiText* name = NameLabel(slot)) name->text = "-";
+  // Copied from a string: GCC 12 warns falsely (restrict) when a short literal is assigned here.
+  static const std::string kNobody = "-";
+  if (engine::UiText* name = NameLabel(slot)) name->text = kNobody;
   // A slot a player has left keeps no points of theirs.
   if (engine::UiText* points = PointsLabel(slot)) points->text.clear();
   ShowMark(slot, "");
