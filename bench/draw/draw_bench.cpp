@@ -50,11 +50,11 @@ struct Headless {
     world.RegisterScene("ScenePlay", std::move(scene));
     RegisterWidgetPrefabs(world);
     loop = std::make_unique<engine::MainLoop>(world, options);
-    if (std::string error = loop->Open(); !error.empty()) return error;
+    if (base::Status opened = loop->Open(); !opened) return opened.Error().message;
     input = std::make_unique<engine::InputSystem>(world);
     if (draw) {
       auto created = engine::RenderSystem::Create(world, {});
-      if (!created) return created.Error();
+      if (!created) return created.Error().message;
       render = std::move(created).Value();
     }
     OnlineManager::Create(world).ConnectOffline();
@@ -212,7 +212,7 @@ void BM_WireBytesPerStrokePoint(benchmark::State& state) {
   }
   state.counters["bytes/point"] = bytes / points;
   state.counters["bytes/point_with_tcp"] = (bytes + 40 * messages) / points;
-  state.counters["words/line"] = points / messages;
+  state.counters["points/line"] = points / messages;
 }
 BENCHMARK(BM_WireBytesPerStrokePoint)->Iterations(1);
 
