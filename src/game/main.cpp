@@ -21,6 +21,7 @@
 #include "game/backend/panel_nc_host.h"
 #include "game/device/desktop_opener.h"
 #include "game/layouts/panel_previews.h"
+#include "game/layouts/play_previews.h"
 #include "game/layouts/service_prefabs.h"
 #include "game/layouts/widget_prefabs.h"
 #include "game/match/match_host_services.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
   world.RegisterScene("SceneTitle", quibbo::BuildSceneTitlePlaceholder);
   quibbo::RegisterScenePlay(world);
   quibbo::RegisterPanelPreviews(world);  // reached only by naming them, for screenshots
+  quibbo::RegisterPlayPreviews(world);
   quibbo::RegisterQuizPreviews(world);
   // The gallery is for look checks only: registered only when asked for, so no scene leads to it.
   std::vector<std::string> scenes = world.SceneNames();
