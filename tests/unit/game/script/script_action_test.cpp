@@ -13,7 +13,7 @@ TEST(ScriptAction, ReadsVerbsOptionsAndNestedLists) {
       "\n# a comment\n"
       "{\"repeat\": 2, \"do\": [{\"color\": 12}, {\"when\": \"draw\", \"do\": [{\"undo\": true}]}]}\n"
       "{\"drag\": [[0, 0], [1, 1]], \"seconds\": 2.5, \"on\": \"QuizCanvas\"}\n");
-  ASSERT_TRUE(parsed) << parsed.Error();
+  ASSERT_TRUE(parsed) << parsed.Message();
   const auto& a = parsed.Value();
   ASSERT_EQ(a.size(), 3u);
   EXPECT_EQ(a[0].verb, "wait_scene");
@@ -55,8 +55,8 @@ TEST(ScriptAction, RefusesBadLinesNamingThem) {
   for (const Case& c : cases) {
     auto parsed = ParseScript(std::string("{\"wait\": 1}\n") + c.line + "\n");
     ASSERT_FALSE(parsed) << c.line;
-    EXPECT_EQ(parsed.Error().rfind("line 2: ", 0), 0u) << c.line << " -> " << parsed.Error();
-    EXPECT_NE(parsed.Error().find(c.why), std::string::npos) << c.line << " -> " << parsed.Error();
+    EXPECT_EQ(parsed.Message().rfind("line 2: ", 0), 0u) << c.line << " -> " << parsed.Message();
+    EXPECT_NE(parsed.Message().find(c.why), std::string::npos) << c.line << " -> " << parsed.Message();
   }
 }
 
