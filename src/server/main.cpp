@@ -57,7 +57,6 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
   // Each service adds its routes here, one line each.
   server::http::Router router;
   server::health::Register(router);
-  server::backend::Register(router, storage, {options.appId, passwordIterations});
   auto rooms = server::rooms::Register(router, roomSettings);
   auto config = server::config::Register(router, {options.remoteConfig, options.configFetchLimit,
                                                   std::chrono::seconds(options.configFetchWindowSeconds), {}});
@@ -66,6 +65,10 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
                  config.error.c_str());
     return 1;
   }
+  server::backend::BackendSettings backendSettings{options.appId, passwordIterations, {}};
+  // A like adds the configured step to a doodle's hot score.
+  backendSettings.hotSteps = [service = config.service] { return service->RecentIntegers("HotDelta"); };
+  server::backend::Register(router, storage, std::move(backendSettings));
 
   server::http::HttpServer httpServer(router, options.threads);
   server::config::HangupReload configReload(httpServer.Io(), config.service);

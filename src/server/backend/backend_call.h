@@ -30,6 +30,8 @@ class BackendCall {
   // The session's user (with roles); 206 without a token, 209 for an unknown one.
   Result<Actor> SignedIn();
   std::string Token() const;
+  // What the access rules need from the rest of the server.
+  RuleContext Rules() const;
 };
 
 http::Response Answer(unsigned status, const nlohmann::json& body);

@@ -27,6 +27,12 @@ std::string BackendCall::Token() const {
   return it == request.end() ? "" : std::string(it->value());
 }
 
+RuleContext BackendCall::Rules() const {
+  RuleContext context;
+  if (settings.hotSteps) context.hotSteps = settings.hotSteps();
+  return context;
+}
+
 Result<Actor> BackendCall::SignedIn() {
   std::string token = Token();
   if (token.empty()) return Fail(kSessionMissing, "a session token is required");

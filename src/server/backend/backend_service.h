@@ -3,8 +3,11 @@
 // threads concurrently; the storage is thread-safe.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/backend/api_error.h"
 #include "server/backend/credentials.h"
@@ -16,6 +19,9 @@ namespace server::backend {
 struct BackendSettings {
   std::string appId = "quibbo";  // clients send it as X-Parse-Application-Id; empty accepts any
   int passwordIterations = kDefaultPasswordIterations;
+  // The hot score steps a like may add to another's doodle (the remote
+  // configuration's "HotDelta"); empty or unset: none.
+  std::function<std::vector<std::int64_t>()> hotSteps;
 };
 
 void Register(http::Router& router, std::shared_ptr<Storage> storage, BackendSettings settings);

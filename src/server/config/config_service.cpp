@@ -126,6 +126,23 @@ http::Response ConfigService::Handle(const http::Request& request, const http::R
   return response;
 }
 
+std::vector<std::int64_t> ConfigService::RecentIntegers(const std::string& key) {
+  auto now = store_.Current();
+  std::lock_guard lock(recentMutex_);
+  if (now != seen_) {
+    previous_ = seen_;
+    seen_ = now;
+  }
+  std::vector<std::int64_t> out;
+  for (const auto& snapshot : {seen_, previous_}) {
+    if (!snapshot) continue;
+    auto it = snapshot->values.find(key);
+    std::int64_t v = it == snapshot->values.end() ? 0 : it->second.AsLong();
+    if (out.empty() || out.front() != v) out.push_back(v);
+  }
+  return out;
+}
+
 Registration Register(http::Router& router, const Settings& settings) {
   auto service = std::make_shared<ConfigService>(settings);
   if (std::string error = service->Load(); !error.empty()) return {nullptr, error};

@@ -7,8 +7,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "server/config/config_store.h"
 #include "server/config/fetch_throttle.h"
@@ -36,9 +39,17 @@ class ConfigService {
 
   http::Response Handle(const http::Request& request, const http::RequestContext& context);
 
+  // The integer value of `key` in the configuration served now and, when it
+  // differs, the one served before the last change (devices may still hold
+  // that); a missing key counts as 0.
+  std::vector<std::int64_t> RecentIntegers(const std::string& key);
+
  private:
   ConfigStore store_;
   FetchThrottle throttle_;
+  std::mutex recentMutex_;
+  std::shared_ptr<const Snapshot> seen_;      // the snapshot last looked at
+  std::shared_ptr<const Snapshot> previous_;  // the one before it
 };
 
 struct Registration {
