@@ -78,6 +78,54 @@ TEST_P(BackendUsers, SignUpAndLogInErrors) {
   EXPECT_EQ(noSession->Get("/parse/classes/Doodle").Json()["code"], 209);
 }
 
+// A user's own fields (its name, which the game's password derives from, an
+// email a future client may send) reach no one else, by any route.
+TEST_P(BackendUsers, OnlyTheUserReadsItsPrivateFields) {
+  auto alice = Anonymous();
+  auto signUp = alice->Post("/parse/users", json{{"username", "alice"}, {"password", "pw-12345"},
+                                                 {"email", "alice@example.com"}, {"phone", "0120"}});
+  ASSERT_EQ(signUp.status, 201) << signUp.body;
+  std::string aliceId = signUp.Json()["objectId"];
+  alice->SetHeader("X-Parse-Session-Token", signUp.Json()["sessionToken"]);
+  std::string thing;
+  {
+    auto made = alice->Post("/parse/classes/Thing",
+                            json{{"who", {{"__type", "Pointer"}, {"className", "_User"}, {"objectId", aliceId}}}});
+    ASSERT_EQ(made.status, 201) << made.body;
+    thing = made.Json()["objectId"];
+  }
+  auto bob = SignUp("bob");
+  ASSERT_EQ(GrantModerator("bob"), 0);
+  auto carol = SignUp("carol");
+  struct Case {
+    std::string reader;
+    std::string target;
+    std::string path;  // JSON pointer to the user in the answer
+    bool privateSeen;
+  };
+  const std::vector<Case> cases = {
+      {"alice", "/parse/users/me", "", true},
+      {"alice", "/parse/users/" + aliceId, "", true},
+      {"alice", "/parse/classes/Thing/" + thing + "?include=who", "/who", true},
+      {"carol", "/parse/users/" + aliceId, "", false},
+      {"carol", "/parse/classes/Thing/" + thing + "?include=who", "/who", false},
+      {"carol", "/parse/classes/Thing?include=who", "/results/0/who", false},
+      {"bob", "/parse/users/" + aliceId, "", false},  // a moderator judges doodles, not users
+      {"bob", "/parse/classes/Thing?include=who", "/results/0/who", false},
+  };
+  for (const auto& c : cases) {
+    HttpClient& http = c.reader == "alice" ? *alice : c.reader == "bob" ? *bob.http : *carol.http;
+    auto reply = http.Get(c.target);
+    ASSERT_EQ(reply.status, 200) << c.reader << " " << c.target << " " << reply.body;
+    json user = reply.Json().at(json::json_pointer(c.path));
+    EXPECT_EQ(user["objectId"], aliceId) << c.target;
+    for (const char* key : {"email", "phone", "username"}) {
+      EXPECT_EQ(user.contains(key), c.privateSeen) << c.reader << " " << c.target << " " << key << " " << user.dump();
+    }
+    EXPECT_FALSE(user.contains("password")) << c.target;
+  }
+}
+
 TEST_P(BackendUsers, OnlyTheOwnerChangesAUser) {
   auto alice = SignUp("alice");
   auto bob = SignUp("bob");
@@ -86,9 +134,9 @@ TEST_P(BackendUsers, OnlyTheOwnerChangesAUser) {
   ASSERT_EQ(alice.http->Put("/parse/users/" + alice.id, link).status, 200);
   auto me = alice.http->Get("/parse/users/me").Json();
   EXPECT_EQ(me["_artistObj"]["objectId"], "a1");
-  // Another signed-in user sees the public fields only.
+  // Another signed-in user sees the bookkeeping fields only.
   auto seen = bob.http->Get("/parse/users/" + alice.id);
-  EXPECT_EQ(seen.Json()["username"], "alice");
+  EXPECT_EQ(seen.Json()["objectId"], alice.id);
   EXPECT_FALSE(seen.Json().contains("password"));
 
   EXPECT_EQ(alice.http->Put("/parse/users/" + alice.id, json{{"username", "bob"}}).Json()["code"], 202);

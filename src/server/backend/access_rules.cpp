@@ -146,6 +146,16 @@ Status CheckUpdate(const Actor& actor, const std::string& className, const std::
   return OkStatus();
 }
 
+json VisibleUser(const Actor& reader, const std::string& userId, json user) {
+  if (!reader.userId.empty() && reader.userId == userId) return user;
+  json out = json::object();
+  for (const char* key : {"__type", "className", "objectId", "createdAt", "updatedAt"}) {
+    auto it = user.find(key);
+    if (it != user.end()) out[key] = std::move(*it);
+  }
+  return out;
+}
+
 Status CheckDelete(const Actor& actor, const std::string& className, const std::string& owner) {
   if (actor.userId.empty()) return Fail(kSessionMissing, "sign in first");
   if (actor.userId == owner) return OkStatus();

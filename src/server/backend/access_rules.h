@@ -35,6 +35,12 @@ struct RuleContext {
 Status CheckUpdate(const Actor& actor, const std::string& className, const std::string& owner,
                    const std::vector<FieldChange>& changes, const nlohmann::json* after,
                    const RuleContext& context);
+// What `reader` may see of the user `userId` (its fields as on the wire):
+// the whole record for the user itself; for anyone else only the
+// bookkeeping fields. The game's user names are credentials (its password
+// is derived from the name), and a future client may store an email there.
+nlohmann::json VisibleUser(const Actor& reader, const std::string& userId, nlohmann::json user);
+
 // May `actor` delete it?
 Status CheckDelete(const Actor& actor, const std::string& className, const std::string& owner);
 

@@ -71,7 +71,7 @@ http::Response ReadObject(BackendCall& call, const std::string& className, const
   if (!object) return AnswerError(object.Error());
   std::vector<json> one;
   one.push_back(ObjectJson(std::move(*object)));
-  if (auto s = ExpandIncludes(call.storage, *include, one); !s) return AnswerError(s.Error());
+  if (auto s = ExpandIncludes(call.storage, *actor, *include, one); !s) return AnswerError(s.Error());
   return Answer(200, one[0]);
 }
 
@@ -147,7 +147,7 @@ http::Response FindObjects(BackendCall& call, const std::string& className) {
   auto& results = out["results"].get_ref<json::array_t&>();
   results.reserve(found->objects.size());
   for (auto& object : found->objects) results.push_back(ObjectJson(std::move(object)));
-  if (auto s = ExpandIncludes(call.storage, query->include, results); !s) return AnswerError(s.Error());
+  if (auto s = ExpandIncludes(call.storage, *actor, query->include, results); !s) return AnswerError(s.Error());
   if (query->count) out["count"] = found->count;
   return Answer(200, out);
 }

@@ -134,8 +134,9 @@ http::Response UserRoutes(BackendCall& call, const std::string& userId) {
     auto actor = call.SignedIn();
     if (!actor) return AnswerError(actor.Error());
     bool me = userId == "me";
-    auto user = UserJson(call.storage, me ? actor->userId : userId, me);
-    return user ? Answer(200, *user) : AnswerError(user.Error());
+    std::string id = me ? actor->userId : userId;
+    auto user = UserJson(call.storage, id, me);
+    return user ? Answer(200, VisibleUser(*actor, id, std::move(*user))) : AnswerError(user.Error());
   }
   if (method == verb::put) return UpdateUser(call, userId);
   return Answer(405, {{"code", 405}, {"error", "method not allowed"}});
