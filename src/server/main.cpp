@@ -50,7 +50,7 @@ int GrantModerator(const server::ServerOptions& options, const std::string& user
 }
 
 int Serve(const server::ServerOptions& options, const server::rooms::RoomSettings& roomSettings,
-          int passwordIterations) {
+          server::backend::BackendSettings backendSettings) {
   auto storage = OpenStorage(options);
   if (!storage) return 1;
 
@@ -65,10 +65,10 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
                  config.error.c_str());
     return 1;
   }
-  server::backend::BackendSettings backendSettings{options.appId, passwordIterations, {}};
+  backendSettings.appId = options.appId;
   // A like adds the configured step to a doodle's hot score.
   backendSettings.hotSteps = [service = config.service] { return service->RecentIntegers("HotDelta"); };
-  server::backend::Register(router, storage, std::move(backendSettings));
+  auto hashing = server::backend::Register(router, storage, std::move(backendSettings));
 
   server::http::HttpServer httpServer(router, options.threads);
   server::config::HangupReload configReload(httpServer.Io(), config.service);
@@ -87,6 +87,7 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
   std::printf("listening on %s:%u\n", address.c_str(), static_cast<unsigned>(endpoint.port()));
   std::fflush(stdout);
   httpServer.Run();
+  hashing->Shutdown();  // before the I/O context and the storage go
   return 0;
 }
 
@@ -116,13 +117,32 @@ int main(int argc, char** argv) {
   std::string grantModerator;
   app.add_option("--grant-moderator", grantModerator,
                  "give USERNAME the moderator role in the storage and exit (works while a server runs)");
-  int passwordIterations = server::backend::kDefaultPasswordIterations;
-  app.add_option("--password-iterations", passwordIterations, "PBKDF2 rounds for new password hashes")
+  server::backend::BackendSettings backend;
+  app.add_option("--password-iterations", backend.passwordIterations, "PBKDF2 rounds for new password hashes")
       ->check(CLI::Range(10000, 10000000))
+      ->capture_default_str();
+  app.add_option("--hash-threads", backend.hashThreads, "threads that hash passwords (apart from the I/O threads)")
+      ->check(CLI::Range(1, 64))
+      ->capture_default_str();
+  app.add_option("--hash-queue", backend.hashQueue, "requests that may wait for a hashing thread (more get 155)")
+      ->check(CLI::Range(1, 100000))
+      ->capture_default_str();
+  app.add_option("--login-failures-per-name", backend.loginFailuresPerName,
+                 "failed log-ins per user name in the window before 155 (0: no limit)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_option("--login-failures-per-address", backend.loginFailuresPerAddress,
+                 "failed log-ins per client address in the window before 155 (0: no limit)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  int loginWindow = static_cast<int>(backend.loginFailureWindow.count());
+  app.add_option("--login-failure-window", loginWindow, "seconds of the failed log-in window")
+      ->check(CLI::Range(1, 86400))
       ->capture_default_str();
   server::rooms::RoomSettings roomSettings;
   server::rooms::AddRoomOptions(app, roomSettings);
   CLI11_PARSE(app, argc, argv);
   if (!grantModerator.empty()) return GrantModerator(options, grantModerator);
-  return Serve(options, roomSettings, passwordIterations);
+  backend.loginFailureWindow = std::chrono::seconds(loginWindow);
+  return Serve(options, roomSettings, std::move(backend));
 }

@@ -51,6 +51,13 @@ http::Response AnswerError(const ApiError& error) {
   return http::JsonError(static_cast<beast_http::status>(HttpStatusFor(error.code)), error.code, error.message);
 }
 
+http::Response AnswerLimitExceeded(std::chrono::steady_clock::duration wait) {
+  auto res = AnswerError(Fail(kRequestLimitExceeded, "request limit exceeded"));
+  auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count();
+  res.set(beast_http::field::retry_after, std::to_string(seconds < 1 ? 1 : seconds));
+  return res;
+}
+
 namespace {
 
 // "/parse/classes/Doodle/abc" -> {"classes", "Doodle", "abc"}; percent-escapes decoded.
@@ -86,17 +93,44 @@ http::Response Route(BackendCall& call) {
   return http::JsonError(beast_http::status::not_found, 404, "no such route");
 }
 
+// Requests that may hash a password: sign-up, log-in and a user's own changes.
+bool HashesPassword(const http::Request& req) {
+  std::string_view path = http::PathOf(req.target());
+  if (path == "/parse/login") return true;
+  return path.substr(0, std::string_view("/parse/users").size()) == "/parse/users" &&
+         (req.method() == beast_http::verb::post || req.method() == beast_http::verb::put);
+}
+
 }  // namespace
 
-void Register(http::Router& router, std::shared_ptr<Storage> storage, BackendSettings settings) {
+std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage> storage, BackendSettings settings) {
   auto shared = std::make_shared<BackendSettings>(std::move(settings));
-  router.Add("/parse/", [storage, shared](const http::Request& req, const http::RequestContext&) {
+  auto pool = std::make_shared<WorkPool>(shared->hashThreads, static_cast<std::size_t>(shared->hashQueue));
+  auto logins = std::make_shared<LoginLimiter>(shared->loginFailuresPerName, shared->loginFailuresPerAddress,
+                                               shared->loginFailureWindow);
+  std::weak_ptr<WorkPool> weakPool = pool;
+  router.AddAsync("/parse/", [storage, shared, logins, weakPool](const http::Request& req,
+                                                                 const http::RequestContext& context,
+                                                                 http::Reply reply) {
     if (!AppIdMatches(req, shared->appId)) {
-      return http::JsonError(beast_http::status::forbidden, kOperationForbidden, "unauthorized");
+      return reply(http::JsonError(beast_http::status::forbidden, kOperationForbidden, "unauthorized"));
     }
-    BackendCall call(*storage, *shared, req);
-    return Route(call);
+    std::string peer = context.remote.address().to_string();
+    if (!HashesPassword(req)) {
+      BackendCall call(*storage, *shared, req);
+      call.peer = std::move(peer);
+      return reply(Route(call));
+    }
+    auto job = [storage, shared, logins, req, peer, reply]() mutable {
+      BackendCall call(*storage, *shared, req);
+      call.peer = std::move(peer);
+      call.logins = logins.get();
+      reply(Route(call));
+    };
+    auto pool = weakPool.lock();
+    if (!pool || !pool->Submit(std::move(job))) reply(AnswerLimitExceeded(std::chrono::seconds(1)));
   });
+  return pool;
 }
 
 Status GrantModerator(Storage& storage, const std::string& username) {

@@ -158,6 +158,11 @@ http::Response LoginRoute(BackendCall& call) {
     return Answer(405, {{"code", 405}, {"error", "method not allowed"}});
   }
   if (auto s = CheckCredentials(username, password); !s) return AnswerError(s.Error());
+  // Refused before any hashing, so a guessing flood costs the server little.
+  auto now = LoginLimiter::Clock::now();
+  if (call.logins) {
+    if (auto wait = call.logins->Blocked(*username, call.peer, now)) return AnswerLimitExceeded(*wait);
+  }
   auto credentials = call.storage.FindCredentials(*username);
   if (!credentials && credentials.Error().code != kObjectNotFound) return AnswerError(credentials.Error());
   // The same answer, and the same work, for an unknown name and a wrong
@@ -167,6 +172,7 @@ http::Response LoginRoute(BackendCall& call) {
     VerifyPassword(*password, unknownUserHash);
   }
   if (!credentials || !VerifyPassword(*password, credentials->passwordHash)) {
+    if (call.logins) call.logins->CountFailure(*username, call.peer, now);
     return AnswerError(Fail(kObjectNotFound, "Invalid username/password."));
   }
   auto user = UserJson(call.storage, credentials->userId, false);

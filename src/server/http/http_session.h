@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "server/http/router.h"
 
@@ -39,6 +40,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void OnRead(boost::beast::error_code ec);
   void AnswerReadError(boost::beast::error_code ec);
   void Dispatch();
+  void Answer(Response res, boost::beast::http::verb method, std::string_view target, unsigned version,
+              bool requestKeepAlive, std::chrono::steady_clock::time_point started);
   bool TryUpgrade(Request& req);
   void Send(Response res, bool keepAlive);
   void OnWrite(boost::beast::error_code ec, bool keepAlive);
