@@ -135,6 +135,10 @@ int main(int argc, char** argv) {
                  "failed log-ins per client address in the window before 155 (0: no limit)")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
+  long long sessionLifetime = backend.sessionLifetime.count();
+  app.add_option("--session-lifetime", sessionLifetime, "seconds a session lasts after its log-in (then 209)")
+      ->check(CLI::Range(1LL, 100LL * 365 * 24 * 3600))
+      ->capture_default_str();
   int loginWindow = static_cast<int>(backend.loginFailureWindow.count());
   app.add_option("--login-failure-window", loginWindow, "seconds of the failed log-in window")
       ->check(CLI::Range(1, 86400))
@@ -144,5 +148,6 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   if (!grantModerator.empty()) return GrantModerator(options, grantModerator);
   backend.loginFailureWindow = std::chrono::seconds(loginWindow);
+  backend.sessionLifetime = std::chrono::seconds(sessionLifetime);
   return Serve(options, roomSettings, std::move(backend));
 }

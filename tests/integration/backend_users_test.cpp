@@ -2,6 +2,7 @@
 // log-out, the current user, a user's own changes, and secrets never shown.
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "backend_fixture.h"
 
@@ -124,6 +125,76 @@ TEST_P(BackendUsers, OnlyTheUserReadsItsPrivateFields) {
     }
     EXPECT_FALSE(user.contains("password")) << c.target;
   }
+}
+
+// Sessions last --session-lifetime after their log-in; older ones are
+// refused with 209 on every signed-in route, and a new log-in works.
+TEST_P(BackendUsers, SessionsExpire) {
+  auto alice = SignUp("alice");
+  std::string doodle = Create(alice, "Doodle", json{{"plays", 0}});
+  server->Stop();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  std::vector<std::string> args = {"--password-iterations", "10000", "--app-id", "quibbo-test", "--session-lifetime",
+                                   "1"};
+  if (!dbUri.empty()) args.insert(args.end(), {"--db", dbUri});
+  ServerProcess shortSessions(args, server->DataDir());
+  ASSERT_TRUE(shortSessions.Start());
+  HttpClient http(shortSessions.Port());
+  http.SetHeader("X-Parse-Application-Id", "quibbo-test");
+  http.SetHeader("X-Parse-Session-Token", alice.token);
+  const std::vector<std::pair<std::string, std::string>> routes = {
+      {"GET", "/parse/users/me"},
+      {"GET", "/parse/classes/Doodle"},
+      {"GET", "/parse/classes/Doodle/" + doodle},
+      {"POST", "/parse/classes/Doodle"},
+      {"PUT", "/parse/classes/Doodle/" + doodle},
+      {"PUT", "/parse/users/" + alice.id},
+      {"DELETE", "/parse/classes/Doodle/" + doodle},
+  };
+  for (const auto& [method, target] : routes) {
+    auto reply = http.Send(method, target, method == "GET" || method == "DELETE" ? "" : "{}");
+    EXPECT_EQ(reply.Json().value("code", 0), 209) << method << " " << target << " " << reply.body;
+  }
+  http.SetHeader("X-Parse-Session-Token", "");
+  auto again = http.Post("/parse/login", json{{"username", "alice"}, {"password", "pw-12345"}});
+  ASSERT_EQ(again.status, 200) << again.body;
+  EXPECT_NE(again.Json().value("sessionToken", ""), alice.token);
+}
+
+// A change of name updates the credentials and the record together: when
+// the record refuses the update, the old name still logs in, and only it.
+TEST_P(BackendUsers, ANameChangeIsAllOrNothing) {
+  auto alice = SignUp("alice");
+  SignUp("bob");
+  ASSERT_EQ(alice.http->Put("/parse/users/" + alice.id, json{{"level", 1}}).status, 200);
+  struct Case {
+    json body;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {{{"username", "alice2"}, {"level", "high"}}, 111},  // the record refuses
+      {{{"username", "alice2"}, {"password", "new"}, {"level", {{"__op", "Increment"}, {"amount", 0.5}}}}, 111},
+      {{{"username", "bob"}}, 202},                         // the credentials refuse
+      {{{"username", "bob"}, {"level", 2}}, 202},
+      {{{"username", ""}}, 200},                            // code 200: a name is required
+  };
+  auto http = Anonymous();
+  for (const auto& c : cases) {
+    auto reply = alice.http->Put("/parse/users/" + alice.id, c.body);
+    EXPECT_EQ(reply.Json().value("code", 0), c.code) << c.body.dump() << " -> " << reply.body;
+    auto me = alice.http->Get("/parse/users/me").Json();
+    EXPECT_EQ(me["username"], "alice") << c.body.dump();
+    EXPECT_EQ(me["level"], 1) << c.body.dump();
+    EXPECT_EQ(http->Post("/parse/login", json{{"username", "alice"}, {"password", "pw-12345"}}).status, 200)
+        << c.body.dump();
+    EXPECT_EQ(http->Post("/parse/login", json{{"username", "alice2"}, {"password", "new"}}).Json()["code"], 101)
+        << c.body.dump();
+  }
+  // A change that fits both goes through both.
+  ASSERT_EQ(alice.http->Put("/parse/users/" + alice.id, json{{"username", "alice2"}, {"level", 2}}).status, 200);
+  EXPECT_EQ(alice.http->Get("/parse/users/me").Json()["username"], "alice2");
+  EXPECT_EQ(http->Post("/parse/login", json{{"username", "alice2"}, {"password", "pw-12345"}}).status, 200);
+  EXPECT_EQ(http->Post("/parse/login", json{{"username", "alice"}, {"password", "pw-12345"}}).Json()["code"], 101);
 }
 
 TEST_P(BackendUsers, OnlyTheOwnerChangesAUser) {

@@ -1,6 +1,7 @@
 #include "server/backend/backend_service.h"
 
 #include "server/backend/backend_call.h"
+#include "server/backend/iso_time.h"
 #include "server/backend/names.h"
 #include "server/http/access_log.h"
 #include "server/http/json_response.h"
@@ -38,6 +39,8 @@ Result<Actor> BackendCall::SignedIn() {
   if (token.empty()) return Fail(kSessionMissing, "a session token is required");
   auto session = storage.SessionWithRoles(TokenDigest(token));
   if (!session) return session.Error();
+  auto lifetime = std::chrono::duration_cast<std::chrono::milliseconds>(settings.sessionLifetime).count();
+  if (NowMillis() - session->createdAt >= lifetime) return Fail(kInvalidSessionToken, "session expired");
   Actor actor{std::move(session->userId), false};
   for (const auto& role : session->roles) actor.moderator = actor.moderator || role == "moderator";
   return actor;

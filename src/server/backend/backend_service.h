@@ -33,6 +33,8 @@ struct BackendSettings {
   std::chrono::seconds loginFailureWindow{300};
   // The hashing pool: its threads, and how many requests may wait for them
   // before more are refused with 155 (HTTP 429).
+  // How long a session lasts after its log-in; later it is refused with 209.
+  std::chrono::seconds sessionLifetime{365LL * 24 * 3600};
   int hashThreads = 2;
   int hashQueue = 64;
 };

@@ -101,23 +101,27 @@ http::Response UpdateUser(BackendCall& call, const std::string& userId) {
   auto changes = DecodeChanges(fields->rest);
   if (!changes) return AnswerError(changes.Error());
 
-  if (fields->username || fields->password) {
-    auto current = call.storage.Get(kUserClass, userId);
-    if (!current) return AnswerError(current.Error());
-    auto old = call.storage.FindCredentials(current->data.value("username", ""));
-    if (!old) return AnswerError(old.Error());
-    UserCredentials next = *old;
-    if (fields->username) next.username = *fields->username;
-    if (fields->password) next.passwordHash = HashPassword(*fields->password, call.settings.passwordIterations);
-    if (auto s = CheckCredentials(next.username, fields->password.value_or("kept")); !s) return AnswerError(s.Error());
-    if (auto s = call.storage.SetCredentials(next); !s) return AnswerError(s.Error());
-    if (fields->username) changes->push_back({"username", FieldChange::Kind::Set, *fields->username});
-  }
-  auto updated = call.storage.Update(kUserClass, userId, [&](const StoredObject& current) -> Result<json> {
+  auto mutate = [&](const StoredObject& current) -> Result<json> {
     json data = current.data;
     if (auto s = ApplyChanges(data, *changes); !s) return s.Error();
     return data;
-  });
+  };
+  if (!fields->username && !fields->password) {
+    auto updated = call.storage.Update(kUserClass, userId, mutate);
+    if (!updated) return AnswerError(updated.Error());
+    return Answer(200, {{"updatedAt", FormatIsoTime(updated->updatedAt)}});
+  }
+  auto current = call.storage.Get(kUserClass, userId);
+  if (!current) return AnswerError(current.Error());
+  auto old = call.storage.FindCredentials(current->data.value("username", ""));
+  if (!old) return AnswerError(old.Error());
+  UserCredentials next = *old;
+  if (fields->username) next.username = *fields->username;
+  if (auto s = CheckCredentials(next.username, fields->password.value_or("kept")); !s) return AnswerError(s.Error());
+  if (fields->password) next.passwordHash = HashPassword(*fields->password, call.settings.passwordIterations);
+  if (fields->username) changes->push_back({"username", FieldChange::Kind::Set, *fields->username});
+  // The name lives in the credentials and in the record: both change or neither.
+  auto updated = call.storage.UpdateUser(next, mutate);
   if (!updated) return AnswerError(updated.Error());
   return Answer(200, {{"updatedAt", FormatIsoTime(updated->updatedAt)}});
 }
