@@ -2,8 +2,8 @@
 // single designs on one thread (the longest track sets the bank's wall time).
 #include <benchmark/benchmark.h>
 
-#include "game/services/sound_bank.h"
-#include "game/services/sound_synthesis.h"
+#include "game/sound/sound_bank.h"
+#include "game/sound/sound_synthesis.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/drawing/stroke_arrays.h"
+#include "game/canvas/stroke_arrays.h"
 #include "game/frame/rand.h"
 
 namespace {

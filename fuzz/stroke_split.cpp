@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/drawing/stroke_arrays.h"
+#include "game/canvas/stroke_arrays.h"
 
 namespace {
 

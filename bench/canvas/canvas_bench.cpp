@@ -11,11 +11,11 @@
 #include "engine/input/input_system.h"
 #include "engine/main_loop.h"
 #include "engine/render/render_system.h"
-#include "game/drawing/pen_palette.h"
+#include "game/canvas/pen_palette.h"
+#include "game/canvas/save_image.h"
+#include "game/canvas/simple_drawing_tool.h"
 #include "game/layouts/widget_prefabs.h"
 #include "game/scenes/scene_gallery.h"
-#include "game/drawing/save_image.h"
-#include "game/drawing/simple_drawing_tool.h"
 
 namespace quibbo {
 namespace {

@@ -15,13 +15,28 @@
 #include "engine/render/render_system.h"
 #include "engine/world.h"
 #include "game/backend/nc_settings.h"
+#include "game/backend/panel_nc_host.h"
+#include "game/device/desktop_opener.h"
 #include "game/layouts/panel_previews.h"
 #include "game/layouts/service_prefabs.h"
 #include "game/layouts/widget_prefabs.h"
+#include "game/match/match_host_services.h"
+#include "game/panels/panel_fb_host.h"
 #include "game/scenes/scene_gallery.h"
 #include "game/scenes/scene_title_placeholder.h"
 #include "game/scenes/server_settings.h"
-#include "game/services/desktop_opener.h"
+
+namespace {
+
+// The modules reach the panels, sounds and records above them through these;
+// the program chooses the real ones.
+void InstallGameHosts() {
+  quibbo::FbHostSlot::Install(std::make_shared<quibbo::PanelFbHost>());
+  quibbo::NcHostSlot::Install(std::make_shared<quibbo::PanelNcHost>());
+  quibbo::MatchHostSlot::Install(std::make_shared<quibbo::ServicesMatchHost>());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Quibbo: a draw-and-guess party game for up to four players."};
@@ -56,6 +71,7 @@ int main(int argc, char** argv) {
   app.add_option("--app-id", appId, "application id the server expects")->capture_default_str();
   app.set_version_flag("--version", QUIBBO_VERSION);
   CLI11_PARSE(app, argc, argv);
+  InstallGameHosts();
 
   engine::Device().dataDir = dataDir;
   engine::Device().appVersion = QUIBBO_VERSION;

@@ -5,8 +5,8 @@
 
 #include "engine/device.h"
 #include "engine/log.h"
-#include "game/storage/fb_manager.h"
-#include "game/storage/fb_remote_config.h"
+#include "game/config/fb_manager.h"
+#include "game/config/fb_remote_config.h"
 #include "net/remote_config/remote_config_client.h"
 #include "support/config_file.h"
 #include "support/pump.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "game/config/fb_remote_config.h"
 #include "game/frame/game.h"
 #include "game/match/room_property.h"
 #include "game/match/scene_links.h"
 #include "game/match/turn_state.h"
-#include "game/storage/fb_remote_config.h"
 #include "game/storage/kv_save_data.h"
 #include "net/remote_config/remote_config_client.h"
 #include "support/config_fixture.h"

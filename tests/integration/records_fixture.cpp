@@ -12,7 +12,7 @@
 
 namespace quibbo::testing {
 
-NcPanels::LoadingId RecordingPanels::ShowLoading() {
+NcHost::LoadingId RecordingPanels::ShowLoading() {
   loading.insert(++lastId_);
   return lastId_;
 }
@@ -37,7 +37,7 @@ bool RecordingPanels::PressRetry() {
 
 void RecordsTest::SetUp() {
   ASSERT_TRUE(server.Start());
-  SetNcPanels(panels);
+  NcHostSlot::Install(panels);
   world = std::make_unique<engine::World>();
   UseBackendPort(server.Port());
 
@@ -58,7 +58,7 @@ void RecordsTest::TearDown() {
   EndLaunch();
   world.reset();
   NcClient::Reset();
-  SetNcPanels(nullptr);
+  NcHostSlot::Install(nullptr);
   ResetNcSettings();
   NCArtist::SetMyObj(nullptr);
   NCDoodle::createdObject = nullptr;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "game/backend/nc_panels.h"
+#include "game/backend/nc_host.h"
 #include "game/backend/nc_user.h"
 #include "support/http_client.h"
 #include "support/server_process.h"
@@ -23,7 +23,7 @@
 
 namespace quibbo::testing {
 
-class RecordingPanels : public NcPanels {
+class RecordingPanels : public NcHost {
  public:
   struct ErrorPanel {
     bool noNet = false;

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_device.h"
-#include "game/backend/nc_panels.h"
+#include "game/backend/nc_host.h"
+#include "game/backend/panel_nc_host.h"
 #include "game/layouts/service_prefabs.h"
-#include "game/services/loading_panel.h"
-#include "game/services/net_error_panel.h"
+#include "game/panels/loading_panel.h"
+#include "game/panels/net_error_panel.h"
 #include "game/storage/kv_save_data.h"
 #include "records_fixture.h"
 
@@ -17,7 +18,7 @@ class RecordsOnPanelsTest : public RecordsTest {
  protected:
   void SetUp() override {
     RecordsTest::SetUp();
-    SetNcPanels(nullptr);  // the real panels
+    NcHostSlot::Install(std::make_shared<PanelNcHost>());  // the real panels
     RegisterServicePrefabs(*world);
     canvas = &world->CreateObject("Canvas");
     canvas->DontDestroyOnLoad();

@@ -7,8 +7,8 @@
 #include "game/backend/nc_artist.h"
 #include "game/backend/nc_client.h"
 #include "game/backend/nc_doodle.h"
-#include "game/drawing/stroke_arrays.h"
-#include "game/storage/fb_remote_config.h"
+#include "game/canvas/stroke_arrays.h"
+#include "game/config/fb_remote_config.h"
 #include "net/remote_config/remote_config_client.h"
 #include "records_fixture.h"
 

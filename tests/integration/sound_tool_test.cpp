@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine/file_util.h"
-#include "game/services/sound_ids.h"
+#include "game/sound/sound_ids.h"
 #include "support/pcm_analysis.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"

@@ -17,10 +17,11 @@
 #include "game/frame/game.h"
 #include "game/layouts/service_prefabs.h"
 #include "game/match/online_manager.h"
+#include "game/panels/net_error_panel.h"
 #include "game/scenes/scene_title_placeholder.h"
 #include "game/scenes/server_settings.h"
-#include "game/services/net_error_panel.h"
 #include "game/storage/kv_save_data.h"
+#include "support/game_hosts.h"
 #include "support/pump.h"
 #include "support/server_process.h"
 #include "support/temp_dir.h"
@@ -93,6 +94,7 @@ class TitlePlaceholderTest : public ::testing::Test {
   testing::TempDir dataDir;
   testing::ScopedDataDir scopedDataDir{dataDir.Path()};
   testing::ServerProcess server;
+  testing::ScopedGameHosts hosts;
   std::unique_ptr<engine::World> world;
 };
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/storage/fb_host.h"
+#include "game/config/fb_host.h"
+#include "support/scoped_host.h"
 
 namespace quibbo::testing {
 
@@ -57,15 +58,6 @@ class RecordingFbHost : public FbHost {
 };
 
 // Makes a fresh recording host current for the scope of a test.
-class ScopedRecordingFbHost {
- public:
-  ScopedRecordingFbHost() : host_(std::make_shared<RecordingFbHost>()) { SetFbHost(host_); }
-  ~ScopedRecordingFbHost() { SetFbHost(nullptr); }
-  RecordingFbHost* operator->() { return host_.get(); }
-  RecordingFbHost& operator*() { return *host_; }
-
- private:
-  std::shared_ptr<RecordingFbHost> host_;
-};
+using ScopedRecordingFbHost = ScopedHost<FbHost, RecordingFbHost>;
 
 }  // namespace quibbo::testing

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/match/match_host.h"
+#include "support/scoped_host.h"
 
 namespace quibbo::testing {
 
@@ -38,17 +39,6 @@ class RecordingMatchHost : public MatchHost {
 };
 
 // Installs a RecordingMatchHost for its lifetime.
-class ScopedMatchHost {
- public:
-  ScopedMatchHost() : host_(std::make_shared<RecordingMatchHost>()) { SetMatchHost(host_); }
-  ~ScopedMatchHost() { SetMatchHost(nullptr); }
-  ScopedMatchHost(const ScopedMatchHost&) = delete;
-  ScopedMatchHost& operator=(const ScopedMatchHost&) = delete;
-  RecordingMatchHost* operator->() const { return host_.get(); }
-  RecordingMatchHost& operator*() const { return *host_; }
-
- private:
-  std::shared_ptr<RecordingMatchHost> host_;
-};
+using ScopedMatchHost = ScopedHost<MatchHost, RecordingMatchHost>;
 
 }  // namespace quibbo::testing

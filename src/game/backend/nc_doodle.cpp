@@ -9,9 +9,9 @@
 #include "game/backend/nc_rates.h"
 #include "game/backend/nc_record_io.h"
 #include "game/backend/text_fold.h"
-#include "game/drawing/stroke_arrays.h"
+#include "game/canvas/stroke_arrays.h"
+#include "game/config/fb_remote_config.h"
 #include "game/frame/util.h"
-#include "game/storage/fb_remote_config.h"
 #include "net/remote_config/config_value.h"
 
 namespace quibbo {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/backend/nc_extension.h"
-#include "game/drawing/draw_line_data.h"
+#include "game/canvas/draw_line_data.h"
 
 namespace quibbo {
 

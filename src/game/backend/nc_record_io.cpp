@@ -3,29 +3,29 @@
 #include <optional>
 
 #include "game/backend/nc_client.h"
-#include "game/backend/nc_panels.h"
+#include "game/backend/nc_host.h"
 
 namespace quibbo {
 
 using net::backend::BackendError;
 
 void SaveRecord(const NcObject& record, bool repeat, std::function<void()> retry, std::function<void()> done) {
-  NcPanels::LoadingId loading = CurrentNcPanels().ShowLoading();
+  NcHost::LoadingId loading = NcHostSlot::Current().ShowLoading();
   NcClient::Get().Save(record, [loading, repeat, retry = std::move(retry), done = std::move(done)](
                                    const std::optional<BackendError>& error) {
-    CurrentNcPanels().HideLoading(loading);
-    if (error && repeat) return CurrentNcPanels().ShowNcmbError(*error, retry);
+    NcHostSlot::Current().HideLoading(loading);
+    if (error && repeat) return NcHostSlot::Current().ShowNcmbError(*error, retry);
     if (done) done();
   });
 }
 
 void FetchRecord(const NcObject& record, bool loadingIcon, std::function<void()> retry, std::function<void()> done) {
-  std::optional<NcPanels::LoadingId> loading;
-  if (loadingIcon) loading = CurrentNcPanels().ShowLoading();
+  std::optional<NcHost::LoadingId> loading;
+  if (loadingIcon) loading = NcHostSlot::Current().ShowLoading();
   NcClient::Get().Fetch(record, [loading, retry = std::move(retry), done = std::move(done)](
                                     const std::optional<BackendError>& error) {
-    if (loading) CurrentNcPanels().HideLoading(*loading);
-    if (error) return CurrentNcPanels().ShowNcmbError(*error, retry);
+    if (loading) NcHostSlot::Current().HideLoading(*loading);
+    if (error) return NcHostSlot::Current().ShowNcmbError(*error, retry);
     if (done) done();
   });
 }

@@ -56,15 +56,15 @@ std::string NCUser::StoredPassword(const std::string& ncid) {
 }
 
 void NCUser::Fail(const BackendError& error, void (NCUser::*retry)()) {
-  CurrentNcPanels().ShowNcmbError(error, engine::IfAlive(*this, [this, retry] { (this->*retry)(); }));
+  NcHostSlot::Current().ShowNcmbError(error, engine::IfAlive(*this, [this, retry] { (this->*retry)(); }));
 }
 
 void NCUser::Login() {
   if (!Util::Network()) {
-    CurrentNcPanels().ShowNoNet(engine::IfAlive(*this, [this] { Login(); }), "NCUser.Login");
+    NcHostSlot::Current().ShowNoNet(engine::IfAlive(*this, [this] { Login(); }), "NCUser.Login");
     return;
   }
-  if (!loading) loading = CurrentNcPanels().ShowLoading();
+  if (!loading) loading = NcHostSlot::Current().ShowLoading();
   if (!KvSaveData::ContainsKey(kKeyArtistID)) return SignUp();
   std::string ncid = KvSaveData::GetString(kKeyNcid, "");
   Login0(ncid, StoredPassword(ncid));
@@ -135,7 +135,7 @@ void NCUser::SignUpArtist() {
 
 void NCUser::BecomeReady() {
   ready = true;
-  if (loading) CurrentNcPanels().HideLoading(*loading);
+  if (loading) NcHostSlot::Current().HideLoading(*loading);
   loading.reset();
   engine::LogInfo("backend account ready");
 }

@@ -15,7 +15,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/world.h"
-#include "game/backend/nc_panels.h"
+#include "game/backend/nc_host.h"
 
 namespace quibbo {
 
@@ -28,7 +28,7 @@ class NCUser : public engine::Behaviour {
   static bool loginRetry;
 
   bool ready = false;
-  std::optional<NcPanels::LoadingId> loading;
+  std::optional<NcHost::LoadingId> loading;
 
   // Makes the service object "NCUser" in `world`; a second one removes itself.
   static engine::Object& CreateServiceObject(engine::World& world);

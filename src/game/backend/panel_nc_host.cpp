@@ -1,12 +1,11 @@
 #include "game/backend/panel_nc_host.h"
 
-#include "game/services/backend_error.h"
-#include "game/services/loading_panel.h"
-#include "game/services/net_error_panel.h"
+#include "game/panels/loading_panel.h"
+#include "game/panels/net_error_panel.h"
 
 namespace quibbo {
 
-NcPanels::LoadingId PanelNcHost::ShowLoading() {
+NcHost::LoadingId PanelNcHost::ShowLoading() {
   std::erase_if(loading_, [](const auto& entry) { return !entry.second; });
   LoadingId id = ++lastId_;
   if (LoadingPanel* panel = LoadingPanel::Create()) loading_[id] = &panel->GetObject();
@@ -21,7 +20,7 @@ void PanelNcHost::HideLoading(LoadingId id) {
 }
 
 void PanelNcHost::ShowNcmbError(const net::backend::BackendError& error, std::function<void()> retry) {
-  NetErrorPanel::CreateNcmb(BackendError{error.code, error.message}, std::move(retry));
+  NetErrorPanel::CreateNcmb(error, std::move(retry));
 }
 
 void PanelNcHost::ShowNoNet(std::function<void()> retry, const std::string& err) {

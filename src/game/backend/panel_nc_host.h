@@ -1,6 +1,6 @@
 // The backend records' panels on the real ones: a LoadingPanel per wait, and
 // the network error panels NetErrorPanel.CreateNcmb and CreateNoNet, whose
-// main button runs the retry. This is the records' default host.
+// main button runs the retry. The program installs it as the NcHost.
 // Main thread only.
 #pragma once
 
@@ -8,11 +8,11 @@
 
 #include "engine/lifetime.h"
 #include "engine/object.h"
-#include "game/backend/nc_panels.h"
+#include "game/backend/nc_host.h"
 
 namespace quibbo {
 
-class PanelNcHost : public NcPanels {
+class PanelNcHost : public NcHost {
  public:
   LoadingId ShowLoading() override;
   void HideLoading(LoadingId id) override;

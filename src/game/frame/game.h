@@ -35,7 +35,7 @@ class Game {
   static std::string GetLimitedLettersString(std::string_view text);
 
   // Shares the image file at `imagePath` with the share text and the web site's
-  // address; nothing happens when there is no such file (src/game/services/social_share.cpp).
+  // address; nothing happens when there is no such file (src/game/device/social_share.cpp).
   static void Social(const std::string& imagePath);
 };
 

@@ -2,16 +2,16 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_canvas.h"
-#include "game/drawing/camera_util.h"
-#include "game/drawing/canvas_textures.h"
-#include "game/drawing/laser_renderer.h"
-#include "game/drawing/pen_palette.h"
-#include "game/drawing/ui_touch.h"
+#include "game/canvas/camera_util.h"
+#include "game/canvas/canvas_textures.h"
+#include "game/canvas/laser_renderer.h"
+#include "game/canvas/pen_palette.h"
+#include "game/canvas/ui_touch.h"
 #include "game/layouts/look.h"
 #include "game/layouts/ui_builders.h"
-#include "game/services/performance_optimizer.h"
-#include "game/services/ui_notice.h"
-#include "game/services/ui_sprite_button.h"
+#include "game/widgets/performance_optimizer.h"
+#include "game/widgets/ui_notice.h"
+#include "game/widgets/ui_sprite_button.h"
 
 namespace quibbo {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_input_field.h"
 #include "engine/world.h"
-#include "game/drawing/drawing_canvas_view.h"
+#include "game/canvas/drawing_canvas_view.h"
 
 namespace quibbo {
 

@@ -1,5 +1,6 @@
-// The game's one visual language as values: paper, ink, card white, the
-// accents, the shadow of cards, the four text sizes and the corner radius.
+// The game's one visual language as values, and its only palette: paper,
+// ink, card white, the accents, muted text, the shadow of cards, the four
+// text sizes and the corner radius.
 // Constant data; any thread.
 #pragma once
 
@@ -15,6 +16,7 @@ inline constexpr engine::ColorF blue{0.16f, 0.52f, 0.98f, 1};
 inline constexpr engine::ColorF green{0.22f, 0.74f, 0.36f, 1};
 inline constexpr engine::ColorF red{0.95f, 0.3f, 0.3f, 1};
 inline constexpr engine::ColorF yellow{1.0f, 0.8f, 0.16f, 1};
+inline constexpr engine::ColorF muted{0.55f, 0.48f, 0.42f, 1};  // secondary text, waiting steps
 inline constexpr engine::ColorF shadow{0.35f, 0.22f, 0.1f, 0.2f};
 
 inline constexpr float small = 32, body = 44, large = 64, huge = 96;

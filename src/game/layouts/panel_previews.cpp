@@ -4,12 +4,12 @@
 
 #include "engine/device.h"
 #include "engine/ui/ui_canvas.h"
+#include "game/ads/ads_manager.h"
+#include "game/ads/house_ad_provider.h"
 #include "game/layouts/panel_style.h"
-#include "game/services/ads_manager.h"
-#include "game/services/house_ad_provider.h"
-#include "game/services/loading_panel.h"
-#include "game/services/message_panel.h"
-#include "game/services/net_error_panel.h"
+#include "game/panels/loading_panel.h"
+#include "game/panels/message_panel.h"
+#include "game/panels/net_error_panel.h"
 
 namespace quibbo {
 namespace {
@@ -20,11 +20,11 @@ using namespace panel_style;
 engine::Object& Backdrop(engine::World& world) {
   engine::Object& canvas = engine::UiCanvas::Ensure(world).GetObject();
   engine::Object& scene = canvas.CreateChild("Preview");
-  Label(scene, "Title", {820, 140}, {0, 540}, kHuge).text = "Quibbo";
+  Label(scene, "Title", {820, 140}, {0, 540}, look::huge).text = "Quibbo";
   auto& doodle = Card(scene, "Doodle", {700, 700}, {0, 60});
-  Label(doodle.GetObject(), "Caption", {600, 80}, {0, -290}, kBody).text = "ねこ";
-  Button(scene, "Online", {700, 120}, {0, -420}, kOrange, "オンライン対戦");
-  Button(scene, "Free", {700, 120}, {0, -570}, kBlue, "じゆうにお絵かき");
+  Label(doodle.GetObject(), "Caption", {600, 80}, {0, -290}, look::body).text = "ねこ";
+  Button(scene, "Online", {700, 120}, {0, -420}, look::orange, "オンライン対戦");
+  Button(scene, "Free", {700, 120}, {0, -570}, look::blue, "じゆうにお絵かき");
   return canvas;
 }
 

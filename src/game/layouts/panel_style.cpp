@@ -10,7 +10,7 @@ engine::ColorF FromRgb(unsigned rgb) {
 engine::UiImage& Backdrop(engine::Object& root, float alpha) {
   auto& dim = root.CreateChild("Backdrop").AddComponent<engine::UiImage>();
   dim.size = {900, 1400};
-  dim.color = engine::WithAlpha(kInk, alpha);
+  dim.color = engine::WithAlpha(look::ink, alpha);
   dim.popIn = false;
   return dim;
 }
@@ -47,7 +47,7 @@ ButtonParts Button(engine::Object& parent, const std::string& name, engine::Vec2
   button.size = size;
   button.color = color;
   button.popIn = false;
-  engine::UiText& text = Label(object, "Text", size, {0, 0}, kBody, kWhite);
+  engine::UiText& text = Label(object, "Text", size, {0, 0}, look::body, look::card);
   text.text = caption;
   return {&button, &text};
 }

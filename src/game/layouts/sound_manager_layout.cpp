@@ -1,6 +1,6 @@
 #include "game/layouts/sound_manager_layout.h"
 
-#include "game/services/sound_manager.h"
+#include "game/sound/sound_manager.h"
 
 namespace quibbo {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/ui/ui_image.h"
-#include "game/services/confetti.h"
+#include "game/widgets/confetti.h"
 
 namespace quibbo {
 namespace {

@@ -1,14 +1,14 @@
 // What the connection manager and the property code need from parts of the game
 // that live elsewhere: the sound service, the room-service error panel and the
-// local artist record. The default host is the game's own (ServicesMatchHost);
+// local artist record. The program installs the game's own (ServicesMatchHost);
 // tests install one that records what is asked and answers with a fixed artist.
 // Main thread only.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
+#include "base/host_slot.h"
 #include "net/rooms/codes.h"
 
 namespace quibbo {
@@ -34,9 +34,7 @@ class MatchHost {
   virtual std::string MyNickName() = 0;
 };
 
-// The host the match code uses; never null (the game's own by default).
-MatchHost& CurrentMatchHost();
-// Replaces the host (null restores the default).
-void SetMatchHost(std::shared_ptr<MatchHost> host);
+// The host the match code uses; the program installs ServicesMatchHost.
+using MatchHostSlot = base::HostSlot<MatchHost>;
 
 }  // namespace quibbo

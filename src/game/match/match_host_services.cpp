@@ -1,8 +1,8 @@
 #include "game/match/match_host_services.h"
 
 #include "game/backend/nc_artist.h"
-#include "game/services/net_error_panel.h"
-#include "game/services/sound_manager.h"
+#include "game/panels/net_error_panel.h"
+#include "game/sound/sound_manager.h"
 
 namespace quibbo {
 namespace {

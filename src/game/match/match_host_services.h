@@ -1,7 +1,7 @@
 // The match code's host on the game's own services: SoundManager for the
 // sounds, NetErrorPanel.CreatePun for a lost connection and the account's
-// artist record (NCArtist) for the local artist's id and nick name. This is
-// the default MatchHost. Main thread only.
+// artist record (NCArtist) for the local artist's id and nick name. The
+// program installs it as the MatchHost. Main thread only.
 #pragma once
 
 #include "game/match/match_host.h"

@@ -4,6 +4,7 @@
 #include "engine/lifetime.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "game/config/fb_remote_config.h"
 #include "game/frame/game.h"
 #include "game/frame/util.h"
 #include "game/match/match_host.h"
@@ -11,7 +12,6 @@
 #include "game/match/room_property.h"
 #include "game/match/scene_links.h"
 #include "game/match/typed_props.h"
-#include "game/storage/fb_remote_config.h"
 
 namespace quibbo {
 
@@ -35,7 +35,7 @@ void OnlineManager::Awake() {
   if (instance_ && instance_ != this) instance_->GetObject().Destroy();
   instance_ = this;
   GetObject().DontDestroyOnLoad();
-  CurrentMatchHost().CreateSoundService();
+  MatchHostSlot::Current().CreateSoundService();
   // An instance replaced in this frame stays in the registry until its OnDestroy; it must not dispatch.
   pump_ = GetWorld().Pumps().Add("room client", [this] {
     if (!IsDestroyed()) pun_.Dispatch();
@@ -51,7 +51,7 @@ void OnlineManager::OnDestroy() {
 
 void OnlineManager::Connect() {
   disconnectRequested_ = false;
-  if (Game::mode != Game::Mode::None) CurrentMatchHost().PlayConnecting();
+  if (Game::mode != Game::Mode::None) MatchHostSlot::Current().PlayConnecting();
   net::rooms::ClientSettings settings = serviceSettings;
   // Only players of the same version meet.
   settings.appVersion = engine::Device().appVersion;
@@ -92,7 +92,7 @@ void OnlineManager::CreateRoom() {
 void OnlineManager::OnConnectedToMaster() {
   engine::LogInfo("connected to the room service");
   PlayerProperty::InitProp(pun_, pun_.LocalPlayer());
-  pun_.Client().SetNickName(CurrentMatchHost().MyNickName());
+  pun_.Client().SetNickName(MatchHostSlot::Current().MyNickName());
   if (Game::mode == Game::Mode::None) return;
   roomNumber = 0;
   JoinRoom();
@@ -119,12 +119,12 @@ void OnlineManager::OnJoinedRoom() {
   engine::LogInfo("joined " + (room ? room->name : std::string("?")) + " as actor " +
                   std::to_string(pun_.Client().LocalActorNumber()));
   if (pun_.IsMasterClient()) RoomProperty::SetNextTurn(pun_);
-  CurrentMatchHost().StopSoundEffects();
+  MatchHostSlot::Current().StopSoundEffects();
   GetWorld().LoadScene(kPlayScene);
 }
 
 void OnlineManager::OnPlayerEnteredRoom(const net::rooms::Player& player) {
-  if (MatchScenes::play.Get() && !pun_.IsLocal(player)) CurrentMatchHost().PlayPlayerEntered();
+  if (MatchScenes::play.Get() && !pun_.IsLocal(player)) MatchHostSlot::Current().PlayPlayerEntered();
 }
 
 void OnlineManager::OnRoomPropertiesUpdate(const net::rooms::Properties& changed, int byActor) {
@@ -146,8 +146,8 @@ void OnlineManager::OnDisconnected(DisconnectCause cause) {
   bool requested = std::exchange(disconnectRequested_, false);
   if (cause == DisconnectCause::ClientDisconnect || requested) return;
   if (cause == DisconnectCause::None && Game::mode == Game::Mode::FreeDraw) return;
-  CurrentMatchHost().StopSoundEffects();
-  CurrentMatchHost().ShowRoomError(cause,
+  MatchHostSlot::Current().StopSoundEffects();
+  MatchHostSlot::Current().ShowRoomError(cause,
                                    engine::IfAlive(*this, [this] { GetWorld().LoadScene(kTitleScene); }));
 }
 

@@ -189,7 +189,7 @@ void PlayerProperty::ResetTurnState(PunClient& pun) {
   hashtable[KeyMessage8] = ByteValue(0);
   hashtable[KeyFinish8] = ByteValue(0);
   hashtable[KeyKick8] = ByteValue(0);
-  hashtable[KeyArtistIDS] = Value::String(CurrentMatchHost().MyArtistID());
+  hashtable[KeyArtistIDS] = Value::String(MatchHostSlot::Current().MyArtistID());
   hashtable[KeyDoodleIDS] = Value::String("");
 }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/config/fb_remote_config.h"
 #include "game/frame/finish.h"
 #include "game/frame/game.h"
 #include "game/frame/util.h"
 #include "game/match/player_property.h"
 #include "game/match/turn_state.h"
 #include "game/match/typed_props.h"
-#include "game/storage/fb_remote_config.h"
 
 namespace quibbo {
 

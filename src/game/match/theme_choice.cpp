@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "engine/log.h"
+#include "game/config/fb_remote_config.h"
 #include "game/frame/game.h"
 #include "game/frame/rand.h"
 #include "game/frame/util.h"
 #include "game/match/turn_state.h"
-#include "game/storage/fb_remote_config.h"
 
 namespace quibbo {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/log.h"
 #include "engine/ui/ui_canvas.h"
-#include "game/drawing/pen_palette.h"
+#include "game/canvas/pen_palette.h"
 #include "game/layouts/gallery_layout.h"
-#include "game/services/confetti.h"
+#include "game/widgets/confetti.h"
 
 namespace quibbo {
 namespace {

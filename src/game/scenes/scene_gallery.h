@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/world.h"
-#include "game/drawing/simple_drawing_tool.h"
+#include "game/canvas/simple_drawing_tool.h"
 
 namespace quibbo {
 

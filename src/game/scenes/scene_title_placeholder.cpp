@@ -14,7 +14,7 @@
 #include "game/scenes/server_settings.h"
 #include "game/scenes/service_objects.h"
 #include "game/scenes/title_placeholder_layout.h"
-#include "game/services/sound_manager.h"
+#include "game/sound/sound_manager.h"
 
 namespace quibbo {
 namespace {

@@ -2,16 +2,17 @@
 
 #include "engine/log.h"
 #include "game/backend/nc_user.h"
+#include "game/config/fb_service.h"
 #include "game/match/online_manager.h"
-#include "game/scenes/fb_service.h"
-#include "game/services/sound_manager.h"
+#include "game/scenes/server_settings.h"
+#include "game/sound/sound_manager.h"
 #include "game/storage/kv_save_data.h"
 
 namespace quibbo {
 
 void EnsureServiceObjects(engine::World& world) {
   SoundManager::Create();
-  if (!FbService::I()) FbService::Create(world);
+  if (!FbService::I()) FbService::Create(world, ServerSettings::Url());
   if (!OnlineManager::I()) OnlineManager::Create(world);
   if (!NCUser::I) {
     // The account decides by the saved artist id; say which way it goes.

@@ -11,7 +11,6 @@ namespace {
 using engine::ColorF;
 using engine::Vec2;
 
-constexpr ColorF kMuted{0.62f, 0.55f, 0.48f, 1};
 constexpr float kRowHeight = 120;
 constexpr float kCardWidth = 900 - 2 * look::margin;
 
@@ -33,12 +32,12 @@ void BuildLogo(engine::Object& canvas) {
 TitleStatusRow BuildRow(engine::Object& card, int index, const std::string& what) {
   float y = 150 - static_cast<float>(index) * kRowHeight;
   TitleStatusRow row;
-  row.dot = &ui::Shape(card, "Dot" + std::to_string(index), {-300, y}, {36, 36}, kMuted, 18);
+  row.dot = &ui::Shape(card, "Dot" + std::to_string(index), {-300, y}, {36, 36}, look::muted, 18);
   auto& label = ui::Label(card, "Text" + std::to_string(index), {-120, y}, {280, kRowHeight}, what,
                           look::body, look::ink);
   label.style.align = engine::TextAlign::Left;
   row.value =
-      &ui::Label(card, "Value" + std::to_string(index), {145, y}, {350, kRowHeight}, "", look::body, kMuted);
+      &ui::Label(card, "Value" + std::to_string(index), {145, y}, {350, kRowHeight}, "", look::body, look::muted);
   row.value->style.align = engine::TextAlign::Right;
   row.value->style.wrap = false;
   return row;
@@ -55,13 +54,13 @@ ColorF StepColor(ServiceStep step) {
     case ServiceStep::Waiting:
       break;
   }
-  return kMuted;
+  return look::muted;
 }
 
 void ShowRow(const TitleStatusRow& row, ServiceStep step, const std::string& text) {
   row.dot->color = StepColor(step);
   row.value->text = text;
-  row.value->style.color = step == ServiceStep::Done ? look::ink : kMuted;
+  row.value->style.color = step == ServiceStep::Done ? look::ink : look::muted;
 }
 
 }  // namespace
@@ -76,8 +75,8 @@ TitlePlaceholderParts BuildTitlePlaceholderLayout(engine::Object& canvas) {
   ui::Shape(card, "Rule", {0, -150}, {kCardWidth - 120, 4}, {0.93f, 0.88f, 0.8f, 1}, 2);
   parts.actives =
       &ui::Label(card, "TextActives", {0, -215}, {kCardWidth - 80, 110}, "", look::large, look::blue);
-  parts.server = &ui::Label(canvas, "TextServer", {0, -540}, {kCardWidth, 60}, "", look::small, kMuted);
-  parts.version = &ui::Label(canvas, "TextVer", {0, -610}, {kCardWidth, 60}, "", look::small, kMuted);
+  parts.server = &ui::Label(canvas, "TextServer", {0, -540}, {kCardWidth, 60}, "", look::small, look::muted);
+  parts.version = &ui::Label(canvas, "TextVer", {0, -610}, {kCardWidth, 60}, "", look::small, look::muted);
   return parts;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/backend/nc_user.h"
+#include "game/config/fb_service.h"
 #include "game/match/online_manager.h"
-#include "game/scenes/fb_service.h"
 
 namespace quibbo {
 namespace {

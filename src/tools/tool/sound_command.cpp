@@ -11,7 +11,7 @@
 
 #include "engine/audio/wav_file.h"
 #include "engine/file_util.h"
-#include "game/services/sound_synthesis.h"
+#include "game/sound/sound_synthesis.h"
 #include "tools/tool/tool_command.h"
 
 namespace quibbo {

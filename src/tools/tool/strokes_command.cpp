@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/drawing/stroke_arrays.h"
+#include "game/canvas/stroke_arrays.h"
 #include "tools/tool/tool_args.h"
 #include "tools/tool/tool_command.h"
 

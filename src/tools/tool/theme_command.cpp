@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/config/fb_remote_config.h"
 #include "game/match/turn_state.h"
-#include "game/storage/fb_remote_config.h"
 #include "net/remote_config/config_value.h"
 #include "tools/tool/tool_args.h"
 #include "tools/tool/tool_command.h"

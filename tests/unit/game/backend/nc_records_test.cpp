@@ -5,7 +5,7 @@
 #include "engine/device.h"
 #include "game/backend/nc_artist.h"
 #include "game/backend/nc_doodle.h"
-#include "game/drawing/stroke_arrays.h"
+#include "game/canvas/stroke_arrays.h"
 
 namespace quibbo {
 namespace {
