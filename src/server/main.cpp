@@ -146,6 +146,10 @@ int main(int argc, char** argv) {
   server::rooms::RoomSettings roomSettings;
   server::rooms::AddRoomOptions(app, roomSettings);
   CLI11_PARSE(app, argc, argv);
+  if (std::string why = roomSettings.Inconsistency(); !why.empty()) {
+    std::fprintf(stderr, "inconsistent room limits: %s\n", why.c_str());
+    return 1;
+  }
   if (!grantModerator.empty()) return GrantModerator(options, grantModerator);
   backend.loginFailureWindow = std::chrono::seconds(loginWindow);
   backend.sessionLifetime = std::chrono::seconds(sessionLifetime);

@@ -33,7 +33,8 @@ Session::Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCor
       core_(std::move(core)),
       timer_(ws_.get_executor()),
       limiter_(core_->settings.opsPerSecond, core_->settings.opsBurst),
-      timeout_(core_->settings.helloTimeoutMs) {
+      timeout_(core_->settings.helloTimeoutMs),
+      queueLimit_(core_->settings.maxLobbyQueuedBytes) {
   core_->metrics.connections.Add(1);
   core_->metrics.connectionsTotal.Add(1);
 }
@@ -156,16 +157,19 @@ void Session::On(const net::rooms::Hello& m) {
 
 void Session::On(const net::rooms::JoinRandom&) {
   if (!RequireLobby(MessageType::JoinRandom)) return;
+  SetQueueLimit(core_->settings.maxQueuedBytes);
   Place(MessageType::JoinRandom, core_->lobby.JoinRandom(version_, shared_from_this(), nickName_));
 }
 
 void Session::On(const net::rooms::CreateRoom& m) {
   if (!RequireLobby(MessageType::CreateRoom)) return;
+  SetQueueLimit(core_->settings.maxQueuedBytes);
   Place(MessageType::CreateRoom, core_->lobby.Create(version_, m, shared_from_this(), nickName_));
 }
 
 void Session::On(const net::rooms::JoinRoom& m) {
   if (!RequireLobby(MessageType::JoinRoom)) return;
+  SetQueueLimit(core_->settings.maxQueuedBytes);
   Place(MessageType::JoinRoom, core_->lobby.JoinByName(version_, m.name, shared_from_this(), nickName_));
 }
 
@@ -214,8 +218,14 @@ bool Session::RequireRoom(MessageType request) {
   return false;
 }
 
+void Session::SetQueueLimit(std::size_t bytes) {
+  std::lock_guard lock(queueMutex_);
+  queueLimit_ = bytes;
+}
+
 void Session::Place(MessageType request, const Lobby::Placement& placement) {
   if (placement.error != ErrorCode::Ok) {
+    SetQueueLimit(core_->settings.maxLobbyQueuedBytes);
     return Refuse(TypeByte(request), placement.error, net::rooms::ErrorCodeName(placement.error));
   }
   room_ = placement.room;
@@ -246,7 +256,7 @@ void Session::SendMessage(const net::rooms::Message& message) {
 void Session::Send(Frame frame) {
   std::lock_guard lock(queueMutex_);
   if (queueShut_) return;
-  if (queuedBytes_ + frame->size() > core_->settings.maxQueuedBytes) {
+  if (queuedBytes_ + frame->size() > queueLimit_) {
     // A reader this slow would hold memory for everyone; drop it at once.
     queueShut_ = true;
     boost::asio::post(ws_.get_executor(), [self = shared_from_this()] {

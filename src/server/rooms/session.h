@@ -61,6 +61,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   bool RequireLobby(net::rooms::MessageType request);
   bool RequireRoom(net::rooms::MessageType request);
   void Place(net::rooms::MessageType request, const Lobby::Placement& placement);
+  void SetQueueLimit(std::size_t bytes);
   void Write(net::rooms::MessageType request, net::rooms::ErrorCode result);
   void LeaveRoom();
   void SendMessage(const net::rooms::Message& message);
@@ -102,6 +103,9 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   bool writing_ = false;
   bool closeAfterDrain_ = false;
   bool queueShut_ = false;
+  // A connection outside a room is sent only short replies: it may hold
+  // little output. Raised when it asks to join (the state is sent then).
+  std::size_t queueLimit_;
 };
 
 }  // namespace server::rooms
