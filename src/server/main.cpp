@@ -58,8 +58,9 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
   server::http::Router router;
   server::health::Register(router);
   auto rooms = server::rooms::Register(router, roomSettings);
-  auto config = server::config::Register(router, {options.remoteConfig, options.configFetchLimit,
-                                                  std::chrono::seconds(options.configFetchWindowSeconds), {}});
+  auto config = server::config::Register(
+      router, {options.remoteConfig, options.configFetchLimit, options.configAddressFetchLimit,
+               std::chrono::seconds(options.configFetchWindowSeconds), {}});
   if (!config.service) {
     std::fprintf(stderr, "cannot load the remote configuration %s: %s\n", options.remoteConfig.c_str(),
                  config.error.c_str());
@@ -109,6 +110,10 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--config-fetch-limit", options.configFetchLimit,
                  "configuration fetches per installation and window (0: no limit)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_option("--config-address-fetch-limit", options.configAddressFetchLimit,
+                 "configuration fetches per client address and window, whatever installations it names (0: no limit)")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   app.add_option("--config-fetch-window", options.configFetchWindowSeconds, "seconds of the fetch window")

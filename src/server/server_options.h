@@ -16,6 +16,7 @@ struct ServerOptions {
   // The remote configuration file served at /config, and its fetch throttling.
   std::string remoteConfig = QUIBBO_ASSETS_DIR "/remote-config.json";
   int configFetchLimit = 5;
+  int configAddressFetchLimit = 20;
   int configFetchWindowSeconds = 60;
 };
 

@@ -22,6 +22,9 @@ namespace server::config {
 struct Settings {
   std::string file;                         // the operator's JSON file
   int fetchLimit = 5;                       // fetches per installation and window; 0 turns it off
+  // Fetches per peer address and window, whatever installations it names:
+  // the installation id is the client's choice. 0 turns it off.
+  int addressFetchLimit = 20;
   std::chrono::seconds window{60};
   Logger log;                               // empty: the server's log
 };
@@ -47,6 +50,7 @@ class ConfigService {
  private:
   ConfigStore store_;
   FetchThrottle throttle_;
+  FetchThrottle addressThrottle_;
   std::mutex recentMutex_;
   std::shared_ptr<const Snapshot> seen_;      // the snapshot last looked at
   std::shared_ptr<const Snapshot> previous_;  // the one before it
