@@ -22,7 +22,11 @@ namespace {
 
 std::shared_ptr<server::backend::Storage> OpenStorage(const server::ServerOptions& options) {
   std::error_code ec;
-  std::filesystem::create_directories(options.dataDir, ec);
+  // A folder the server makes is its own: the database in it holds credentials.
+  if (std::filesystem::create_directories(options.dataDir, ec) && !ec) {
+    std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+  }
   if (ec) {
     std::fprintf(stderr, "cannot create data folder %s: %s\n", options.dataDir.c_str(), ec.message().c_str());
     return nullptr;

@@ -104,6 +104,13 @@ TEST_P(BackendObjects, WrongTypesAreRefusedAndChangeNothing) {
       {R"({"p":{"__type":"Pointer","className":"A","objectId":"x","junk":[[[1]]]}})", 106},
       {R"({"huge":{"__op":"Increment","amount":1.7e308}})", 111},  // infinity has no JSON form
       {R"({"big":18446744073709551615})", 111},
+      // Integers past 64 bits, either side, anywhere in the body: never a silent double.
+      {R"({"big":-9223372036854775809})", 111},
+      {R"({"big":123456789012345678901234567890})", 111},
+      {R"({"plays":-99999999999999999999})", 111},
+      {R"({"l":[1,18446744073709551616]})", 111},
+      {R"({"o":{"deep":{"n":9223372036854775808}}})", 111},
+      {R"({"plays":{"__op":"Increment","amount":99999999999999999999}})", 111},
       {R"({"name":"b","plays":"oops"})", 111},  // all or nothing: name stays "a"
       {R"({"bad-name":1})", 105},
       {R"({"objectId":"x"})", 105},
@@ -132,6 +139,10 @@ TEST_P(BackendObjects, WrongTypesAreRefusedAndChangeNothing) {
   // The same bodies cannot create objects either (bar the type conflicts, which need a stored field).
   EXPECT_EQ(alice.http->Post("/parse/classes/Artist", R"({"bad-name":1})").Json()["code"], 105);
   EXPECT_EQ(alice.http->Post("/parse/classes/Artist", "{oops").Json()["code"], 107);
+  EXPECT_EQ(alice.http->Post("/parse/classes/Artist", R"({"n":-9223372036854775809})").Json()["code"], 111);
+  EXPECT_EQ(alice.http->Post("/parse/users", R"({"username":"x","password":"y","n":1e2,"m":99999999999999999999})")
+                .Json()["code"],
+            111);
 }
 
 // JSON has one number type: clients that write 0.0 as 0 must be able to

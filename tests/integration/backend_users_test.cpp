@@ -1,5 +1,7 @@
 // Users and sessions on both storages: sign-up, log-in (POST and GET),
 // log-out, the current user, a user's own changes, and secrets never shown.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -195,6 +197,23 @@ TEST_P(BackendUsers, ANameChangeIsAllOrNothing) {
   EXPECT_EQ(alice.http->Get("/parse/users/me").Json()["username"], "alice2");
   EXPECT_EQ(http->Post("/parse/login", json{{"username", "alice2"}, {"password", "pw-12345"}}).status, 200);
   EXPECT_EQ(http->Post("/parse/login", json{{"username", "alice"}, {"password", "pw-12345"}}).Json()["code"], 101);
+}
+
+// The data folder the server makes and the SQLite files in it (which hold
+// password hashes and session digests) are the server's user's alone.
+TEST_P(BackendUsers, TheStorageFilesAreReadableByTheirOwnerOnly) {
+  SignUp("alice");  // a write, so that the WAL exists
+  std::vector<std::string> paths = {server->DataDir()};
+  if (GetParam() == StorageKind::Sqlite) {
+    for (const char* file : {"/backend.db", "/backend.db-wal", "/backend.db-shm"}) {
+      paths.push_back(server->DataDir() + file);
+    }
+  }
+  for (const auto& path : paths) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+    EXPECT_EQ(st.st_mode & 077, 0u) << path << " mode " << std::oct << (st.st_mode & 0777);
+  }
 }
 
 TEST_P(BackendUsers, OnlyTheOwnerChangesAUser) {

@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "net/json_parse.h"
+
 namespace net::remote_config {
 namespace {
 
@@ -126,13 +128,17 @@ std::optional<double> LeadingDecimal(std::string_view text) {
 
 ParseResult ParseConfigDocument(std::string_view text) {
   ParseResult out;
-  json doc;
-  try {
-    doc = json::parse(text);  // throws with the position of a fault, for the operator's log
-  } catch (const json::exception& e) {
-    out.error = e.what();
+  // The parser's message gives the position of a fault, for the operator's log.
+  auto parsed = ParseJsonExact(text);
+  if (parsed.fault == ParsedJson::Fault::IntegerOutOfRange) {
+    out.error = "key \"" + parsed.key + "\" is out of range: " + parsed.message;
     return out;
   }
+  if (!parsed.Ok()) {
+    out.error = parsed.message;
+    return out;
+  }
+  json doc = std::move(parsed.value);
   if (!doc.is_object()) {
     out.error = "the document is not a JSON object of keys";
     return out;

@@ -3,6 +3,7 @@
 #include "server/backend/backend_call.h"
 #include "server/backend/iso_time.h"
 #include "server/backend/names.h"
+#include "net/json_parse.h"
 #include "server/http/access_log.h"
 #include "server/http/json_response.h"
 #include "server/http/url_query.h"
@@ -17,10 +18,14 @@ BackendCall::BackendCall(Storage& s, const BackendSettings& settingsIn, const ht
 
 Result<json> BackendCall::Body() const {
   if (request.body().empty()) return json::object();
-  json body = json::parse(request.body(), nullptr, false);
-  if (body.is_discarded()) return Fail(kInvalidJson, "invalid JSON");
-  if (!body.is_object()) return Fail(kInvalidJson, "the body must be a JSON object");
-  return body;
+  auto parsed = net::ParseJsonExact(request.body());
+  // A plain parse would store such an integer as a double, silently.
+  if (parsed.fault == net::ParsedJson::Fault::IntegerOutOfRange) {
+    return Fail(kIncorrectType, (parsed.key.empty() ? "a value" : parsed.key) + ": " + parsed.message);
+  }
+  if (!parsed.Ok()) return Fail(kInvalidJson, "invalid JSON");
+  if (!parsed.value.is_object()) return Fail(kInvalidJson, "the body must be a JSON object");
+  return std::move(parsed.value);
 }
 
 std::string BackendCall::Token() const {

@@ -1,5 +1,8 @@
 #include "server/backend/sqlite_storage.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <mutex>
 #include <optional>
 
@@ -94,6 +97,11 @@ Result<std::unique_ptr<Storage>> SqliteStorage::Open(const std::string& path, in
 }
 
 std::string SqliteStorage::Init(const std::string& path, int readers) {
+  // Users' password hashes and session digests live here: a new database is
+  // readable by its owner only, and SQLite gives its WAL and shared-memory
+  // files the database's own permissions.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
   if (auto e = writer_.Open(path); !e.empty()) return e;
   for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA temp_store=MEMORY"}) {
     if (auto e = writer_.Exec(pragma); !e.empty()) return e;

@@ -2,6 +2,7 @@
 
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/post.hpp>
+#include <limits>
 #include <random>
 
 #include "net/rooms/codec.h"
@@ -48,8 +49,10 @@ void Session::Start(http::Request upgrade) {
   opt.idle_timeout = websocket::stream_base::none();  // silence is judged by our own timer
   opt.keep_alive_pings = false;
   ws_.set_option(opt);
-  // Our own read loop enforces the message size; this is only a backstop.
-  ws_.read_message_max(core_->settings.maxMessageBytes * 4 + 1024);
+  // Our own read loop enforces the message size, so that an oversized message
+  // is told Disconnect(MessageTooLarge) before the close; the library's own
+  // limit would close without it.
+  ws_.read_message_max(0);
   ws_.binary(true);
   lastReceived_ = Clock::now();
   nextOnlineCheck_ = lastReceived_ + RandomPhase(core_->settings.playersOnlineIntervalMs, this);
@@ -88,7 +91,7 @@ void Session::OnRead(beast::error_code ec) {
   lastReceived_ = Clock::now();
   if (state_ == State::Closing) {
     buffer_.clear();
-  } else if (buffer_.size() > core_->settings.maxMessageBytes) {
+  } else if (buffer_.size() > core_->settings.maxMessageBytes || AnnouncesTooMuch()) {
     buffer_.clear();
     Close(DisconnectCause::MessageTooLarge,
           "messages are limited to " + std::to_string(core_->settings.maxMessageBytes) + " bytes");
@@ -104,6 +107,14 @@ void Session::OnRead(beast::error_code ec) {
     if (buffer_.capacity() > kKeptBufferBytes) buffer_.shrink_to_fit();
   }
   ReadMore();
+}
+
+// A frame's header tells its length: one that announces more than the limit
+// is refused at once, before its bytes are waited for.
+bool Session::AnnouncesTooMuch() const {
+  if (ws_.is_message_done()) return false;
+  std::size_t rest = ws_.read_size_hint(std::numeric_limits<std::size_t>::max());
+  return rest > core_->settings.maxMessageBytes - buffer_.size();
 }
 
 void Session::Handle(std::string_view bytes) {

@@ -41,6 +41,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   void OnAccept(boost::beast::error_code ec);
   void ReadMore();
   void OnRead(boost::beast::error_code ec);
+  bool AnnouncesTooMuch() const;
   void Handle(std::string_view bytes);
   void Refuse(std::uint8_t request, net::rooms::ErrorCode code, std::string detail);
   void Strike(std::uint8_t request, net::rooms::ErrorCode code, std::string detail);
