@@ -1,12 +1,13 @@
 // Request targets as the server splits them: the query string's parameters,
 // percent escapes, and the backend's query decoder over them. Decoding never
 // grows a text and a parameter decodes to what its escapes say.
+#include "server/http/url_query.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "server/backend/query_decoder.h"
-#include "server/http/url_query.h"
 
 namespace {
 

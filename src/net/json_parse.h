@@ -12,10 +12,10 @@ namespace net {
 
 struct ParsedJson {
   enum class Fault { None, Syntax, IntegerOutOfRange };
-  nlohmann::json value;   // discarded on a fault
+  nlohmann::json value;  // discarded on a fault
   Fault fault = Fault::None;
-  std::string message;    // the parser's text, or which integer was out of range
-  std::string key;        // IntegerOutOfRange: the innermost member name around it (empty at the top)
+  std::string message;  // the parser's text, or which integer was out of range
+  std::string key;      // IntegerOutOfRange: the innermost member name around it (empty at the top)
 
   bool Ok() const { return fault == Fault::None; }
 };

@@ -11,7 +11,8 @@ using nlohmann::json;
 class BackendLoginLimits : public BackendTest {
  protected:
   std::vector<std::string> ExtraArgs() const override {
-    return {"--login-failures-per-name", "3", "--login-failures-per-address", "5", "--login-failure-window", "600"};
+    return {"--login-failures-per-name", "3",  "--login-failures-per-address", "5",
+            "--login-failure-window",    "600"};
   }
 };
 
@@ -25,19 +26,19 @@ TEST_P(BackendLoginLimits, FailedLogInsAreLimitedPerNameAndPerAddress) {
   // One sequence from one address: alice's name locks after three failures,
   // the address after five, whoever's name is tried.
   const std::vector<Attempt> attempts = {
-      {"alice", false, 101}, {"alice", false, 101}, {"alice", false, 101},
-      {"alice", true, 155},   // her name is locked, even with the right password
-      {"alice", false, 155},  // and a locked try does not count
-      {"bob", true, 0},       // another name from the same address is not
-      {"nobody", false, 101}, {"bob", false, 101},  // five failures from this address
-      {"carol", true, 155},   // the address is locked now
+      {"alice", false, 101},  {"alice", false, 101},
+      {"alice", false, 101},  {"alice", true, 155},  // her name is locked, even with the right password
+      {"alice", false, 155},                         // and a locked try does not count
+      {"bob", true, 0},                              // another name from the same address is not
+      {"nobody", false, 101}, {"bob", false, 101},   // five failures from this address
+      {"carol", true, 155},                          // the address is locked now
       {"bob", true, 155},
   };
   auto http = Anonymous();
   for (std::size_t i = 0; i < attempts.size(); ++i) {
     const auto& a = attempts[i];
-    auto reply = http->Post("/parse/login", json{{"username", a.name},
-                                                 {"password", a.rightPassword ? "pw-" + a.name : "wrong"}});
+    auto reply = http->Post(
+        "/parse/login", json{{"username", a.name}, {"password", a.rightPassword ? "pw-" + a.name : "wrong"}});
     int code = reply.status == 200 ? 0 : reply.Json().value("code", -1);
     EXPECT_EQ(code, a.code) << "attempt " << i << ": " << a.name << " " << reply.body;
     if (a.code == 155) {
@@ -56,8 +57,8 @@ TEST_P(BackendLoginLimits, FailedLogInsAreLimitedPerNameAndPerAddress) {
   EXPECT_EQ(dave.http->Get("/parse/users/me").status, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Storages, BackendLoginLimits, ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres),
-                         StorageName);
+INSTANTIATE_TEST_SUITE_P(Storages, BackendLoginLimits,
+                         ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres), StorageName);
 
 }  // namespace
 }  // namespace quibbo::testing

@@ -15,7 +15,7 @@ LoginLimiter::LoginLimiter(int perName, int perAddress, Clock::duration window)
     : perName_(perName), perAddress_(perAddress), window_(window) {}
 
 std::optional<LoginLimiter::Clock::duration> LoginLimiter::BlockedLocked(Table& table, const std::string& key,
-                                                                        int limit, Clock::time_point now) {
+                                                                         int limit, Clock::time_point now) {
   if (limit <= 0) return std::nullopt;
   auto it = table.find(key);
   if (it == table.end()) return std::nullopt;
@@ -27,8 +27,8 @@ std::optional<LoginLimiter::Clock::duration> LoginLimiter::BlockedLocked(Table& 
 }
 
 std::optional<LoginLimiter::Clock::duration> LoginLimiter::Blocked(const std::string& name,
-                                                                  const std::string& address,
-                                                                  Clock::time_point now) {
+                                                                   const std::string& address,
+                                                                   Clock::time_point now) {
   std::lock_guard lock(mutex_);
   auto byName = BlockedLocked(names_, name, perName_, now);
   auto byAddress = BlockedLocked(addresses_, address, perAddress_, now);

@@ -21,7 +21,8 @@ class LoginLimiter {
 
   // None when a log-in of `name` from `address` may be tried now, else how
   // long until it may.
-  std::optional<Clock::duration> Blocked(const std::string& name, const std::string& address, Clock::time_point now);
+  std::optional<Clock::duration> Blocked(const std::string& name, const std::string& address,
+                                         Clock::time_point now);
   void CountFailure(const std::string& name, const std::string& address, Clock::time_point now);
 
  private:
