@@ -113,7 +113,8 @@ bool IncrementAllowed(const FieldRule& rule, const json& amount, const RuleConte
   auto n = amount.get<std::int64_t>();
   if (rule.allowed == Allowed::PlusOne) return n == 1;
   if (rule.allowed == Allowed::HotStep) {
-    return std::find(context.hotSteps.begin(), context.hotSteps.end(), n) != context.hotSteps.end();
+    auto steps = context.hotSteps ? context.hotSteps() : std::vector<std::int64_t>{};
+    return std::find(steps.begin(), steps.end(), n) != steps.end();
   }
   return false;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -25,8 +26,8 @@ struct Actor {
 struct RuleContext {
   // The steps a like adds to a doodle's hot score: the remote configuration's
   // "HotDelta" now and before its last change, so that devices still holding
-  // the previous value are not refused.
-  std::vector<std::int64_t> hotSteps;
+  // the previous value are not refused. Asked only when a rule needs it.
+  std::function<std::vector<std::int64_t>()> hotSteps;
 };
 
 // May `actor` apply `changes` to an existing object of `className` owned by

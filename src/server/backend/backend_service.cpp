@@ -34,9 +34,7 @@ std::string BackendCall::Token() const {
 }
 
 RuleContext BackendCall::Rules() const {
-  RuleContext context;
-  if (settings.hotSteps) context.hotSteps = settings.hotSteps();
-  return context;
+  return RuleContext{settings.hotSteps};
 }
 
 Result<Actor> BackendCall::SignedIn() {
