@@ -46,6 +46,19 @@ void HttpSession::ReadRequest() {
   parser_->body_limit(limits_.bodyLimit);
   parser_->header_limit(16 * 1024);
   stream_.expires_after(limits_.idleTimeout);
+  beast_http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec,
+                                                                                         std::size_t) {
+    self->OnHeader(ec);
+  });
+}
+
+// The body limit depends on the route: a WebSocket upgrade carries no body,
+// so a connection on its way into a room never holds one.
+void HttpSession::OnHeader(beast::error_code ec) {
+  if (ec || parser_->is_done()) return OnRead(ec);
+  if (router_.FindWebSocket(std::string(parser_->get().target())) != nullptr) {
+    return AnswerReadError(beast_http::error::body_limit);
+  }
   beast_http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
 }
@@ -71,7 +84,7 @@ void HttpSession::AnswerReadError(beast::error_code ec) {
   auto status = ec == beast_http::error::body_limit ? beast_http::status::payload_too_large
                 : ec == beast_http::error::header_limit ? beast_http::status::request_header_fields_too_large
                                                          : beast_http::status::bad_request;
-  auto text = status == beast_http::status::payload_too_large ? "request body larger than 1 MiB"
+  auto text = status == beast_http::status::payload_too_large ? "request body too large"
                                                               : "malformed HTTP request";
   Response res = JsonError(status, static_cast<int>(status), text);
   std::string target = parser_ && parser_->is_header_done() ? std::string(parser_->get().target()) : "-";
