@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/file_util.h"
 #include "engine/device.h"
-#include "engine/file_util.h"
 #include "engine/prefs.h"
 #include "game/storage/kv_save_data.h"
 
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& folder = Folder();
   std::string bytes(reinterpret_cast<const char*>(data), size);
   // The first half as prefs.json, the rest as the install id's second copy.
-  Require(engine::WriteFileAtomic(folder + "/prefs.json", bytes.substr(0, size / 2)).empty());
-  Require(engine::WriteFileAtomic(folder + "/install-id", bytes.substr(size / 2)).empty());
+  Require(base::WriteFileAtomic(folder + "/prefs.json", bytes.substr(0, size / 2)).Ok());
+  Require(base::WriteFileAtomic(folder + "/install-id", bytes.substr(size / 2)).Ok());
   engine::ResetPlayerPrefs();
   quibbo::KvSaveData::ResetForTesting();
   quibbo::KvSaveData::InitGuidKey();

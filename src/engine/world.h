@@ -64,6 +64,7 @@ class World {
   // with DontDestroyOnLoad, then runs the builder. False (and an error line)
   // for an unknown name; the current scene stays.
   bool LoadScene(std::string_view name);
+  std::vector<std::string> SceneNames() const { return scenes_.Names(); }
   const std::string& ActiveSceneName() const { return activeScene_; }
   bool SceneLoadPending() const { return pendingScene_.has_value(); }
 

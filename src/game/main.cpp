@@ -3,9 +3,12 @@
 // the scenes and starts at the title (or at the scene given by --scene), which
 // brings the long-lived services.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_device.h"
 #include "engine/device.h"
@@ -36,9 +39,40 @@ void InstallGameHosts() {
   quibbo::MatchHostSlot::Install(std::make_shared<quibbo::ServicesMatchHost>());
 }
 
+// A bad command line, as quibbo-tool answers one: one line and this status.
+constexpr int kUsageExit = 2;
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "quibbo: %s\n", message.c_str());
+  return kUsageExit;
+}
+
+// CLI11's own check names the largest double as the upper bound; this one says what is wrong.
+CLI::Validator NotNegative() {
+  return CLI::Validator(
+      [](const std::string& text) {
+        return text.rfind('-', 0) == 0 ? std::string("must not be negative") : "";
+      },
+      "N >= 0");
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::World world;
+  world.RegisterScene("SceneTitle", quibbo::BuildSceneTitlePlaceholder);
+  quibbo::RegisterPanelPreviews(world);  // reached only by naming them, for screenshots
+  // The gallery is for look checks only: registered only when asked for, so no scene leads to it.
+  std::vector<std::string> scenes = world.SceneNames();
+  scenes.push_back(quibbo::kSceneGallery);
+  std::sort(scenes.begin(), scenes.end());
+
   CLI::App app{"Quibbo: a draw-and-guess party game for up to four players."};
   engine::LoopOptions options;
   std::string dataDir;
@@ -52,7 +86,7 @@ int main(int argc, char** argv) {
   std::string appId = quibbo::CurrentNcSettings().appId;
   app.add_flag("--headless", options.headless, "run without a window or sound (tests, bots)");
   app.add_option("--frames", options.maxFrames, "stop after N frames (0: run until closed)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(NotNegative());
   app.add_flag("--realtime", options.paceHeadless, "with --headless: pace frames to the wall clock");
   app.add_option("--data-dir", dataDir,
                  "folder for saves and preferences (default: the per-user data folder)");
@@ -60,7 +94,7 @@ int main(int argc, char** argv) {
                  "window size as a part of the 900 x 1400 design (default 0.5)")
       ->check(CLI::Range(0.1f, 4.0f));
   app.add_flag("--software", software, "draw with SDL's software renderer");
-  app.add_option("--scene", scene, "start in this scene instead of the title");
+  app.add_option("--scene", scene, "start in this scene instead of the title (the list below)");
   app.add_option("--screenshot", screenshot, "write the last frame (of --frames N) as a PNG file");
   app.add_flag("--mute", mute, "silence music and effects");
   app.add_option("--language", language,
@@ -70,7 +104,20 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--app-id", appId, "application id the server expects")->capture_default_str();
   app.set_version_flag("--version", QUIBBO_VERSION);
-  CLI11_PARSE(app, argc, argv);
+  app.footer("Scenes: " + JoinNames(scenes));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+    return Usage(e.what());
+  }
+  if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) {
+    return Usage("unknown scene \"" + scene + "\" (scenes: " + JoinNames(scenes) + ")");
+  }
+  // Headless frames never end by themselves, so the frame to capture must be named.
+  if (options.headless && !screenshot.empty() && options.maxFrames == 0) {
+    return Usage("--screenshot with --headless needs --frames N");
+  }
   InstallGameHosts();
 
   engine::Device().dataDir = dataDir;
@@ -79,24 +126,20 @@ int main(int argc, char** argv) {
   // A headless run (tests, bots) never starts a browser or a file manager.
   quibbo::DesktopOpener::SetLaunching(!options.headless);
   engine::LogInfo("data folder " + engine::DataDir());
-  if (std::string error = quibbo::ServerSettings::Apply(server, appId); !error.empty()) {
-    engine::LogError(error);
+  if (base::Status applied = quibbo::ServerSettings::Apply(server, appId); !applied) {
+    engine::LogError(applied.Error().message);
     return 2;
   }
   engine::LogInfo("server " + quibbo::ServerSettings::Url());
   options.width = static_cast<int>(std::lround(engine::kDesignSize.x * windowScale));
   options.height = static_cast<int>(std::lround(engine::kDesignSize.y * windowScale));
 
-  engine::World world;
-  world.RegisterScene("SceneTitle", quibbo::BuildSceneTitlePlaceholder);
-  // The gallery is for look checks only: no scene leads to it.
   if (scene == quibbo::kSceneGallery) world.RegisterScene(quibbo::kSceneGallery, quibbo::BuildSceneGallery);
   quibbo::RegisterWidgetPrefabs(world);
   quibbo::RegisterServicePrefabs(world);
-  quibbo::RegisterPanelPreviews(world);  // reached only by naming them, for screenshots
   engine::MainLoop loop(world, options);
-  if (std::string error = loop.Open(); !error.empty()) {
-    engine::LogError(error);
+  if (base::Status opened = loop.Open(); !opened) {
+    engine::LogError(opened.Error().message);
     return 1;
   }
   engine::InputSystem input(world);
@@ -109,14 +152,15 @@ int main(int argc, char** argv) {
     renderOptions.screenshotFrame = options.maxFrames > 0 ? options.maxFrames : 1;
     auto created = engine::RenderSystem::Create(world, renderOptions);
     if (!created) {
-      engine::LogError("cannot draw: " + created.Error());
+      engine::LogError("cannot draw: " + created.Error().message);
       return 1;
     }
     render = std::move(created).Value();
   }
   // Headless mixes on SDL's dummy driver, so the game's sound code runs the same with nothing heard.
   engine::AudioDevice::Get().SetMuted(mute);
-  engine::AudioDevice::Get().Open({.headless = options.headless});
+  // A failure is logged by Open; the game then plays silently.
+  (void)engine::AudioDevice::Get().Open({.headless = options.headless});
   if (!world.LoadScene(scene)) return 1;
   loop.Run();
   engine::LogInfo("stopped after " + std::to_string(loop.FramesRun()) + " frames");

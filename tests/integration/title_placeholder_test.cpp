@@ -48,12 +48,12 @@ class TitlePlaceholderTest : public ::testing::Test {
     ResetNcSettings();
     OnlineManager::serviceSettings = {};
     Game::mode = Game::Mode::None;
-    ASSERT_EQ(ServerSettings::Apply(ServerSettings::kDefaultUrl, "quibbo"), "");
+    ASSERT_TRUE(ServerSettings::Apply(ServerSettings::kDefaultUrl, "quibbo").Ok());
     KvSaveData::ResetForTesting();
   }
 
   void PointAt(unsigned short port) {
-    ASSERT_EQ(ServerSettings::Apply("http://127.0.0.1:" + std::to_string(port), "quibbo"), "");
+    ASSERT_TRUE(ServerSettings::Apply("http://127.0.0.1:" + std::to_string(port), "quibbo").Ok());
   }
 
   bool RunUntil(const std::function<bool()>& done) {

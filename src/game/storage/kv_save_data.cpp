@@ -9,8 +9,8 @@
 #include <string_view>
 #include <random>
 
+#include "base/file_util.h"
 #include "engine/device.h"
-#include "engine/file_util.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "game/storage/crypt.h"
@@ -59,7 +59,7 @@ bool IsInstallId(std::string_view id) {
 }
 
 std::optional<std::string> ReadIdCopy() {
-  auto bytes = engine::ReadFile(engine::DataDir() + kInstallIdCopy);
+  auto bytes = base::ReadFile(engine::DataDir() + kInstallIdCopy);
   if (!bytes) return std::nullopt;
   std::string_view text(*bytes);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
@@ -79,7 +79,7 @@ std::string SaveFilePath() {
 // Whether the save file decrypts with the key of `id` (leaves that key set).
 bool SaveDecryptsWith(const std::string& id) {
   SetInstallKey(id);
-  auto bytes = engine::ReadFile(SaveFilePath());
+  auto bytes = base::ReadFile(SaveFilePath());
   return bytes && DecodeSaveFile(*bytes).map.has_value();
 }
 
@@ -122,8 +122,8 @@ void KvSaveData::InitGuidKey() {
     prefs.Save();
   }
   if (!fromCopy) {  // written once: missing (or unreadable) only
-    std::string reason = engine::WriteFileAtomic(engine::DataDir() + kInstallIdCopy, id + "\n");
-    if (!reason.empty()) engine::LogError("install id: cannot write its second copy: " + reason);
+    base::Status written = base::WriteFileAtomic(engine::DataDir() + kInstallIdCopy, id + "\n");
+    if (!written) engine::LogError("install id: cannot write its second copy: " + written.Message());
   }
   SetInstallKey(id);
 }
