@@ -1,9 +1,9 @@
 #include "server/backend/backend_service.h"
 
+#include "net/json_parse.h"
 #include "server/backend/backend_call.h"
 #include "server/backend/iso_time.h"
 #include "server/backend/names.h"
-#include "net/json_parse.h"
 #include "server/http/access_log.h"
 #include "server/http/json_response.h"
 #include "server/http/url_query.h"
@@ -33,9 +33,7 @@ std::string BackendCall::Token() const {
   return it == request.end() ? "" : std::string(it->value());
 }
 
-RuleContext BackendCall::Rules() const {
-  return RuleContext{settings.hotSteps};
-}
+RuleContext BackendCall::Rules() const { return RuleContext{settings.hotSteps}; }
 
 Result<Actor> BackendCall::SignedIn() {
   std::string token = Token();
@@ -109,7 +107,8 @@ bool HashesPassword(const http::Request& req) {
 
 }  // namespace
 
-std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage> storage, BackendSettings settings) {
+std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage> storage,
+                                   BackendSettings settings) {
   auto shared = std::make_shared<BackendSettings>(std::move(settings));
   auto pool = std::make_shared<WorkPool>(shared->hashThreads, static_cast<std::size_t>(shared->hashQueue));
   auto logins = std::make_shared<LoginLimiter>(shared->loginFailuresPerName, shared->loginFailuresPerAddress,
