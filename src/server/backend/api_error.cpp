@@ -7,6 +7,7 @@ unsigned HttpStatusFor(int code) {
     case kInternalError: return 500;
     case kObjectNotFound: return 404;
     case kOperationForbidden: return 403;
+    case kRequestLimitExceeded: return 429;
     default: return 400;
   }
 }

@@ -12,6 +12,11 @@ std::string PathOnly(const std::string& target) {
 }  // namespace
 
 void Router::Add(std::string prefix, Handler handler) {
+  AddAsync(std::move(prefix), [handler = std::move(handler)](const Request& req, const RequestContext& context,
+                                                             Reply reply) { reply(handler(req, context)); });
+}
+
+void Router::AddAsync(std::string prefix, AsyncHandler handler) {
   routes_.push_back({std::move(prefix), std::move(handler)});
 }
 
@@ -19,7 +24,7 @@ void Router::AddWebSocket(std::string path, WebSocketHandler handler) {
   webSockets_.push_back({std::move(path), std::move(handler)});
 }
 
-const Handler* Router::Find(const std::string& target) const {
+const AsyncHandler* Router::Find(const std::string& target) const {
   std::string path = PathOnly(target);
   const Route* best = nullptr;
   for (const auto& route : routes_) {
