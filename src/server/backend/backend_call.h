@@ -24,6 +24,8 @@ class BackendCall {
   const BackendSettings& settings;
   const http::Request& request;
   std::map<std::string, std::string> params;
+  http::RequestContext context;           // the connection the request came on
+  const http::Router* router = nullptr;   // routes a batch's requests
 
   // The body as a JSON object; 107 when it is not one.
   Result<nlohmann::json> Body() const;
@@ -40,5 +42,8 @@ http::Response ClassRoutes(BackendCall& call, const std::string& className, cons
 http::Response UserRoutes(BackendCall& call, const std::string& userId);
 http::Response LoginRoute(BackendCall& call);
 http::Response LogoutRoute(BackendCall& call);
+// Several requests in one, each routed through `router` as if sent alone;
+// 107 for more than `maxRequests` of them (batch_route.cpp has the format).
+http::Response BatchRoute(BackendCall& call, const http::Router& router, std::size_t maxRequests);
 
 }  // namespace server::backend

@@ -1,6 +1,7 @@
 #include "server/backend/backend_service.h"
 
 #include "server/backend/backend_call.h"
+#include "server/backend/body_convention.h"
 #include "server/backend/names.h"
 #include "server/http/access_log.h"
 #include "server/http/json_response.h"
@@ -77,6 +78,9 @@ http::Response Route(BackendCall& call) {
   if (resource == "users" && segments.size() <= 2) return UserRoutes(call, segments.size() == 2 ? segments[1] : "");
   if (resource == "login" && segments.size() == 1) return LoginRoute(call);
   if (resource == "logout" && segments.size() == 1) return LogoutRoute(call);
+  if (resource == "batch" && segments.size() == 1 && call.router != nullptr) {
+    return BatchRoute(call, *call.router, call.settings.batchLimit);
+  }
   return http::JsonError(beast_http::status::not_found, 404, "no such route");
 }
 
@@ -84,11 +88,19 @@ http::Response Route(BackendCall& call) {
 
 void Register(http::Router& router, std::shared_ptr<Storage> storage, BackendSettings settings) {
   auto shared = std::make_shared<BackendSettings>(std::move(settings));
-  router.Add("/parse/", [storage, shared](const http::Request& req, const http::RequestContext&) {
+  router.AddDecoder("/parse/", [](http::Request& req) -> std::optional<http::Response> {
+    if (auto decoded = DecodeBodyConvention(req); !decoded) return AnswerError(decoded.Error());
+    ApplyPathAliases(req);
+    return std::nullopt;
+  });
+  // The router outlives its handlers: it is built before and destroyed after the server runs.
+  router.Add("/parse/", [storage, shared, &router](const http::Request& req, const http::RequestContext& context) {
     if (!AppIdMatches(req, shared->appId)) {
       return http::JsonError(beast_http::status::forbidden, kOperationForbidden, "unauthorized");
     }
     BackendCall call(*storage, *shared, req);
+    call.context = context;
+    call.router = &router;
     return Route(call);
   });
 }

@@ -16,6 +16,7 @@ namespace server::backend {
 struct BackendSettings {
   std::string appId = "quibbo";  // clients send it as X-Parse-Application-Id; empty accepts any
   int passwordIterations = kDefaultPasswordIterations;
+  std::size_t batchLimit = 50;  // requests in one POST /parse/batch
 };
 
 void Register(http::Router& router, std::shared_ptr<Storage> storage, BackendSettings settings);

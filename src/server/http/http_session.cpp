@@ -88,8 +88,11 @@ void HttpSession::Dispatch() {
   if (beast::websocket::is_upgrade(req) && TryUpgrade(req)) return;
 
   Response res;
-  const Handler* handler = router_.Find(std::string(req.target()));
-  if (handler == nullptr) {
+  const Handler* handler = nullptr;
+  // Decoded first, so the log and the metrics see the request as routed.
+  if (auto refused = router_.Decode(req)) {
+    res = std::move(*refused);
+  } else if ((handler = router_.Find(std::string(req.target()))) == nullptr) {
     res = JsonError(beast_http::status::not_found, 404, "no such route");
   } else {
     try {

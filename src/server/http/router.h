@@ -9,6 +9,7 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct RequestContext {
 // Answers one plain HTTP request. Must not throw; failures are responses.
 using Handler = std::function<Response(const Request&, const RequestContext&)>;
 
+// Rewrites a request in place before it is routed (a convention that carries
+// the method or credentials in the body); an answer instead when the request
+// cannot be rewritten. Must not throw.
+using RequestDecoder = std::function<std::optional<Response>(Request&)>;
+
 // Takes over a connection whose request asked for a WebSocket upgrade on the
 // route's path; the handler performs the handshake (it owns the stream from now on).
 using WebSocketHandler = std::function<void(boost::beast::tcp_stream stream, Request upgrade)>;
@@ -34,6 +40,12 @@ class Router {
   // `prefix` is a path such as "/parse/" or "/config"; the longest prefix wins.
   void Add(std::string prefix, Handler handler);
   void AddWebSocket(std::string path, WebSocketHandler handler);
+  // Requests under `prefix` pass through `decoder` before routing and logging.
+  void AddDecoder(std::string prefix, RequestDecoder decoder);
+
+  // Runs the decoder of the longest matching prefix, if any: its refusal, or
+  // nothing when the request may be routed (rewritten or not).
+  std::optional<Response> Decode(Request& req) const;
 
   // The handler for a request path, or null when no route matches.
   const Handler* Find(const std::string& path) const;
@@ -53,7 +65,12 @@ class Router {
     std::string path;
     WebSocketHandler handler;
   };
+  struct DecoderRoute {
+    std::string prefix;
+    RequestDecoder decoder;
+  };
   std::vector<Route> routes_;
+  std::vector<DecoderRoute> decoders_;
   std::vector<WebSocketRoute> webSockets_;
 };
 
