@@ -24,8 +24,8 @@ class BackendCall {
   const BackendSettings& settings;
   const http::Request& request;
   std::map<std::string, std::string> params;
-  http::RequestContext context;           // the connection the request came on
-  const http::Router* router = nullptr;   // routes a batch's requests
+  http::RequestContext context;          // the connection the request came on
+  const http::Router* router = nullptr;  // routes a batch's requests
 
   // The body as a JSON object; 107 when it is not one.
   Result<nlohmann::json> Body() const;
