@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "net/json_parse.h"
 #include "server/backend/field_changes.h"
 #include "server/backend/query_decoder.h"
 #include "server/backend/sql_query_builder.h"
@@ -15,9 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace server::backend;
   switch (data[0] % 3) {
     case 0: {
-      auto body = nlohmann::json::parse(input, nullptr, false);
-      if (body.is_discarded()) return 0;
-      auto changes = DecodeChanges(body);
+      // As the routes read a body: integers past 64 bits are refused.
+      auto parsed = net::ParseJsonExact(input);
+      if (!parsed.Ok()) return 0;
+      auto changes = DecodeChanges(parsed.value);
       if (!changes) return 0;
       nlohmann::json fields = nlohmann::json::object();
       (void)ApplyChanges(fields, *changes);

@@ -27,7 +27,11 @@ constexpr int kUsageExit = 2;
 
 std::shared_ptr<server::backend::Storage> OpenStorage(const server::ServerOptions& options) {
   std::error_code ec;
-  std::filesystem::create_directories(options.dataDir, ec);
+  // A folder the server makes is its own: the database in it holds credentials.
+  if (std::filesystem::create_directories(options.dataDir, ec) && !ec) {
+    std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+  }
   if (ec) {
     std::fprintf(stderr, "cannot create data folder %s: %s\n", options.dataDir.c_str(), ec.message().c_str());
     return nullptr;
@@ -55,26 +59,30 @@ int GrantModerator(const server::ServerOptions& options, const std::string& user
 }
 
 int Serve(const server::ServerOptions& options, const server::rooms::RoomSettings& roomSettings,
-          int passwordIterations) {
+          server::backend::BackendSettings backendSettings) {
   auto storage = OpenStorage(options);
   if (!storage) return 1;
 
   // Each service adds its routes here, one line each.
   server::http::Router router;
   server::health::Register(router);
-  server::backend::Register(router, storage, {options.appId, passwordIterations});
   auto rooms = server::rooms::Register(router, roomSettings);
   if (options.remoteConfig.empty()) {
     std::fprintf(stderr, "no remote configuration beside the program; pass --remote-config FILE\n");
     return 1;
   }
-  auto config = server::config::Register(router, {options.remoteConfig, options.configFetchLimit,
-                                                  std::chrono::seconds(options.configFetchWindowSeconds), {}});
+  auto config = server::config::Register(
+      router, {options.remoteConfig, options.configFetchLimit, options.configAddressFetchLimit,
+               std::chrono::seconds(options.configFetchWindowSeconds), {}});
   if (!config) {
     std::fprintf(stderr, "cannot load the remote configuration %s: %s\n", options.remoteConfig.c_str(),
                  config.Error().message.c_str());
     return 1;
   }
+  backendSettings.appId = options.appId;
+  // A like adds the configured step to a doodle's hot score.
+  backendSettings.hotSteps = [service = *config] { return service->RecentIntegers("HotDelta"); };
+  auto hashing = server::backend::Register(router, storage, std::move(backendSettings));
 
   server::http::HttpServer httpServer(router, options.threads);
   server::config::HangupReload configReload(httpServer.Io(), *config);
@@ -94,6 +102,7 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
   std::printf("listening on %s:%u\n", address.c_str(), static_cast<unsigned>(endpoint.port()));
   std::fflush(stdout);
   httpServer.Run();
+  hashing->Shutdown();  // before the I/O context and the storage go
   return 0;
 }
 
@@ -120,15 +129,44 @@ int main(int argc, char** argv) {
                  "configuration fetches per installation and window (0: no limit)")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
+  app.add_option("--config-address-fetch-limit", options.configAddressFetchLimit,
+                 "configuration fetches per client address and window, whatever installations it names (0: no limit)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   app.add_option("--config-fetch-window", options.configFetchWindowSeconds, "seconds of the fetch window")
       ->check(CLI::Range(1, 86400))
       ->capture_default_str();
   std::string grantModerator;
   app.add_option("--grant-moderator", grantModerator,
                  "give USERNAME the moderator role in the storage and exit (works while a server runs)");
-  int passwordIterations = server::backend::kDefaultPasswordIterations;
-  app.add_option("--password-iterations", passwordIterations, "PBKDF2 rounds for new password hashes")
+  server::backend::BackendSettings backend;
+  app.add_option("--password-iterations", backend.passwordIterations, "PBKDF2 rounds for new password hashes")
       ->check(CLI::Range(10000, 10000000))
+      ->capture_default_str();
+  app.add_option("--hash-threads", backend.hashThreads, "threads that hash passwords (apart from the I/O threads)")
+      ->check(CLI::Range(1, 64))
+      ->capture_default_str();
+  app.add_option("--hash-queue", backend.hashQueue, "requests that may wait for a hashing thread (more get 155)")
+      ->check(CLI::Range(1, 100000))
+      ->capture_default_str();
+  app.add_option("--login-failures-per-name", backend.loginFailuresPerName,
+                 "failed log-ins per user name in the window before 155 (0: no limit)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_option("--login-failures-per-address", backend.loginFailuresPerAddress,
+                 "failed log-ins per client address in the window before 155 (0: no limit)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_option("--batch-limit", backend.batchLimit, "requests in one POST /parse/batch (more are refused)")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
+  long long sessionLifetime = backend.sessionLifetime.count();
+  app.add_option("--session-lifetime", sessionLifetime, "seconds a session lasts after its log-in (then 209)")
+      ->check(CLI::Range(1LL, 100LL * 365 * 24 * 3600))
+      ->capture_default_str();
+  int loginWindow = static_cast<int>(backend.loginFailureWindow.count());
+  app.add_option("--login-failure-window", loginWindow, "seconds of the failed log-in window")
+      ->check(CLI::Range(1, 86400))
       ->capture_default_str();
   server::rooms::RoomSettings roomSettings;
   server::rooms::AddRoomOptions(app, roomSettings);
@@ -140,6 +178,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quibbo-server: %s\n", e.what());
     return kUsageExit;
   }
+  if (std::string why = roomSettings.Inconsistency(); !why.empty()) {
+    std::fprintf(stderr, "inconsistent room limits: %s\n", why.c_str());
+    return kUsageExit;
+  }
   if (!grantModerator.empty()) return GrantModerator(options, grantModerator);
-  return Serve(options, roomSettings, passwordIterations);
+  backend.loginFailureWindow = std::chrono::seconds(loginWindow);
+  backend.sessionLifetime = std::chrono::seconds(sessionLifetime);
+  return Serve(options, roomSettings, std::move(backend));
 }

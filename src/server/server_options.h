@@ -17,6 +17,7 @@ struct ServerOptions {
   // beside the program), and its fetch throttling.
   std::string remoteConfig;
   int configFetchLimit = 5;
+  int configAddressFetchLimit = 20;
   int configFetchWindowSeconds = 60;
 };
 

@@ -52,6 +52,36 @@ class BackendClientTest : public ::testing::Test {
   std::thread::id mainThread = std::this_thread::get_id();
 };
 
+// A session that has expired is refused with 209; the client logs in again
+// with the session's credentials and the save, fetch or query goes through.
+TEST_F(BackendClientTest, AnExpiredSessionLogsInAgainByItself) {
+  ServerProcess shortSessions({"--password-iterations", "10000", "--session-lifetime", "1"}, server.DataDir());
+  server.Stop();
+  ASSERT_TRUE(shortSessions.Start());
+  client = std::make_unique<BackendClient>(BackendConfig{"127.0.0.1", shortSessions.Port(), "quibbo",
+                                                         std::chrono::seconds(10)});
+  SignUp("expiring");
+  auto artist = std::make_shared<BackendObject>("Artist");
+  artist->Set("plays", std::int64_t{0});
+  ASSERT_FALSE(Wait([&](auto done) { client->Save(artist, done); }));
+  for (const char* step : {"save", "fetch", "query"}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // past the session's lifetime
+    std::optional<BackendError> error;
+    if (std::string(step) == "save") {
+      artist->Increment("plays", std::int64_t{1});
+      error = Wait([&](auto done) { client->Save(artist, done); });
+    } else if (std::string(step) == "fetch") {
+      error = Wait([&](auto done) { client->Fetch(artist, done); });
+    } else {
+      error = Wait([&](auto done) {
+        client->Find(BackendQuery("Artist"), [done](const auto& e, auto, auto) { done(e); });
+      });
+    }
+    EXPECT_FALSE(error) << step << ": " << (error ? error->message : "");
+  }
+  EXPECT_EQ(artist->GetInt("plays"), 1);
+}
+
 TEST_F(BackendClientTest, CompletionsRunOnlyInDispatch) {
   bool ran = false;
   client->LogOut([&](const auto&) { ran = true; });

@@ -33,6 +33,7 @@ class BackendTest : public ::testing::TestWithParam<StorageKind> {
  protected:
   void SetUp() override {
     std::vector<std::string> args = {"--password-iterations", "10000", "--app-id", "quibbo-test"};
+    for (auto& arg : ExtraArgs()) args.push_back(std::move(arg));
     if (GetParam() == StorageKind::Postgres) {
       auto& cluster = PostgresCluster::Shared();
       ASSERT_EQ(cluster.Error(), "");
@@ -43,6 +44,9 @@ class BackendTest : public ::testing::TestWithParam<StorageKind> {
     server = std::make_unique<ServerProcess>(args);
     ASSERT_TRUE(server->Start());
   }
+
+  // Server options a suite adds to the defaults.
+  virtual std::vector<std::string> ExtraArgs() const { return {}; }
 
   // A client with the application id and no session.
   std::unique_ptr<HttpClient> Anonymous() const {

@@ -89,7 +89,6 @@ TEST_P(BackendObjects, WrongTypesAreRefusedAndChangeNothing) {
   const std::vector<std::pair<std::string, int>> cases = {
       {R"({"plays":"1"})", 111},
       {R"({"plays":1.5})", 111},
-      {R"({"rate":1})", 111},
       {R"({"name":["a"]})", 111},
       {R"({"list":"0"})", 111},
       {R"({"name":{"__op":"Increment","amount":1}})", 111},
@@ -105,6 +104,13 @@ TEST_P(BackendObjects, WrongTypesAreRefusedAndChangeNothing) {
       {R"({"p":{"__type":"Pointer","className":"A","objectId":"x","junk":[[[1]]]}})", 106},
       {R"({"huge":{"__op":"Increment","amount":1.7e308}})", 111},  // infinity has no JSON form
       {R"({"big":18446744073709551615})", 111},
+      // Integers past 64 bits, either side, anywhere in the body: never a silent double.
+      {R"({"big":-9223372036854775809})", 111},
+      {R"({"big":123456789012345678901234567890})", 111},
+      {R"({"plays":-99999999999999999999})", 111},
+      {R"({"l":[1,18446744073709551616]})", 111},
+      {R"({"o":{"deep":{"n":9223372036854775808}}})", 111},
+      {R"({"plays":{"__op":"Increment","amount":99999999999999999999}})", 111},
       {R"({"name":"b","plays":"oops"})", 111},  // all or nothing: name stays "a"
       {R"({"bad-name":1})", 105},
       {R"({"objectId":"x"})", 105},
@@ -133,6 +139,43 @@ TEST_P(BackendObjects, WrongTypesAreRefusedAndChangeNothing) {
   // The same bodies cannot create objects either (bar the type conflicts, which need a stored field).
   EXPECT_EQ(alice.http->Post("/parse/classes/Artist", R"({"bad-name":1})").Json()["code"], 105);
   EXPECT_EQ(alice.http->Post("/parse/classes/Artist", "{oops").Json()["code"], 107);
+  EXPECT_EQ(alice.http->Post("/parse/classes/Artist", R"({"n":-9223372036854775809})").Json()["code"], 111);
+  EXPECT_EQ(alice.http->Post("/parse/users", R"({"username":"x","password":"y","n":1e2,"m":99999999999999999999})")
+                .Json()["code"],
+            111);
+}
+
+// JSON has one number type: clients that write 0.0 as 0 must be able to
+// update a double field, while an integer field still refuses a fraction.
+TEST_P(BackendObjects, DoubleFieldsTakeWholeNumbers) {
+  auto alice = SignUp("alice");
+  struct Case {
+    std::string body;
+    int code;             // 0: accepted
+    std::string field;    // read back after the write
+    std::string stored;   // its JSON text afterwards
+  };
+  const std::vector<Case> cases = {
+      {R"({"rate":0})", 0, "rate", "0.0"},
+      {R"({"rate":1})", 0, "rate", "1.0"},
+      {R"({"rate":-3})", 0, "rate", "-3.0"},
+      {R"({"rate":0.25})", 0, "rate", "0.25"},
+      {R"({"plays":7})", 0, "plays", "7"},
+      {R"({"plays":1.5})", 111, "plays", "1"},
+      {R"({"plays":2.0})", 111, "plays", "1"},
+      {R"({"rate":"1"})", 111, "rate", "0.5"},
+  };
+  for (const auto& c : cases) {
+    std::string id = Create(alice, "Artist", json{{"plays", 1}, {"rate", 0.5}});
+    auto reply = alice.http->Put("/parse/classes/Artist/" + id, c.body);
+    EXPECT_EQ(reply.status == 200 ? 0 : reply.Json().value("code", -1), c.code) << c.body << " -> " << reply.body;
+    auto back = Fetch(alice, "Artist", id)[c.field];
+    EXPECT_EQ(back.dump(), c.stored) << c.body;
+    // A later fraction still fits the field the whole number went into.
+    if (c.code == 0 && c.field == "rate") {
+      EXPECT_EQ(alice.http->Put("/parse/classes/Artist/" + id, R"({"rate":0.5})").status, 200) << c.body;
+    }
+  }
 }
 
 TEST_P(BackendObjects, ClassNamesAndIdsAreChecked) {

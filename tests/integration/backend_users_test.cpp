@@ -1,7 +1,10 @@
 // Users and sessions on both storages: sign-up, log-in (POST and GET),
 // log-out, the current user, a user's own changes, and secrets never shown.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "backend_fixture.h"
 
@@ -78,6 +81,141 @@ TEST_P(BackendUsers, SignUpAndLogInErrors) {
   EXPECT_EQ(noSession->Get("/parse/classes/Doodle").Json()["code"], 209);
 }
 
+// A user's own fields (its name, which the game's password derives from, an
+// email a future client may send) reach no one else, by any route.
+TEST_P(BackendUsers, OnlyTheUserReadsItsPrivateFields) {
+  auto alice = Anonymous();
+  auto signUp = alice->Post("/parse/users", json{{"username", "alice"}, {"password", "pw-12345"},
+                                                 {"email", "alice@example.com"}, {"phone", "0120"}});
+  ASSERT_EQ(signUp.status, 201) << signUp.body;
+  std::string aliceId = signUp.Json()["objectId"];
+  alice->SetHeader("X-Parse-Session-Token", signUp.Json()["sessionToken"]);
+  std::string thing;
+  {
+    auto made = alice->Post("/parse/classes/Thing",
+                            json{{"who", {{"__type", "Pointer"}, {"className", "_User"}, {"objectId", aliceId}}}});
+    ASSERT_EQ(made.status, 201) << made.body;
+    thing = made.Json()["objectId"];
+  }
+  auto bob = SignUp("bob");
+  ASSERT_EQ(GrantModerator("bob"), 0);
+  auto carol = SignUp("carol");
+  struct Case {
+    std::string reader;
+    std::string target;
+    std::string path;  // JSON pointer to the user in the answer
+    bool privateSeen;
+  };
+  const std::vector<Case> cases = {
+      {"alice", "/parse/users/me", "", true},
+      {"alice", "/parse/users/" + aliceId, "", true},
+      {"alice", "/parse/classes/Thing/" + thing + "?include=who", "/who", true},
+      {"carol", "/parse/users/" + aliceId, "", false},
+      {"carol", "/parse/classes/Thing/" + thing + "?include=who", "/who", false},
+      {"carol", "/parse/classes/Thing?include=who", "/results/0/who", false},
+      {"bob", "/parse/users/" + aliceId, "", false},  // a moderator judges doodles, not users
+      {"bob", "/parse/classes/Thing?include=who", "/results/0/who", false},
+  };
+  for (const auto& c : cases) {
+    HttpClient& http = c.reader == "alice" ? *alice : c.reader == "bob" ? *bob.http : *carol.http;
+    auto reply = http.Get(c.target);
+    ASSERT_EQ(reply.status, 200) << c.reader << " " << c.target << " " << reply.body;
+    json user = reply.Json().at(json::json_pointer(c.path));
+    EXPECT_EQ(user["objectId"], aliceId) << c.target;
+    for (const char* key : {"email", "phone", "username"}) {
+      EXPECT_EQ(user.contains(key), c.privateSeen) << c.reader << " " << c.target << " " << key << " " << user.dump();
+    }
+    EXPECT_FALSE(user.contains("password")) << c.target;
+  }
+}
+
+// Sessions last --session-lifetime after their log-in; older ones are
+// refused with 209 on every signed-in route, and a new log-in works.
+TEST_P(BackendUsers, SessionsExpire) {
+  auto alice = SignUp("alice");
+  std::string doodle = Create(alice, "Doodle", json{{"plays", 0}});
+  server->Stop();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  std::vector<std::string> args = {"--password-iterations", "10000", "--app-id", "quibbo-test", "--session-lifetime",
+                                   "1"};
+  if (!dbUri.empty()) args.insert(args.end(), {"--db", dbUri});
+  ServerProcess shortSessions(args, server->DataDir());
+  ASSERT_TRUE(shortSessions.Start());
+  HttpClient http(shortSessions.Port());
+  http.SetHeader("X-Parse-Application-Id", "quibbo-test");
+  http.SetHeader("X-Parse-Session-Token", alice.token);
+  const std::vector<std::pair<std::string, std::string>> routes = {
+      {"GET", "/parse/users/me"},
+      {"GET", "/parse/classes/Doodle"},
+      {"GET", "/parse/classes/Doodle/" + doodle},
+      {"POST", "/parse/classes/Doodle"},
+      {"PUT", "/parse/classes/Doodle/" + doodle},
+      {"PUT", "/parse/users/" + alice.id},
+      {"DELETE", "/parse/classes/Doodle/" + doodle},
+  };
+  for (const auto& [method, target] : routes) {
+    auto reply = http.Send(method, target, method == "GET" || method == "DELETE" ? "" : "{}");
+    EXPECT_EQ(reply.Json().value("code", 0), 209) << method << " " << target << " " << reply.body;
+  }
+  http.SetHeader("X-Parse-Session-Token", "");
+  auto again = http.Post("/parse/login", json{{"username", "alice"}, {"password", "pw-12345"}});
+  ASSERT_EQ(again.status, 200) << again.body;
+  EXPECT_NE(again.Json().value("sessionToken", ""), alice.token);
+}
+
+// A change of name updates the credentials and the record together: when
+// the record refuses the update, the old name still logs in, and only it.
+TEST_P(BackendUsers, ANameChangeIsAllOrNothing) {
+  auto alice = SignUp("alice");
+  SignUp("bob");
+  ASSERT_EQ(alice.http->Put("/parse/users/" + alice.id, json{{"level", 1}}).status, 200);
+  struct Case {
+    json body;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {{{"username", "alice2"}, {"level", "high"}}, 111},  // the record refuses
+      {{{"username", "alice2"}, {"password", "new"}, {"level", {{"__op", "Increment"}, {"amount", 0.5}}}}, 111},
+      {{{"username", "bob"}}, 202},                         // the credentials refuse
+      {{{"username", "bob"}, {"level", 2}}, 202},
+      {{{"username", ""}}, 200},                            // code 200: a name is required
+  };
+  auto http = Anonymous();
+  for (const auto& c : cases) {
+    auto reply = alice.http->Put("/parse/users/" + alice.id, c.body);
+    EXPECT_EQ(reply.Json().value("code", 0), c.code) << c.body.dump() << " -> " << reply.body;
+    auto me = alice.http->Get("/parse/users/me").Json();
+    EXPECT_EQ(me["username"], "alice") << c.body.dump();
+    EXPECT_EQ(me["level"], 1) << c.body.dump();
+    EXPECT_EQ(http->Post("/parse/login", json{{"username", "alice"}, {"password", "pw-12345"}}).status, 200)
+        << c.body.dump();
+    EXPECT_EQ(http->Post("/parse/login", json{{"username", "alice2"}, {"password", "new"}}).Json()["code"], 101)
+        << c.body.dump();
+  }
+  // A change that fits both goes through both.
+  ASSERT_EQ(alice.http->Put("/parse/users/" + alice.id, json{{"username", "alice2"}, {"level", 2}}).status, 200);
+  EXPECT_EQ(alice.http->Get("/parse/users/me").Json()["username"], "alice2");
+  EXPECT_EQ(http->Post("/parse/login", json{{"username", "alice2"}, {"password", "pw-12345"}}).status, 200);
+  EXPECT_EQ(http->Post("/parse/login", json{{"username", "alice"}, {"password", "pw-12345"}}).Json()["code"], 101);
+}
+
+// The data folder the server makes and the SQLite files in it (which hold
+// password hashes and session digests) are the server's user's alone.
+TEST_P(BackendUsers, TheStorageFilesAreReadableByTheirOwnerOnly) {
+  SignUp("alice");  // a write, so that the WAL exists
+  std::vector<std::string> paths = {server->DataDir()};
+  if (GetParam() == StorageKind::Sqlite) {
+    for (const char* file : {"/backend.db", "/backend.db-wal", "/backend.db-shm"}) {
+      paths.push_back(server->DataDir() + file);
+    }
+  }
+  for (const auto& path : paths) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+    EXPECT_EQ(st.st_mode & 077, 0u) << path << " mode " << std::oct << (st.st_mode & 0777);
+  }
+}
+
 TEST_P(BackendUsers, OnlyTheOwnerChangesAUser) {
   auto alice = SignUp("alice");
   auto bob = SignUp("bob");
@@ -86,9 +224,9 @@ TEST_P(BackendUsers, OnlyTheOwnerChangesAUser) {
   ASSERT_EQ(alice.http->Put("/parse/users/" + alice.id, link).status, 200);
   auto me = alice.http->Get("/parse/users/me").Json();
   EXPECT_EQ(me["_artistObj"]["objectId"], "a1");
-  // Another signed-in user sees the public fields only.
+  // Another signed-in user sees the bookkeeping fields only.
   auto seen = bob.http->Get("/parse/users/" + alice.id);
-  EXPECT_EQ(seen.Json()["username"], "alice");
+  EXPECT_EQ(seen.Json()["objectId"], alice.id);
   EXPECT_FALSE(seen.Json().contains("password"));
 
   EXPECT_EQ(alice.http->Put("/parse/users/" + alice.id, json{{"username", "bob"}}).Json()["code"], 202);

@@ -1,10 +1,11 @@
 // GET /config as the real quibbo-server serves it: typed values, ETag and 304,
 // reload on edit and on SIGHUP, a broken file keeping the last good values, and
-// per-installation throttling.
+// per-installation and per-address throttling.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "net/remote_config/config_value.h"
@@ -24,11 +25,11 @@ constexpr const char* kSecond = R"({"TimeLimit": 90, "RateAdjective": 0.5, "Them
 class ConfigServiceTest : public ::testing::Test {
  protected:
   // Starts a server on a config file of ours; `limit` 0 turns throttling off.
-  void StartServer(int limit, int windowSeconds = 60) {
+  void StartServer(int limit, int windowSeconds = 60, int addressLimit = 20) {
     WriteConfigFile(path, kFirst);
     server = std::make_unique<ServerProcess>(std::vector<std::string>{
         "--remote-config", path, "--config-fetch-limit", std::to_string(limit), "--config-fetch-window",
-        std::to_string(windowSeconds)});
+        std::to_string(windowSeconds), "--config-address-fetch-limit", std::to_string(addressLimit)});
     ASSERT_TRUE(server->Start());
     http = std::make_unique<HttpClient>(server->Port());
   }
@@ -158,6 +159,31 @@ TEST_F(ConfigServiceTest, ThrottlesEachInstallationAfterTheLimit) {
   EXPECT_EQ(fetchAs("", "/config").status, 429);
   // An id that is not a plain token counts as the peer address, which is used up.
   EXPECT_EQ(fetchAs("bad id!", "/config").status, 429);
+}
+
+// The installation id is the client's to choose: an address that names a new
+// one for every fetch still meets the per-address limit above it.
+TEST_F(ConfigServiceTest, RotatingInstallationIdsMeetThePerAddressLimit) {
+  struct Case {
+    std::string name;
+    std::function<std::string(int)> installation;  // the id of fetch i
+    int admitted;                                   // of 30, per installation 3, per address 8
+  };
+  const std::vector<Case> cases = {
+      {"a new id every fetch", [](int i) { return "phone-" + std::to_string(i); }, 8},
+      {"one id per pair of fetches", [](int i) { return "tablet-" + std::to_string(i / 2); }, 8},
+      {"one id", [](int) { return std::string("phone"); }, 3},
+  };
+  for (const auto& c : cases) {
+    StartServer(3, 60, 8);  // a fresh server: the test's one address starts unused
+    int admitted = 0;
+    for (int i = 0; i < 30; ++i) {
+      auto reply = http->Send("GET", "/config", "", {{"X-Quibbo-Installation", c.installation(i)}});
+      if (reply.status == 200) ++admitted;
+      if (reply.status == 429) EXPECT_FALSE(reply.headers["retry-after"].empty()) << c.name;
+    }
+    EXPECT_EQ(admitted, c.admitted) << c.name;
+  }
 }
 
 TEST_F(ConfigServiceTest, AWindowLaterTheInstallationMayFetchAgain) {

@@ -173,9 +173,11 @@ TEST_F(RecordsStatsTest, TheOwnersSavesKeepOtherDevicesCountsAndTheNameHistory) 
   NCArtist::SetMyNickName("たろう");
   SaveAll({[&](auto done) { NCArtist::Save(owner, true, done); }});
 
-  // Meanwhile another device counts two plays of the owner's doodles.
-  auto counted = ObserverPut("Artist", owner->ObjectId(), {{"artPlays", {{"__op", "Increment"}, {"amount", 2}}}});
-  ASSERT_EQ(counted.status, 200) << counted.body;
+  // Meanwhile other devices count two plays of the owner's doodles, one each.
+  for (int i = 0; i < 2; ++i) {
+    auto counted = ObserverPut("Artist", owner->ObjectId(), {{"artPlays", {{"__op", "Increment"}, {"amount", 1}}}});
+    ASSERT_EQ(counted.status, 200) << counted.body;
+  }
 
   // The owner, still holding artPlays 0, renames and draws; the other device's count stays.
   NCArtist::SetMyNickName("はなこ");

@@ -52,6 +52,68 @@ TEST(RoomsServer, PlayersMeetWriteInOneOrderAndTheMasterPassesOn) {
   ASSERT_TRUE(PumpUntil({&b, &c}, [&] { return c->CurrentRoom()->customProperties.at("T") == Value::Byte(3); }));
 }
 
+// However much the players of a room hold, a joiner is always sent the whole
+// state: the room's properties and its players' together are bounded within
+// the send queue, and a write past that bound is PropertiesTooLarge.
+TEST(RoomsServer, ARoomsWholeStateAlwaysFitsAJoiner) {
+  ServerProcess server({"--rooms-max-message-bytes", "8192", "--rooms-max-player-property-bytes", "40000",
+                        "--rooms-max-room-state-bytes", "60000", "--rooms-max-queued-bytes", "70000"});
+  ASSERT_TRUE(server.Start());
+  struct Case {
+    int players;
+    int keysEach;  // 4000-byte values
+  };
+  const std::vector<Case> cases = {{2, 5}, {5, 10}, {7, 3}};
+  int round = 0;
+  for (const auto& c : cases) {
+    std::string room = "big" + std::to_string(round++);
+    std::vector<std::unique_ptr<RawRoomSocket>> players;
+    int refused = 0, accepted = 0;
+    for (int p = 0; p < c.players; ++p) {
+      auto s = std::make_unique<RawRoomSocket>();
+      ASSERT_TRUE(s->Connect(server.Port()) && s->Hello());
+      if (p == 0) {
+        RoomOptions options;
+        options.maxPlayers = 8;
+        ASSERT_TRUE(s->Send(CreateRoom{room, options}));
+      } else {
+        ASSERT_TRUE(s->Send(JoinRoom{room}));
+      }
+      auto joined = s->ReadUntil<Joined>();
+      ASSERT_TRUE(joined) << room << " player " << p;
+      for (int k = 0; k < c.keysEach; ++k) {
+        ASSERT_TRUE(s->Send(SetPlayerProps{joined->localActor, {{"k" + std::to_string(k), Value::Bytes(std::vector<std::uint8_t>(4000, 7))}}}));
+      }
+      // Requests are answered in order: the Pong comes after every write's outcome.
+      ASSERT_TRUE(s->Send(Ping{1}));
+      for (;;) {
+        auto m = s->Read();
+        ASSERT_TRUE(m) << room << " player " << p << " lost its connection";
+        if (auto* e = std::get_if<Error>(&*m)) {
+          EXPECT_EQ(e->code, ErrorCode::PropertiesTooLarge) << e->message;
+          ++refused;
+        }
+        if (auto* changed = std::get_if<PlayerPropsChanged>(&*m); changed && changed->actor == joined->localActor) {
+          ++accepted;
+        }
+        if (std::holds_alternative<Pong>(*m)) break;
+      }
+      players.push_back(std::move(s));
+    }
+    EXPECT_EQ(accepted + refused, c.players * c.keysEach) << room;
+    if (c.players * c.keysEach * 4000 > 60000) EXPECT_GT(refused, 0) << room;
+    RawRoomSocket joiner;
+    ASSERT_TRUE(joiner.Connect(server.Port()) && joiner.Hello());
+    ASSERT_TRUE(joiner.Send(JoinRoom{room}));
+    auto joined = joiner.ReadUntil<Joined>(std::chrono::seconds(10));
+    ASSERT_TRUE(joined) << room << ": the joiner was not sent the state";
+    std::size_t held = 0;
+    for (const auto& player : joined->players) held += player.properties.size();
+    EXPECT_EQ(held, static_cast<std::size_t>(accepted)) << room;
+    EXPECT_LE(Encode(*joined).size(), 60000u) << room;
+  }
+}
+
 TEST(RoomsServer, OptionsSetTheLimitsAndMetricsCountWhatHappened) {
   ServerProcess server({"--rooms-max-message-bytes", "1024", "--rooms-max-room-properties", "2"});
   ASSERT_TRUE(server.Start());

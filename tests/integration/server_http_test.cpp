@@ -38,6 +38,9 @@ TEST_F(ServerHttpTest, ErrorsAreJsonAndTheConnectionSurvives) {
       {"GET", "/healthzzz", "", 404},
       {"POST", "/healthz", "{}", 405},
       {"POST", "/healthz", std::string(1024 * 1024 + 1, 'x'), 413},
+      // A connection on its way into a room holds no body: the route takes none.
+      {"GET", "/rooms", std::string(1000, 'x'), 413},
+      {"POST", "/rooms", "{}", 413},
   };
   for (const auto& c : cases) {
     HttpClient client(server.Port());
@@ -169,6 +172,9 @@ TEST(ServerCommandLine, BadSettingsFailWithAMessage) {
       {"--listen nowhere:80", "nowhere"},
       {"--listen 127.0.0.1:99999", "99999"},
       {"--listen 127.0.0.1:" + std::to_string(first.Port()), "cannot listen"},  // port taken
+      // A room's whole state must fit the send queue with one message to spare.
+      {"--listen 127.0.0.1:0 --rooms-max-room-state-bytes 5000000", "inconsistent room limits"},
+      {"--listen 127.0.0.1:0 --rooms-max-queued-bytes 1000000", "inconsistent room limits"},
   };
   for (const auto& [args, expected] : cases) {
     auto [out, status] = RunServer(args + " --data-dir " + dir.Path());

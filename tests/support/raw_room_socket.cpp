@@ -1,6 +1,7 @@
 #include "support/raw_room_socket.h"
 
 #include <boost/asio/connect.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 
 #include "net/rooms/codec.h"
@@ -26,6 +27,12 @@ bool RawRoomSocket::Connect(std::uint16_t port, const std::string& path) {
 bool RawRoomSocket::SendBytes(const std::string& bytes) {
   beast::error_code ec;
   ws_.write(asio::buffer(bytes), ec);
+  return !ec;
+}
+
+bool RawRoomSocket::SendTcpBytes(const std::string& bytes) {
+  beast::error_code ec;
+  asio::write(beast::get_lowest_layer(ws_).socket(), asio::buffer(bytes), ec);
   return !ec;
 }
 

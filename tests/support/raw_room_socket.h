@@ -20,6 +20,9 @@ class RawRoomSocket {
   RawRoomSocket();
   bool Connect(std::uint16_t port, const std::string& path = "/rooms");
   bool SendBytes(const std::string& bytes);
+  // Writes bytes on the TCP connection under the WebSocket, e.g. a frame
+  // header no WebSocket library would write.
+  bool SendTcpBytes(const std::string& bytes);
   bool Send(const net::rooms::Message& message);
   // The next message (decoded with the format's maximum limits), or nothing
   // when none arrives in time or the connection closed.

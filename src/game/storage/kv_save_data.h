@@ -4,8 +4,10 @@
 // (InvalidKeyError for an empty key) is that of SaveDataBase.
 //
 // The install id lives in engine::PlayerPrefs() under "id" (32 lowercase hex
-// digits, made once per install, never logged); the file key is its characters
-// 4..14 followed by the settings' 5-character suffix.
+// digits, made once per install, never logged), with a second copy written
+// once to "install-id" in the data folder and read when the preferences are
+// broken; the file key is its characters 4..14 followed by the settings'
+// 5-character suffix.
 //
 // Main thread only; no locks.
 #pragma once
@@ -63,8 +65,11 @@ class KvSaveData {
   static bool Save() { return Store().Save(); }
   static std::string GetJson() { return Store().GetJson(); }
 
-  // Makes sure the install id exists (saving the preferences when it is new) and
-  // sets the install key into Crypt.
+  // Makes sure the install id exists and sets the install key into Crypt. Of the
+  // preferences' id and its second copy, the one that opens an existing save
+  // file wins (the preferences are repaired); a new id is made only when
+  // neither is readable, and then the old save is kept aside, never replaced.
+  // One log line tells what was repaired.
   static void InitGuidKey();
 
   // The store, created on first use.

@@ -132,7 +132,7 @@ void BackendClient::Save(std::shared_ptr<BackendObject> object, Done done) {
     return;
   }
   json body = object->TakePendingBody();
-  Send(creating ? "POST" : "PUT", ObjectPath(*object), body.dump(), [object, body, done](const Reply& reply) {
+  SendSignedIn(creating ? "POST" : "PUT", ObjectPath(*object), body.dump(), [object, body, done](const Reply& reply) {
     if (reply.error) {
       object->RestorePending(body);
       return done(reply.error);
@@ -149,7 +149,7 @@ void BackendClient::Fetch(std::shared_ptr<BackendObject> object, Done done, std:
     for (const auto& key : include) joined += (joined.empty() ? "" : ",") + key;
     target += "?include=" + UrlEncode(joined);
   }
-  Send("GET", target, "", [object, done](const Reply& reply) {
+  SendSignedIn("GET", target, "", [object, done](const Reply& reply) {
     if (reply.error) return done(reply.error);
     json j = json::parse(reply.body, nullptr, false);
     if (!j.is_object()) return done(BackendError{BackendError::kBadResponse, "unexpected answer"});
@@ -159,12 +159,12 @@ void BackendClient::Fetch(std::shared_ptr<BackendObject> object, Done done, std:
 }
 
 void BackendClient::Delete(std::shared_ptr<BackendObject> object, Done done) {
-  Send("DELETE", ObjectPath(*object), "", [done](const Reply& reply) { done(reply.error); });
+  SendSignedIn("DELETE", ObjectPath(*object), "", [done](const Reply& reply) { done(reply.error); });
 }
 
 void BackendClient::Find(const BackendQuery& query, Found done) {
   std::string className = query.ClassName();
-  Send("GET", query.Target(), "", [className, done](const Reply& reply) {
+  SendSignedIn("GET", query.Target(), "", [className, done](const Reply& reply) {
     std::vector<std::shared_ptr<BackendObject>> results;
     if (reply.error) return done(reply.error, std::move(results), -1);
     json j = json::parse(reply.body, nullptr, false);
@@ -180,13 +180,33 @@ void BackendClient::Find(const BackendQuery& query, Found done) {
   });
 }
 
-void BackendClient::StartSession(const Reply& reply, const std::string& username, Done done) {
+void BackendClient::SendSignedIn(const std::string& method, const std::string& target, const std::string& body,
+                                 OnReply onReply) {
+  std::string tokenSent = sessionToken_;
+  Send(method, target, body, [this, method, target, body, onReply, tokenSent](const Reply& reply) {
+    bool refused = reply.error && reply.error->code == BackendError::kInvalidSessionToken && !tokenSent.empty();
+    if (!refused || sessionUsername_.empty()) return onReply(reply);
+    // Another request has opened a new session meanwhile.
+    if (sessionToken_ != tokenSent && !sessionToken_.empty()) return Send(method, target, body, onReply);
+    // Sessions expire; the account logs in again by itself, once per refusal.
+    sessionToken_.clear();
+    LogIn(sessionUsername_, sessionPassword_, [this, method, target, body, onReply, reply](const std::optional<BackendError>& error) {
+      if (error) return onReply(reply);
+      Send(method, target, body, onReply);
+    });
+  });
+}
+
+void BackendClient::StartSession(const Reply& reply, const std::string& username, const std::string& password,
+                                 Done done) {
   if (reply.error) return done(reply.error);
   json j = json::parse(reply.body, nullptr, false);
   if (!j.is_object() || !j.contains("sessionToken") || !j["sessionToken"].is_string()) {
     return done(BackendError{BackendError::kBadResponse, "no session in the answer"});
   }
   sessionToken_ = j["sessionToken"].get<std::string>();
+  sessionUsername_ = username;
+  sessionPassword_ = password;
   currentUser_ = std::make_shared<BackendObject>("_User");
   currentUser_->ApplyServerFields(j);
   if (!currentUser_->Has("username")) currentUser_->ApplyServerFields(json{{"objectId", currentUser_->ObjectId()},
@@ -197,13 +217,13 @@ void BackendClient::StartSession(const Reply& reply, const std::string& username
 void BackendClient::SignUp(const std::string& username, const std::string& password, Done done) {
   json body = {{"username", username}, {"password", password}};
   Send("POST", "/parse/users", body.dump(),
-       [this, username, done](const Reply& reply) { StartSession(reply, username, done); });
+       [this, username, password, done](const Reply& reply) { StartSession(reply, username, password, done); });
 }
 
 void BackendClient::LogIn(const std::string& username, const std::string& password, Done done) {
   json body = {{"username", username}, {"password", password}};
   Send("POST", "/parse/login", body.dump(),
-       [this, username, done](const Reply& reply) { StartSession(reply, username, done); });
+       [this, username, password, done](const Reply& reply) { StartSession(reply, username, password, done); });
 }
 
 void BackendClient::LogOut(Done done) {
@@ -216,6 +236,8 @@ void BackendClient::LogOut(Done done) {
     // A session the server no longer knows is as good as ended.
     if (reply.error && reply.error->code != BackendError::kInvalidSessionToken) return done(reply.error);
     sessionToken_.clear();
+    sessionUsername_.clear();
+    sessionPassword_.clear();
     currentUser_.reset();
     done(std::nullopt);
   });

@@ -65,8 +65,11 @@ class BackendClient {
   };
   using OnReply = std::function<void(const Reply&)>;
   void Send(const std::string& method, const std::string& target, const std::string& body, OnReply onReply);
+  // Send, and when the server refuses the session (expired), log in again
+  // with the session's credentials and send once more.
+  void SendSignedIn(const std::string& method, const std::string& target, const std::string& body, OnReply onReply);
   void Post(std::function<void()> completion);
-  void StartSession(const Reply& reply, const std::string& username, Done done);
+  void StartSession(const Reply& reply, const std::string& username, const std::string& password, Done done);
 
   BackendConfig config_;
   struct Network;
@@ -75,6 +78,9 @@ class BackendClient {
   std::deque<std::function<void()>> ready_;
   int inFlight_ = 0;
   std::string sessionToken_;
+  // What the session was opened with, to open a new one when it expires.
+  std::string sessionUsername_;
+  std::string sessionPassword_;
   std::shared_ptr<BackendObject> currentUser_;
 };
 

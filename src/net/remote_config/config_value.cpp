@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "net/json_parse.h"
+
 namespace net::remote_config {
 namespace {
 
@@ -125,12 +127,13 @@ std::optional<double> LeadingDecimal(std::string_view text) {
 }
 
 base::Result<ConfigValues> ParseConfigDocument(std::string_view text) {
-  json doc;
-  try {
-    doc = json::parse(text);  // throws with the position of a fault, for the operator's log
-  } catch (const json::exception& e) {
-    return base::Fail(base::kInvalidArgument, e.what());
+  // The parser's message gives the position of a fault, for the operator's log.
+  auto parsed = ParseJsonExact(text);
+  if (parsed.fault == ParsedJson::Fault::IntegerOutOfRange) {
+    return base::Fail(base::kInvalidArgument, "key \"" + parsed.key + "\" is out of range: " + parsed.message);
   }
+  if (!parsed.Ok()) return base::Fail(base::kInvalidArgument, parsed.message);
+  json doc = std::move(parsed.value);
   if (!doc.is_object())
     return base::Fail(base::kInvalidArgument, "the document is not a JSON object of keys");
   ConfigValues values;

@@ -8,6 +8,7 @@ unsigned HttpStatusFor(int code) {
     case kObjectNotFound: return 404;
     case kOperationForbidden: return 403;
     case 405: return 405;  // an unknown method, outside the backend's own codes
+    case kRequestLimitExceeded: return 429;
     default: return 400;
   }
 }

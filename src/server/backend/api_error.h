@@ -19,6 +19,7 @@ enum ErrorCode : int {
   kIncorrectType = 111,
   kOperationForbidden = 119,
   kDuplicateValue = 137,
+  kRequestLimitExceeded = 155,
   kUsernameMissing = 200,
   kPasswordMissing = 201,
   kUsernameTaken = 202,

@@ -12,6 +12,7 @@
 #include "server/backend/access_rules.h"
 #include "server/backend/api_error.h"
 #include "server/backend/backend_service.h"
+#include "server/backend/login_limiter.h"
 #include "server/http/router.h"
 
 namespace server::backend {
@@ -24,26 +25,32 @@ class BackendCall {
   const BackendSettings& settings;
   const http::Request& request;
   std::map<std::string, std::string> params;
-  http::RequestContext context;          // the connection the request came on
-  const http::Router* router = nullptr;  // routes a batch's requests
+  std::string peer;                  // the client's address
+  LoginLimiter* logins = nullptr;    // failed log-ins; null: no limit
 
   // The body as a JSON object; 107 when it is not one.
   Result<nlohmann::json> Body() const;
   // The session's user (with roles); 206 without a token, 209 for an unknown one.
   Result<Actor> SignedIn();
   std::string Token() const;
+  // What the access rules need from the rest of the server.
+  RuleContext Rules() const;
 };
 
 http::Response Answer(unsigned status, const nlohmann::json& body);
 http::Response AnswerError(const ApiError& error);
+// 155 with HTTP 429 and Retry-After: come back in `wait`.
+http::Response AnswerLimitExceeded(std::chrono::steady_clock::duration wait);
 
 // The routes, by resource; `rest` is the path after the resource's name.
 http::Response ClassRoutes(BackendCall& call, const std::string& className, const std::string& objectId);
 http::Response UserRoutes(BackendCall& call, const std::string& userId);
 http::Response LoginRoute(BackendCall& call);
 http::Response LogoutRoute(BackendCall& call);
-// Several requests in one, each routed through `router` as if sent alone;
-// 107 for more than `maxRequests` of them (batch_route.cpp has the format).
-http::Response BatchRoute(BackendCall& call, const http::Router& router, std::size_t maxRequests);
+// Several requests in one, each routed through `router` as if sent alone, one
+// after the other; 107 for more than `maxRequests` of them (batch_route.cpp has
+// the format). Answers through `reply`, maybe later and from another thread.
+void BatchRoute(BackendCall& call, const http::Router& router, const http::RequestContext& context,
+                std::size_t maxRequests, http::Reply reply);
 
 }  // namespace server::backend

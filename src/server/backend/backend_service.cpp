@@ -2,7 +2,9 @@
 
 #include "server/backend/backend_call.h"
 #include "server/backend/body_convention.h"
+#include "server/backend/iso_time.h"
 #include "server/backend/names.h"
+#include "net/json_parse.h"
 #include "server/http/access_log.h"
 #include "server/http/json_response.h"
 #include "server/http/url_query.h"
@@ -17,10 +19,14 @@ BackendCall::BackendCall(Storage& s, const BackendSettings& settingsIn, const ht
 
 Result<json> BackendCall::Body() const {
   if (request.body().empty()) return json::object();
-  json body = json::parse(request.body(), nullptr, false);
-  if (body.is_discarded()) return Fail(kInvalidJson, "invalid JSON");
-  if (!body.is_object()) return Fail(kInvalidJson, "the body must be a JSON object");
-  return body;
+  auto parsed = net::ParseJsonExact(request.body());
+  // A plain parse would store such an integer as a double, silently.
+  if (parsed.fault == net::ParsedJson::Fault::IntegerOutOfRange) {
+    return Fail(kIncorrectType, (parsed.key.empty() ? "a value" : parsed.key) + ": " + parsed.message);
+  }
+  if (!parsed.Ok()) return Fail(kInvalidJson, "invalid JSON");
+  if (!parsed.value.is_object()) return Fail(kInvalidJson, "the body must be a JSON object");
+  return std::move(parsed.value);
 }
 
 std::string BackendCall::Token() const {
@@ -28,11 +34,17 @@ std::string BackendCall::Token() const {
   return it == request.end() ? "" : std::string(it->value());
 }
 
+RuleContext BackendCall::Rules() const {
+  return RuleContext{settings.hotSteps};
+}
+
 Result<Actor> BackendCall::SignedIn() {
   std::string token = Token();
   if (token.empty()) return Fail(kSessionMissing, "a session token is required");
   auto session = storage.SessionWithRoles(TokenDigest(token));
   if (!session) return session.Error();
+  auto lifetime = std::chrono::duration_cast<std::chrono::milliseconds>(settings.sessionLifetime).count();
+  if (NowMillis() - session->createdAt >= lifetime) return Fail(kInvalidSessionToken, "session expired");
   Actor actor{std::move(session->userId), false};
   for (const auto& role : session->roles) actor.moderator = actor.moderator || role == "moderator";
   return actor;
@@ -44,6 +56,13 @@ http::Response Answer(unsigned status, const json& body) {
 
 http::Response AnswerError(const ApiError& error) {
   return http::JsonError(static_cast<beast_http::status>(HttpStatusFor(error.code)), error.code, error.message);
+}
+
+http::Response AnswerLimitExceeded(std::chrono::steady_clock::duration wait) {
+  auto res = AnswerError(Fail(kRequestLimitExceeded, "request limit exceeded"));
+  auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count();
+  res.set(beast_http::field::retry_after, std::to_string(seconds < 1 ? 1 : seconds));
+  return res;
 }
 
 namespace {
@@ -78,31 +97,61 @@ http::Response Route(BackendCall& call) {
   if (resource == "users" && segments.size() <= 2) return UserRoutes(call, segments.size() == 2 ? segments[1] : "");
   if (resource == "login" && segments.size() == 1) return LoginRoute(call);
   if (resource == "logout" && segments.size() == 1) return LogoutRoute(call);
-  if (resource == "batch" && segments.size() == 1 && call.router != nullptr) {
-    return BatchRoute(call, *call.router, call.settings.batchLimit);
-  }
   return http::JsonError(beast_http::status::not_found, 404, "no such route");
+}
+
+bool IsBatch(const http::Request& req) { return http::PathOf(req.target()) == "/parse/batch"; }
+
+// Requests that may hash a password: sign-up, log-in and a user's own changes.
+bool HashesPassword(const http::Request& req) {
+  std::string_view path = http::PathOf(req.target());
+  if (path == "/parse/login") return true;
+  return path.substr(0, std::string_view("/parse/users").size()) == "/parse/users" &&
+         (req.method() == beast_http::verb::post || req.method() == beast_http::verb::put);
 }
 
 }  // namespace
 
-void Register(http::Router& router, std::shared_ptr<Storage> storage, BackendSettings settings) {
+std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage> storage, BackendSettings settings) {
   auto shared = std::make_shared<BackendSettings>(std::move(settings));
   router.AddDecoder("/parse/", [](http::Request& req) -> std::optional<http::Response> {
     if (auto decoded = DecodeBodyConvention(req); !decoded) return AnswerError(decoded.Error());
     ApplyPathAliases(req);
     return std::nullopt;
   });
+  auto pool = std::make_shared<WorkPool>(shared->hashThreads, static_cast<std::size_t>(shared->hashQueue));
+  auto logins = std::make_shared<LoginLimiter>(shared->loginFailuresPerName, shared->loginFailuresPerAddress,
+                                               shared->loginFailureWindow);
+  std::weak_ptr<WorkPool> weakPool = pool;
   // The router outlives its handlers: it is built before and destroyed after the server runs.
-  router.Add("/parse/", [storage, shared, &router](const http::Request& req, const http::RequestContext& context) {
+  const http::Router& routes = router;
+  router.AddAsync("/parse/", [storage, shared, logins, weakPool, &routes](const http::Request& req,
+                                                                          const http::RequestContext& context,
+                                                                          http::Reply reply) {
     if (!AppIdMatches(req, shared->appId)) {
-      return http::JsonError(beast_http::status::forbidden, kOperationForbidden, "unauthorized");
+      return reply(http::JsonError(beast_http::status::forbidden, kOperationForbidden, "unauthorized"));
     }
-    BackendCall call(*storage, *shared, req);
-    call.context = context;
-    call.router = &router;
-    return Route(call);
+    std::string peer = context.remote.address().to_string();
+    // A batch's requests go through this same handler, each on its own.
+    if (IsBatch(req)) {
+      BackendCall call(*storage, *shared, req);
+      return BatchRoute(call, routes, context, shared->batchLimit, std::move(reply));
+    }
+    if (!HashesPassword(req)) {
+      BackendCall call(*storage, *shared, req);
+      call.peer = std::move(peer);
+      return reply(Route(call));
+    }
+    auto job = [storage, shared, logins, req, peer, reply]() mutable {
+      BackendCall call(*storage, *shared, req);
+      call.peer = std::move(peer);
+      call.logins = logins.get();
+      reply(Route(call));
+    };
+    auto pool = weakPool.lock();
+    if (!pool || !pool->Submit(std::move(job))) reply(AnswerLimitExceeded(std::chrono::seconds(1)));
   });
+  return pool;
 }
 
 Status GrantModerator(Storage& storage, const std::string& username) {

@@ -68,40 +68,61 @@ json EntryResult(const http::Response& res) {
   return ErrorEntry(kInternalError, "internal error");
 }
 
+// The batch's state while its requests run one after the other; each answer
+// may come from another thread, but never two at once.
+struct BatchRun : std::enable_shared_from_this<BatchRun> {
+  const http::Router& router;
+  http::RequestContext context;
+  std::vector<Result<http::Request>> entries;
+  json results = json::array();
+  http::Reply reply;
+
+  BatchRun(const http::Router& r, http::RequestContext c, http::Reply done)
+      : router(r), context(std::move(c)), reply(std::move(done)) {}
+
+  void Next() {
+    while (results.size() < entries.size()) {
+      auto& req = entries[results.size()];
+      const http::AsyncHandler* handler = req ? router.Find(std::string(req->target())) : nullptr;
+      if (!req) {
+        results.push_back(ErrorEntry(req.Error().code, req.Error().message));
+      } else if (handler == nullptr) {
+        results.push_back(ErrorEntry(404, "no such route"));
+      } else {
+        (*handler)(*req, context, [self = shared_from_this()](http::Response res) {
+          self->results.push_back(EntryResult(res));
+          self->Next();
+        });
+        return;
+      }
+    }
+    reply(Answer(200, results));
+  }
+};
+
 }  // namespace
 
-http::Response BatchRoute(BackendCall& call, const http::Router& router, std::size_t maxRequests) {
+void BatchRoute(BackendCall& call, const http::Router& router, const http::RequestContext& context,
+                std::size_t maxRequests, http::Reply reply) {
   if (call.request.method() != beast_http::verb::post) {
-    return Answer(405, {{"code", 405}, {"error", "method not allowed"}});
+    return reply(Answer(405, {{"code", 405}, {"error", "method not allowed"}}));
   }
   auto body = call.Body();
-  if (!body) return AnswerError(body.Error());
+  if (!body) return reply(AnswerError(body.Error()));
   auto requests = body->find("requests");
   if (requests == body->end() || !requests->is_array()) {
-    return AnswerError(Fail(kInvalidJson, "a batch needs a list of requests"));
+    return reply(AnswerError(Fail(kInvalidJson, "a batch needs a list of requests")));
   }
   if (requests->size() > maxRequests) {
-    return AnswerError(
-        Fail(kInvalidJson, "too many requests in one batch: at most " + std::to_string(maxRequests)));
+    return reply(AnswerError(
+        Fail(kInvalidJson, "too many requests in one batch: at most " + std::to_string(maxRequests))));
   }
   if (body->value("transaction", false)) {
-    return AnswerError(Fail(kInvalidJson, "a batch is not a transaction: each request stands alone"));
+    return reply(AnswerError(Fail(kInvalidJson, "a batch is not a transaction: each request stands alone")));
   }
-  json results = json::array();
-  for (const auto& entry : *requests) {
-    auto req = EntryRequest(call.request, entry);
-    if (!req) {
-      results.push_back(ErrorEntry(req.Error().code, req.Error().message));
-      continue;
-    }
-    const http::Handler* handler = router.Find(std::string(req->target()));
-    if (handler == nullptr) {
-      results.push_back(ErrorEntry(404, "no such route"));
-      continue;
-    }
-    results.push_back(EntryResult((*handler)(*req, call.context)));
-  }
-  return Answer(200, results);
+  auto run = std::make_shared<BatchRun>(router, context, std::move(reply));
+  for (const auto& entry : *requests) run->entries.push_back(EntryRequest(call.request, entry));
+  run->Next();
 }
 
 }  // namespace server::backend

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/json_parse.h"
+
 #include "server/http/url_query.h"
 
 namespace server::backend {
@@ -79,8 +81,13 @@ void ApplyPathAliases(http::Request& req) {
 
 Status DecodeBodyConvention(http::Request& req) {
   if (req.method() != beast_http::verb::post || !IsPlainText(req)) return OkStatus();
-  json body = json::parse(req.body(), nullptr, false);
-  if (body.is_discarded() || !body.is_object()) return Fail(kInvalidJson, "the body must be a JSON object");
+  auto parsed = net::ParseJsonExact(req.body());
+  // As for a body sent as JSON: an integer past 64 bits is refused, never made a double.
+  if (parsed.fault == net::ParsedJson::Fault::IntegerOutOfRange) {
+    return Fail(kIncorrectType, (parsed.key.empty() ? "a value" : parsed.key) + ": " + parsed.message);
+  }
+  if (!parsed.Ok() || !parsed.value.is_object()) return Fail(kInvalidJson, "the body must be a JSON object");
+  json body = std::move(parsed.value);
   auto method = MethodOf(body);
   if (!method) return method.Error();
 

@@ -182,6 +182,12 @@ Status ApplyChanges(json& fields, const std::vector<FieldChange>& changes) {
     switch (change.kind) {
       case FieldChange::Kind::Set: {
         auto it = fields.find(change.field);
+        // JSON has one number type and many clients write 1.0 as 1: a whole
+        // number is a double's value too. A fraction is never an integer.
+        if (it != fields.end() && it->is_number_float() && change.value.is_number_integer()) {
+          *it = change.value.get<double>();
+          break;
+        }
         if (it != fields.end() && !it->is_null() && !change.value.is_null() &&
             TypeOf(*it) != TypeOf(change.value)) {
           return Fail(kIncorrectType, change.field + " is " + TypeOf(*it) + ", not " + TypeOf(change.value));

@@ -29,7 +29,8 @@ bool IsPointer(const json& v) {
 
 }  // namespace
 
-Status ExpandIncludes(Storage& storage, const std::vector<std::string>& include, std::vector<json>& objects) {
+Status ExpandIncludes(Storage& storage, const Actor& reader, const std::vector<std::string>& include,
+                      std::vector<json>& objects) {
   for (const auto& field : include) {
     // One lookup per class rather than one per object.
     std::map<std::string, std::vector<std::string>> idsByClass;
@@ -51,6 +52,7 @@ Status ExpandIncludes(Storage& storage, const std::vector<std::string>& include,
         json full = ObjectJson(std::move(target));
         full["__type"] = "Object";
         full["className"] = className;
+        if (className == kUserClass) full = VisibleUser(reader, id, std::move(full));
         found[{className, std::move(id)}] = std::move(full);
       }
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "server/backend/access_rules.h"
 #include "server/backend/api_error.h"
 #include "server/backend/object_model.h"
 #include "server/backend/storage.h"
@@ -19,7 +20,9 @@ nlohmann::json ObjectJson(StoredObject&& object);
 
 // Replaces each pointer held in an `include` field of `objects` by the full
 // object (as {"__type":"Object","className":...,fields...}); pointers to
-// objects that no longer exist stay pointers.
-Status ExpandIncludes(Storage& storage, const std::vector<std::string>& include, std::vector<nlohmann::json>& objects);
+// objects that no longer exist stay pointers; a user shows `reader` only
+// what VisibleUser allows.
+Status ExpandIncludes(Storage& storage, const Actor& reader, const std::vector<std::string>& include,
+                      std::vector<nlohmann::json>& objects);
 
 }  // namespace server::backend

@@ -71,7 +71,7 @@ http::Response ReadObject(BackendCall& call, const std::string& className, const
   if (!object) return AnswerError(object.Error());
   std::vector<json> one;
   one.push_back(ObjectJson(std::move(*object)));
-  if (auto s = ExpandIncludes(call.storage, *include, one); !s) return AnswerError(s.Error());
+  if (auto s = ExpandIncludes(call.storage, *actor, *include, one); !s) return AnswerError(s.Error());
   return Answer(200, one[0]);
 }
 
@@ -89,8 +89,9 @@ std::optional<StoredObject> TryIncrementInPlace(BackendCall& call, const Actor& 
                                                 const std::string& objectId, const std::vector<FieldChange>& changes) {
   if (!OnlyIntegerIncrements(changes)) return std::nullopt;
   std::string requiredOwner;
-  if (!CheckUpdate(actor, className, "", changes)) {
-    if (!CheckUpdate(actor, className, actor.userId, changes)) return std::nullopt;
+  RuleContext context = call.Rules();
+  if (!CheckUpdate(actor, className, "", changes, nullptr, context)) {
+    if (!CheckUpdate(actor, className, actor.userId, changes, nullptr, context)) return std::nullopt;
     requiredOwner = actor.userId;  // allowed only as the owner
   }
   return call.storage.IncrementInPlace(className, objectId, changes, requiredOwner);
@@ -108,11 +109,14 @@ http::Response UpdateObject(BackendCall& call, const std::string& className, con
     out["updatedAt"] = FormatIsoTime(done->updatedAt);
     return Answer(200, out);
   }
-  // The access check sees the owner as stored, inside the same atomic update.
+  // The access check sees the owner and the counters as stored, inside the
+  // same atomic update; a refusal takes precedence over a type error.
+  RuleContext context = call.Rules();
   auto updated = call.storage.Update(className, objectId, [&](const StoredObject& current) -> Result<json> {
-    if (auto s = CheckUpdate(*actor, className, current.owner, *changes); !s) return s.Error();
     json data = current.data;
-    if (auto s = ApplyChanges(data, *changes); !s) return s.Error();
+    auto applied = ApplyChanges(data, *changes);
+    if (auto s = CheckUpdate(*actor, className, current.owner, *changes, &data, context); !s) return s.Error();
+    if (!applied) return applied.Error();
     return data;
   });
   if (!updated) return AnswerError(updated.Error());
@@ -143,7 +147,7 @@ http::Response FindObjects(BackendCall& call, const std::string& className) {
   auto& results = out["results"].get_ref<json::array_t&>();
   results.reserve(found->objects.size());
   for (auto& object : found->objects) results.push_back(ObjectJson(std::move(object)));
-  if (auto s = ExpandIncludes(call.storage, query->include, results); !s) return AnswerError(s.Error());
+  if (auto s = ExpandIncludes(call.storage, *actor, query->include, results); !s) return AnswerError(s.Error());
   if (query->count) out["count"] = found->count;
   return Answer(200, out);
 }

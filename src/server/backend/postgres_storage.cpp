@@ -246,26 +246,38 @@ Result<StoredObject> PostgresStorage::Get(const std::string& className, const st
   return ReadRow(r, 0, className);
 }
 
-Result<StoredObject> PostgresStorage::Update(const std::string& className, const std::string& objectId,
-                                             const Mutation& mutate) {
-  Lease db(*this);
-  PgResult begin(PQexec(*db, "BEGIN"));
-  if (!begin.Ok()) return StorageFailure("update", begin.Error());
-  PgResult r(Exec(*db, std::string(kSelectColumns) + " WHERE class = $1 AND id = $2 FOR UPDATE",
+namespace {
+
+// Locks, reads, mutates and writes one object inside the caller's transaction.
+Result<StoredObject> UpdateLocked(PGconn* db, const std::string& className, const std::string& objectId,
+                                  const Mutation& mutate) {
+  PgResult r(Exec(db, std::string(kSelectColumns) + " WHERE class = $1 AND id = $2 FOR UPDATE",
                   {className, objectId}));
   if (!r.Ok()) return StorageFailure("update", r.Error());
   if (r.Rows() == 0) return Fail(kObjectNotFound, "object not found");
   StoredObject current = ReadRow(r, 0, className);
   auto next = mutate(current);
-  if (!next) return next.Error();  // the lease rolls back
+  if (!next) return next.Error();
   current.data = std::move(*next);
   current.updatedAt = std::max(NowMillis(), current.updatedAt);
-  PgResult w(Exec(*db, "UPDATE objects SET data = $1::jsonb, updated_at = $2 WHERE seq = $3",
+  PgResult w(Exec(db, "UPDATE objects SET data = $1::jsonb, updated_at = $2 WHERE seq = $3",
                   {Dump(current.data), std::to_string(current.updatedAt), r.Text(0, 0)}));
   if (!w.Ok()) return StorageFailure("update", w.Error());
+  return current;
+}
+
+}  // namespace
+
+Result<StoredObject> PostgresStorage::Update(const std::string& className, const std::string& objectId,
+                                             const Mutation& mutate) {
+  Lease db(*this);
+  PgResult begin(PQexec(*db, "BEGIN"));
+  if (!begin.Ok()) return StorageFailure("update", begin.Error());
+  auto updated = UpdateLocked(*db, className, objectId, mutate);
+  if (!updated) return updated.Error();  // the lease rolls back
   PgResult commit(PQexec(*db, "COMMIT"));
   if (!commit.Ok()) return StorageFailure("update", commit.Error());
-  return current;
+  return updated;
 }
 
 std::optional<StoredObject> PostgresStorage::IncrementInPlace(const std::string& className,
@@ -371,13 +383,19 @@ Result<UserCredentials> PostgresStorage::FindCredentials(const std::string& user
   return UserCredentials{r.Text(0, 0), r.Text(0, 1), r.Text(0, 2)};
 }
 
-Status PostgresStorage::SetCredentials(const UserCredentials& c) {
+Result<StoredObject> PostgresStorage::UpdateUser(const UserCredentials& c, const Mutation& mutate) {
   Lease db(*this);
+  PgResult begin(PQexec(*db, "BEGIN"));
+  if (!begin.Ok()) return StorageFailure("credentials", begin.Error());
   PgResult r(Exec(*db, "UPDATE credentials SET username = $1, password_hash = $2 WHERE user_id = $3",
                   {c.username, c.passwordHash, c.userId}));
-  if (r.UniqueViolation()) return Fail(kUsernameTaken, "username taken");
+  if (r.UniqueViolation()) return Fail(kUsernameTaken, "username taken");  // the lease rolls back
   if (!r.Ok()) return StorageFailure("credentials", r.Error());
-  return OkStatus();
+  auto updated = UpdateLocked(*db, kUserClass, c.userId, mutate);
+  if (!updated) return updated.Error();
+  PgResult commit(PQexec(*db, "COMMIT"));
+  if (!commit.Ok()) return StorageFailure("credentials", commit.Error());
+  return updated;
 }
 
 Status PostgresStorage::AddSession(const std::string& tokenDigest, const std::string& userId) {
@@ -399,12 +417,12 @@ Result<std::string> PostgresStorage::SessionUser(const std::string& tokenDigest)
 Result<SessionInfo> PostgresStorage::SessionWithRoles(const std::string& tokenDigest) {
   Lease db(*this);
   PgResult r(Exec(*db,
-                  "SELECT s.user_id, r.role FROM sessions s LEFT JOIN roles r ON r.user_id = s.user_id "
+                  "SELECT s.user_id, r.role, s.created_at FROM sessions s LEFT JOIN roles r ON r.user_id = s.user_id "
                   "WHERE s.token_digest = $1 ORDER BY r.role",
                   {tokenDigest}));
   if (!r.Ok()) return StorageFailure("session", r.Error());
   if (r.Rows() == 0) return Fail(kInvalidSessionToken, "invalid session token");
-  SessionInfo session{r.Text(0, 0), {}};
+  SessionInfo session{r.Text(0, 0), {}, std::stoll(r.Text(0, 2))};
   for (int i = 0; i < r.Rows(); ++i) {
     if (!r.IsNull(i, 1)) session.roles.push_back(r.Text(i, 1));
   }

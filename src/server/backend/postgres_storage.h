@@ -35,7 +35,7 @@ class PostgresStorage : public Storage {
                                             const std::vector<std::string>& objectIds) override;
   Status CreateUser(const StoredObject& user, const UserCredentials& credentials) override;
   Result<UserCredentials> FindCredentials(const std::string& username) override;
-  Status SetCredentials(const UserCredentials& credentials) override;
+  Result<StoredObject> UpdateUser(const UserCredentials& credentials, const Mutation& mutate) override;
   Status AddSession(const std::string& tokenDigest, const std::string& userId) override;
   Result<std::string> SessionUser(const std::string& tokenDigest) override;
   Status DeleteSession(const std::string& tokenDigest) override;

@@ -1,5 +1,8 @@
 #include "server/backend/sqlite_storage.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <mutex>
 #include <optional>
 
@@ -94,6 +97,11 @@ Result<std::unique_ptr<Storage>> SqliteStorage::Open(const std::string& path, in
 }
 
 std::string SqliteStorage::Init(const std::string& path, int readers) {
+  // Users' password hashes and session digests live here: a new database is
+  // readable by its owner only, and SQLite gives its WAL and shared-memory
+  // files the database's own permissions.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
   if (auto e = writer_.Open(path); !e.empty()) return e;
   for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA temp_store=MEMORY"}) {
     if (auto e = writer_.Exec(pragma); !e.empty()) return e;
@@ -157,34 +165,45 @@ Result<StoredObject> SqliteStorage::Get(const std::string& className, const std:
   return StorageFailure("get", (*db).LastError());
 }
 
+namespace {
+
+// Reads, mutates and writes one object on the writer connection, inside the
+// caller's transaction.
+Status UpdateOnWriter(SqliteConnection& db, const std::string& className, const std::string& objectId,
+                      const Mutation& mutate, StoredObject& current) {
+  std::int64_t seq = 0;
+  {
+    SqliteStatement stmt;
+    if (!db.Prepare(std::string(kSelectColumns) + " WHERE class = ? AND id = ?", stmt)) {
+      return StorageFailure("update", db.LastError());
+    }
+    stmt.Bind(1, className).Bind(2, objectId);
+    int rc = stmt.Step();
+    if (rc == SQLITE_DONE) return Fail(kObjectNotFound, "object not found");
+    if (rc != SQLITE_ROW) return StorageFailure("update", db.LastError());
+    current = ReadRow(stmt, className);
+    seq = stmt.Int(0);
+  }
+  auto next = mutate(current);
+  if (!next) return next.Error();
+  current.data = std::move(*next);
+  current.updatedAt = std::max(NowMillis(), current.updatedAt);
+  SqliteStatement stmt;
+  if (!db.Prepare("UPDATE objects SET data = ?, updated_at = ? WHERE seq = ?", stmt)) {
+    return StorageFailure("update", db.LastError());
+  }
+  stmt.Bind(1, Dump(current.data)).Bind(2, current.updatedAt).Bind(3, seq);
+  if (stmt.Step() != SQLITE_DONE) return StorageFailure("update", db.LastError());
+  return OkStatus();
+}
+
+}  // namespace
+
 Result<StoredObject> SqliteStorage::Update(const std::string& className, const std::string& objectId,
                                            const Mutation& mutate) {
   StoredObject current;
   auto written = writes_.Run("update", [&](SqliteConnection& db) -> Status {
-    std::int64_t seq = 0;
-    {
-      SqliteStatement stmt;
-      if (!db.Prepare(std::string(kSelectColumns) + " WHERE class = ? AND id = ?", stmt)) {
-        return StorageFailure("update", db.LastError());
-      }
-      stmt.Bind(1, className).Bind(2, objectId);
-      int rc = stmt.Step();
-      if (rc == SQLITE_DONE) return Fail(kObjectNotFound, "object not found");
-      if (rc != SQLITE_ROW) return StorageFailure("update", db.LastError());
-      current = ReadRow(stmt, className);
-      seq = stmt.Int(0);
-    }
-    auto next = mutate(current);
-    if (!next) return next.Error();
-    current.data = std::move(*next);
-    current.updatedAt = std::max(NowMillis(), current.updatedAt);
-    SqliteStatement stmt;
-    if (!db.Prepare("UPDATE objects SET data = ?, updated_at = ? WHERE seq = ?", stmt)) {
-      return StorageFailure("update", db.LastError());
-    }
-    stmt.Bind(1, Dump(current.data)).Bind(2, current.updatedAt).Bind(3, seq);
-    if (stmt.Step() != SQLITE_DONE) return StorageFailure("update", db.LastError());
-    return OkStatus();
+    return UpdateOnWriter(db, className, objectId, mutate, current);
   });
   if (!written) return written.Error();
   return current;
@@ -333,9 +352,23 @@ Result<UserCredentials> SqliteStorage::FindCredentials(const std::string& userna
   return UserCredentials{stmt.Text(0), stmt.Text(1), stmt.Text(2)};
 }
 
-Status SqliteStorage::SetCredentials(const UserCredentials& c) {
-  return WriteOne("credentials", "UPDATE credentials SET username = ?, password_hash = ? WHERE user_id = ?",
-                  {c.username, c.passwordHash, c.userId}, kUsernameTaken);
+Result<StoredObject> SqliteStorage::UpdateUser(const UserCredentials& c, const Mutation& mutate) {
+  StoredObject current;
+  // One write: a refusal of either part undoes the other with it.
+  auto written = writes_.Run("credentials", [&](SqliteConnection& db) -> Status {
+    SqliteStatement stmt;
+    if (!db.Prepare("UPDATE credentials SET username = ?, password_hash = ? WHERE user_id = ?", stmt)) {
+      return StorageFailure("credentials", db.LastError());
+    }
+    stmt.Bind(1, c.username).Bind(2, c.passwordHash).Bind(3, c.userId);
+    int rc = stmt.Step();
+    if (rc == SQLITE_CONSTRAINT) return Fail(kUsernameTaken, "username taken");
+    if (rc != SQLITE_DONE) return StorageFailure("credentials", db.LastError());
+    if (db.Changes() == 0) return Fail(kObjectNotFound, "no such user");
+    return UpdateOnWriter(db, kUserClass, c.userId, mutate, current);
+  });
+  if (!written) return written.Error();
+  return current;
 }
 
 Status SqliteStorage::AddSession(const std::string& tokenDigest, const std::string& userId) {
@@ -359,7 +392,7 @@ Result<std::string> SqliteStorage::SessionUser(const std::string& tokenDigest) {
 Result<SessionInfo> SqliteStorage::SessionWithRoles(const std::string& tokenDigest) {
   ReaderLease db(*this);
   SqliteStatement stmt;
-  if (!(*db).Prepare("SELECT s.user_id, r.role FROM sessions s LEFT JOIN roles r ON r.user_id = s.user_id "
+  if (!(*db).Prepare("SELECT s.user_id, r.role, s.created_at FROM sessions s LEFT JOIN roles r ON r.user_id = s.user_id "
                      "WHERE s.token_digest = ? ORDER BY r.role",
                      stmt)) {
     return StorageFailure("session", (*db).LastError());
@@ -368,7 +401,7 @@ Result<SessionInfo> SqliteStorage::SessionWithRoles(const std::string& tokenDige
   std::optional<SessionInfo> session;
   int rc;
   while ((rc = stmt.Step()) == SQLITE_ROW) {
-    if (!session) session = SessionInfo{stmt.Text(0), {}};
+    if (!session) session = SessionInfo{stmt.Text(0), {}, stmt.Int(2)};
     if (!stmt.IsNull(1)) session->roles.push_back(stmt.Text(1));
   }
   if (rc != SQLITE_DONE) return StorageFailure("session", (*db).LastError());

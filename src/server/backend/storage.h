@@ -4,6 +4,7 @@
 // after IsValidName.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@ namespace server::backend {
 struct SessionInfo {
   std::string userId;
   std::vector<std::string> roles;  // sorted
+  std::int64_t createdAt = 0;      // milliseconds since the epoch, UTC
 };
 
 struct UserCredentials {
@@ -62,22 +64,17 @@ class Storage {
   // A user is an object of class _User plus its credentials; 202 when the name is taken.
   virtual Status CreateUser(const StoredObject& user, const UserCredentials& credentials) = 0;
   virtual Result<UserCredentials> FindCredentials(const std::string& username) = 0;  // 101 when unknown
-  // Replaces the name and hash of an existing user; 202 when the name is taken.
-  virtual Status SetCredentials(const UserCredentials& credentials) = 0;
+  // Replaces the name and hash of an existing user and updates its record, in
+  // one transaction: both change or neither. 202 when the name is taken.
+  virtual Result<StoredObject> UpdateUser(const UserCredentials& credentials, const Mutation& mutate) = 0;
 
   virtual Status AddSession(const std::string& tokenDigest, const std::string& userId) = 0;
   // The user id of a session, or 209 when there is no such session.
   virtual Result<std::string> SessionUser(const std::string& tokenDigest) = 0;
   virtual Status DeleteSession(const std::string& tokenDigest) = 0;
-  // SessionUser and Roles in one look-up, which every signed-in request makes;
-  // 209 when there is no such session.
-  virtual Result<SessionInfo> SessionWithRoles(const std::string& tokenDigest) {
-    auto user = SessionUser(tokenDigest);
-    if (!user) return user.Error();
-    auto roles = Roles(*user);
-    if (!roles) return roles.Error();
-    return SessionInfo{*user, std::move(*roles)};
-  }
+  // The session's user, its roles and the session's age in one look-up, which
+  // every signed-in request makes; 209 when there is no such session.
+  virtual Result<SessionInfo> SessionWithRoles(const std::string& tokenDigest) = 0;
 
   virtual Status GrantRole(const std::string& userId, const std::string& role) = 0;
   virtual Result<std::vector<std::string>> Roles(const std::string& userId) = 0;

@@ -101,23 +101,27 @@ http::Response UpdateUser(BackendCall& call, const std::string& userId) {
   auto changes = DecodeChanges(fields->rest);
   if (!changes) return AnswerError(changes.Error());
 
-  if (fields->username || fields->password) {
-    auto current = call.storage.Get(kUserClass, userId);
-    if (!current) return AnswerError(current.Error());
-    auto old = call.storage.FindCredentials(current->data.value("username", ""));
-    if (!old) return AnswerError(old.Error());
-    UserCredentials next = *old;
-    if (fields->username) next.username = *fields->username;
-    if (fields->password) next.passwordHash = HashPassword(*fields->password, call.settings.passwordIterations);
-    if (auto s = CheckCredentials(next.username, fields->password.value_or("kept")); !s) return AnswerError(s.Error());
-    if (auto s = call.storage.SetCredentials(next); !s) return AnswerError(s.Error());
-    if (fields->username) changes->push_back({"username", FieldChange::Kind::Set, *fields->username});
-  }
-  auto updated = call.storage.Update(kUserClass, userId, [&](const StoredObject& current) -> Result<json> {
+  auto mutate = [&](const StoredObject& current) -> Result<json> {
     json data = current.data;
     if (auto s = ApplyChanges(data, *changes); !s) return s.Error();
     return data;
-  });
+  };
+  if (!fields->username && !fields->password) {
+    auto updated = call.storage.Update(kUserClass, userId, mutate);
+    if (!updated) return AnswerError(updated.Error());
+    return Answer(200, {{"updatedAt", FormatIsoTime(updated->updatedAt)}});
+  }
+  auto current = call.storage.Get(kUserClass, userId);
+  if (!current) return AnswerError(current.Error());
+  auto old = call.storage.FindCredentials(current->data.value("username", ""));
+  if (!old) return AnswerError(old.Error());
+  UserCredentials next = *old;
+  if (fields->username) next.username = *fields->username;
+  if (auto s = CheckCredentials(next.username, fields->password.value_or("kept")); !s) return AnswerError(s.Error());
+  if (fields->password) next.passwordHash = HashPassword(*fields->password, call.settings.passwordIterations);
+  if (fields->username) changes->push_back({"username", FieldChange::Kind::Set, *fields->username});
+  // The name lives in the credentials and in the record: both change or neither.
+  auto updated = call.storage.UpdateUser(next, mutate);
   if (!updated) return AnswerError(updated.Error());
   return Answer(200, {{"updatedAt", FormatIsoTime(updated->updatedAt)}});
 }
@@ -134,8 +138,9 @@ http::Response UserRoutes(BackendCall& call, const std::string& userId) {
     auto actor = call.SignedIn();
     if (!actor) return AnswerError(actor.Error());
     bool me = userId == "me";
-    auto user = UserJson(call.storage, me ? actor->userId : userId, me);
-    return user ? Answer(200, *user) : AnswerError(user.Error());
+    std::string id = me ? actor->userId : userId;
+    auto user = UserJson(call.storage, id, me);
+    return user ? Answer(200, VisibleUser(*actor, id, std::move(*user))) : AnswerError(user.Error());
   }
   if (method == verb::put) return UpdateUser(call, userId);
   return Answer(405, {{"code", 405}, {"error", "method not allowed"}});
@@ -157,6 +162,11 @@ http::Response LoginRoute(BackendCall& call) {
     return Answer(405, {{"code", 405}, {"error", "method not allowed"}});
   }
   if (auto s = CheckCredentials(username, password); !s) return AnswerError(s.Error());
+  // Refused before any hashing, so a guessing flood costs the server little.
+  auto now = LoginLimiter::Clock::now();
+  if (call.logins) {
+    if (auto wait = call.logins->Blocked(*username, call.peer, now)) return AnswerLimitExceeded(*wait);
+  }
   auto credentials = call.storage.FindCredentials(*username);
   if (!credentials && credentials.Error().code != kObjectNotFound) return AnswerError(credentials.Error());
   // The same answer, and the same work, for an unknown name and a wrong
@@ -166,6 +176,7 @@ http::Response LoginRoute(BackendCall& call) {
     VerifyPassword(*password, unknownUserHash);
   }
   if (!credentials || !VerifyPassword(*password, credentials->passwordHash)) {
+    if (call.logins) call.logins->CountFailure(*username, call.peer, now);
     return AnswerError(Fail(kObjectNotFound, "Invalid username/password."));
   }
   auto user = UserJson(call.storage, credentials->userId, false);

@@ -99,7 +99,8 @@ http::Response Throttled(const http::Request& request, Clock::time_point now, Cl
 
 ConfigService::ConfigService(const Settings& settings)
     : store_(settings.file, OrServerLog(settings.log)),
-      throttle_(settings.fetchLimit, std::chrono::duration_cast<Clock::duration>(settings.window)) {}
+      throttle_(settings.fetchLimit, std::chrono::duration_cast<Clock::duration>(settings.window)),
+      addressThrottle_(settings.addressFetchLimit, std::chrono::duration_cast<Clock::duration>(settings.window)) {}
 
 http::Response ConfigService::Handle(const http::Request& request, const http::RequestContext& context) {
   std::string_view target = request.target();
@@ -110,7 +111,12 @@ http::Response ConfigService::Handle(const http::Request& request, const http::R
     return response;
   }
   Clock::time_point now = Clock::now();
-  if (auto until = throttle_.Admit(InstallationOf(request, context), now)) return Throttled(request, now, *until);
+  // Either limit refuses; a refused fetch counts against neither.
+  std::string installation = InstallationOf(request, context);
+  std::string address = context.remote.address().to_string();
+  if (auto until = addressThrottle_.Throttled(address, now)) return Throttled(request, now, *until);
+  if (auto until = throttle_.Admit(installation, now)) return Throttled(request, now, *until);
+  if (auto until = addressThrottle_.Admit(address, now)) return Throttled(request, now, *until);
 
   auto snapshot = store_.Current();
   if (!snapshot) return Error(request, beast_http::status::service_unavailable, "no configuration loaded");
@@ -124,6 +130,23 @@ http::Response ConfigService::Handle(const http::Request& request, const http::R
   http::Response response = Answer(request, beast_http::status::ok, snapshot->body);
   response.set(beast_http::field::etag, snapshot->etag);
   return response;
+}
+
+std::vector<std::int64_t> ConfigService::RecentIntegers(const std::string& key) {
+  auto now = store_.Current();
+  std::lock_guard lock(recentMutex_);
+  if (now != seen_) {
+    previous_ = seen_;
+    seen_ = now;
+  }
+  std::vector<std::int64_t> out;
+  for (const auto& snapshot : {seen_, previous_}) {
+    if (!snapshot) continue;
+    auto it = snapshot->values.find(key);
+    std::int64_t v = it == snapshot->values.end() ? 0 : it->second.AsLong();
+    if (out.empty() || out.front() != v) out.push_back(v);
+  }
+  return out;
 }
 
 base::Result<std::shared_ptr<ConfigService>> Register(http::Router& router, const Settings& settings) {

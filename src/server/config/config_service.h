@@ -7,8 +7,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "base/status.h"
 #include "server/config/config_store.h"
@@ -20,6 +23,9 @@ namespace server::config {
 struct Settings {
   std::string file;                         // the operator's JSON file
   int fetchLimit = 5;                       // fetches per installation and window; 0 turns it off
+  // Fetches per peer address and window, whatever installations it names:
+  // the installation id is the client's choice. 0 turns it off.
+  int addressFetchLimit = 20;
   std::chrono::seconds window{60};
   Logger log;                               // empty: the server's log
 };
@@ -37,9 +43,18 @@ class ConfigService {
 
   http::Response Handle(const http::Request& request, const http::RequestContext& context);
 
+  // The integer value of `key` in the configuration served now and, when it
+  // differs, the one served before the last change (devices may still hold
+  // that); a missing key counts as 0.
+  std::vector<std::int64_t> RecentIntegers(const std::string& key);
+
  private:
   ConfigStore store_;
   FetchThrottle throttle_;
+  FetchThrottle addressThrottle_;
+  std::mutex recentMutex_;
+  std::shared_ptr<const Snapshot> seen_;      // the snapshot last looked at
+  std::shared_ptr<const Snapshot> previous_;  // the one before it
 };
 
 // Loads the file and adds the /config route. With a file that does not load the

@@ -24,6 +24,18 @@ std::optional<FetchThrottle::Clock::time_point> FetchThrottle::Admit(const std::
   return std::nullopt;
 }
 
+std::optional<FetchThrottle::Clock::time_point> FetchThrottle::Throttled(const std::string& id,
+                                                                         Clock::time_point now) {
+  if (limit_ <= 0) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  auto it = recent_.find(id);
+  if (it == recent_.end()) return std::nullopt;
+  auto& times = it->second;
+  while (!times.empty() && times.front() + window_ <= now) times.pop_front();
+  if (static_cast<int>(times.size()) >= limit_) return times.front() + window_;
+  return std::nullopt;
+}
+
 void FetchThrottle::PruneLocked(Clock::time_point now) {
   admitsSincePrune_ = 0;
   for (auto it = recent_.begin(); it != recent_.end();) {

@@ -24,6 +24,8 @@ class FetchThrottle {
   // Counts a fetch by `id` at `now`. None when it may go ahead, else the time
   // until which `id` is throttled.
   std::optional<Clock::time_point> Admit(const std::string& id, Clock::time_point now);
+  // The same test without counting a fetch.
+  std::optional<Clock::time_point> Throttled(const std::string& id, Clock::time_point now);
 
  private:
   void PruneLocked(Clock::time_point now);

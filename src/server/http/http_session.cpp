@@ -46,6 +46,19 @@ void HttpSession::ReadRequest() {
   parser_->body_limit(limits_.bodyLimit);
   parser_->header_limit(16 * 1024);
   stream_.expires_after(limits_.idleTimeout);
+  beast_http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec,
+                                                                                         std::size_t) {
+    self->OnHeader(ec);
+  });
+}
+
+// The body limit depends on the route: a WebSocket upgrade carries no body,
+// so a connection on its way into a room never holds one.
+void HttpSession::OnHeader(beast::error_code ec) {
+  if (ec || parser_->is_done()) return OnRead(ec);
+  if (router_.FindWebSocket(std::string(parser_->get().target())) != nullptr) {
+    return AnswerReadError(beast_http::error::body_limit);
+  }
   beast_http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
 }
@@ -71,7 +84,7 @@ void HttpSession::AnswerReadError(beast::error_code ec) {
   auto status = ec == beast_http::error::body_limit ? beast_http::status::payload_too_large
                 : ec == beast_http::error::header_limit ? beast_http::status::request_header_fields_too_large
                                                          : beast_http::status::bad_request;
-  auto text = status == beast_http::status::payload_too_large ? "request body larger than 1 MiB"
+  auto text = status == beast_http::status::payload_too_large ? "request body too large"
                                                               : "malformed HTTP request";
   Response res = JsonError(status, static_cast<int>(status), text);
   std::string target = parser_ && parser_->is_header_done() ? std::string(parser_->get().target()) : "-";
@@ -87,26 +100,44 @@ void HttpSession::Dispatch() {
   Request req = parser_->release();
   if (beast::websocket::is_upgrade(req) && TryUpgrade(req)) return;
 
-  Response res;
-  const Handler* handler = nullptr;
   // Decoded first, so the log and the metrics see the request as routed.
   if (auto refused = router_.Decode(req)) {
-    res = std::move(*refused);
-  } else if ((handler = router_.Find(std::string(req.target()))) == nullptr) {
-    res = JsonError(beast_http::status::not_found, 404, "no such route");
-  } else {
-    try {
-      res = (*handler)(req, RequestContext{remote_});
-    } catch (const std::exception& e) {
-      LogError(std::string("handler failed: ") + e.what());
-      res = JsonError(beast_http::status::internal_server_error, 500, "internal error");
-    }
+    Answer(std::move(*refused), req.method(), req.target(), req.version(), req.keep_alive(), started);
+    return;
   }
-  RecordRequest(router_, req.method(), req.target(), res.result_int(), std::chrono::steady_clock::now() - started,
-                remote_);
-  bool keepAlive = req.keep_alive() && !stopping_;
-  res.version(req.version());
-  if (req.method() == beast_http::verb::head) res.body().clear();
+  const AsyncHandler* handler = router_.Find(std::string(req.target()));
+  if (handler == nullptr) {
+    Answer(JsonError(beast_http::status::not_found, 404, "no such route"), req.method(), req.target(),
+           req.version(), req.keep_alive(), started);
+    return;
+  }
+  // The answer may come from another thread; it is sent from this session's
+  // strand, and the work guard keeps the I/O threads running until it is.
+  auto reply = [self = shared_from_this(), method = req.method(), target = std::string(req.target()),
+                version = req.version(), keepAlive = req.keep_alive(), started,
+                work = boost::asio::make_work_guard(stream_.get_executor())](Response res) mutable {
+    boost::asio::dispatch(self->stream_.get_executor(), [self, res = std::move(res), method,
+                                                          target = std::move(target), version, keepAlive,
+                                                          started]() mutable {
+      self->Answer(std::move(res), method, target, version, keepAlive, started);
+    });
+    work.reset();
+  };
+  try {
+    (*handler)(req, RequestContext{remote_}, std::move(reply));
+  } catch (const std::exception& e) {
+    LogError(std::string("handler failed: ") + e.what());
+    Answer(JsonError(beast_http::status::internal_server_error, 500, "internal error"), req.method(), req.target(),
+           req.version(), req.keep_alive(), started);
+  }
+}
+
+void HttpSession::Answer(Response res, beast_http::verb method, std::string_view target, unsigned version,
+                         bool requestKeepAlive, std::chrono::steady_clock::time_point started) {
+  RecordRequest(router_, method, target, res.result_int(), std::chrono::steady_clock::now() - started, remote_);
+  bool keepAlive = requestKeepAlive && !stopping_;
+  res.version(version);
+  if (method == beast_http::verb::head) res.body().clear();
   Send(std::move(res), keepAlive);
 }
 

@@ -1,6 +1,7 @@
-// One HTTP/1.1 connection of quibbo-server: reads requests (body limit 1 MiB),
-// dispatches them through the Router, writes the answers, keeps the connection
-// alive, and hands WebSocket upgrades to their route. Each session runs on its
+// One HTTP/1.1 connection of quibbo-server: reads requests (body limit 1 MiB,
+// none for a WebSocket route), dispatches them through the Router, writes the
+// answers, keeps the connection alive, and hands WebSocket upgrades to their
+// route. Each session runs on its
 // own strand; Stop() may be called from any thread.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "server/http/router.h"
 
@@ -36,9 +38,12 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
  private:
   void ReadRequest();
+  void OnHeader(boost::beast::error_code ec);
   void OnRead(boost::beast::error_code ec);
   void AnswerReadError(boost::beast::error_code ec);
   void Dispatch();
+  void Answer(Response res, boost::beast::http::verb method, std::string_view target, unsigned version,
+              bool requestKeepAlive, std::chrono::steady_clock::time_point started);
   bool TryUpgrade(Request& req);
   void Send(Response res, bool keepAlive);
   void OnWrite(boost::beast::error_code ec, bool keepAlive);

@@ -12,6 +12,11 @@ std::string PathOnly(const std::string& target) {
 }  // namespace
 
 void Router::Add(std::string prefix, Handler handler) {
+  AddAsync(std::move(prefix), [handler = std::move(handler)](const Request& req, const RequestContext& context,
+                                                             Reply reply) { reply(handler(req, context)); });
+}
+
+void Router::AddAsync(std::string prefix, AsyncHandler handler) {
   routes_.push_back({std::move(prefix), std::move(handler)});
 }
 
@@ -36,7 +41,7 @@ std::optional<Response> Router::Decode(Request& req) const {
   return best->decoder(req);
 }
 
-const Handler* Router::Find(const std::string& target) const {
+const AsyncHandler* Router::Find(const std::string& target) const {
   std::string path = PathOnly(target);
   const Route* best = nullptr;
   for (const auto& route : routes_) {

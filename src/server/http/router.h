@@ -30,6 +30,12 @@ using Handler = std::function<Response(const Request&, const RequestContext&)>;
 // the method or credentials in the body); an answer instead when the request
 // cannot be rewritten. Must not throw.
 using RequestDecoder = std::function<std::optional<Response>(Request&)>;
+// Delivers the answer to a request; callable once, from any thread.
+using Reply = std::function<void(Response)>;
+// Answers a request now or later (work that must not hold an I/O thread, such
+// as password hashing). The request is only valid during the call: a handler
+// that answers later keeps its own copy.
+using AsyncHandler = std::function<void(const Request&, const RequestContext&, Reply)>;
 
 // Takes over a connection whose request asked for a WebSocket upgrade on the
 // route's path; the handler performs the handshake (it owns the stream from now on).
@@ -39,6 +45,7 @@ class Router {
  public:
   // `prefix` is a path such as "/parse/" or "/config"; the longest prefix wins.
   void Add(std::string prefix, Handler handler);
+  void AddAsync(std::string prefix, AsyncHandler handler);
   void AddWebSocket(std::string path, WebSocketHandler handler);
   // Requests under `prefix` pass through `decoder` before routing and logging.
   void AddDecoder(std::string prefix, RequestDecoder decoder);
@@ -48,7 +55,7 @@ class Router {
   std::optional<Response> Decode(Request& req) const;
 
   // The handler for a request path, or null when no route matches.
-  const Handler* Find(const std::string& path) const;
+  const AsyncHandler* Find(const std::string& path) const;
   const WebSocketHandler* FindWebSocket(const std::string& path) const;
 
   // Route prefixes in registration order (metrics label requests by them).
@@ -59,7 +66,7 @@ class Router {
  private:
   struct Route {
     std::string prefix;
-    Handler handler;
+    AsyncHandler handler;
   };
   struct WebSocketRoute {
     std::string path;

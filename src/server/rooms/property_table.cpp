@@ -11,24 +11,33 @@ std::size_t EntrySize(const std::string& key, const net::rooms::Value& value) {
 
 }  // namespace
 
-net::rooms::ErrorCode PropertyTable::Check(const net::rooms::Properties& changes, std::size_t maxEntries,
-                                           std::size_t maxBytes) const {
-  std::size_t entries = values_.size();
-  std::size_t bytes = bytes_;
+PropertyTable::Size PropertyTable::SizeAfter(const net::rooms::Properties& changes) const {
+  Size size{values_.size(), bytes_};
   for (const auto& [key, value] : changes) {
     auto old = values_.find(key);
     if (old != values_.end()) {
-      --entries;
-      bytes -= EntrySize(key, old->second);
+      --size.entries;
+      size.bytes -= EntrySize(key, old->second);
     }
     if (!value.IsNull()) {
-      ++entries;
-      bytes += EntrySize(key, value);
+      ++size.entries;
+      size.bytes += EntrySize(key, value);
     }
   }
-  if (entries > maxEntries) return net::rooms::ErrorCode::TooManyProperties;
-  if (bytes > maxBytes) return net::rooms::ErrorCode::PropertiesTooLarge;
+  return size;
+}
+
+net::rooms::ErrorCode PropertyTable::Check(const net::rooms::Properties& changes, std::size_t maxEntries,
+                                           std::size_t maxBytes) const {
+  Size size = SizeAfter(changes);
+  if (size.entries > maxEntries) return net::rooms::ErrorCode::TooManyProperties;
+  if (size.bytes > maxBytes) return net::rooms::ErrorCode::PropertiesTooLarge;
   return net::rooms::ErrorCode::Ok;
+}
+
+std::size_t PropertyTable::WireBytesAfter(const net::rooms::Properties& changes) const {
+  Size size = SizeAfter(changes);
+  return WireBytes(size.entries, size.bytes);
 }
 
 void PropertyTable::Apply(const net::rooms::Properties& changes) {

@@ -12,13 +12,40 @@ Room::Room(std::string name, const net::rooms::RoomOptions& options, const RoomS
       maxPlayers_(options.maxPlayers),
       open_(options.open),
       visible_(options.visible),
-      lobbyKeys_(options.lobbyKeys) {
+      lobbyKeys_(options.lobbyKeys),
+      fixedStateBytes_(FixedStateBytes(name_, options, settings)) {
   properties_.Apply(options.properties);
   UpdateJoinable();
 }
 
-ErrorCode Room::CheckOptions(const net::rooms::RoomOptions& options, const RoomSettings& settings) {
-  return PropertyTable().Check(options.properties, settings.maxPropertiesPerRoom, settings.maxRoomPropertyBytes);
+ErrorCode Room::CheckOptions(const std::string& name, const net::rooms::RoomOptions& options,
+                             const RoomSettings& settings) {
+  PropertyTable empty;
+  ErrorCode limit = empty.Check(options.properties, settings.maxPropertiesPerRoom, settings.maxRoomPropertyBytes);
+  if (limit != ErrorCode::Ok) return limit;
+  // Every seat's empty player table counts too.
+  std::size_t state = FixedStateBytes(name, options, settings) + empty.WireBytesAfter(options.properties) +
+                      options.maxPlayers * empty.WireBytes();
+  return state > settings.maxRoomStateBytes ? ErrorCode::PropertiesTooLarge : ErrorCode::Ok;
+}
+
+std::size_t Room::FixedStateBytes(const std::string& name, const net::rooms::RoomOptions& options,
+                                  const RoomSettings& settings) {
+  // type, name, local and master actors, maxPlayers, open, visible, lobby key
+  // count and keys, player count; per player its actor and name.
+  std::size_t bytes = 1 + 2 + name.size() + 4 + 4 + 3 + 2 + 2;
+  for (const auto& key : options.lobbyKeys) bytes += 1 + key.size();
+  return bytes + options.maxPlayers * (4 + 2 + settings.maxNameLength);
+}
+
+std::size_t Room::TablesBytesAfter(const PropertyTable& table, const net::rooms::Properties& changes) const {
+  // Seats not taken yet hold an empty table.
+  std::size_t bytes = (maxPlayers_ - players_.size()) * PropertyTable().WireBytes();
+  bytes += &table == &properties_ ? properties_.WireBytesAfter(changes) : properties_.WireBytes();
+  for (const auto& [actor, player] : players_) {
+    bytes += &table == &player.properties ? table.WireBytesAfter(changes) : player.properties.WireBytes();
+  }
+  return bytes;
 }
 
 ErrorCode Room::RefuseJoin(JoinKind kind) const {
@@ -63,6 +90,9 @@ ErrorCode Room::SetRoomProps(std::int32_t actor, const net::rooms::Properties& c
   if (changes.empty()) return ErrorCode::EmptyChange;
   ErrorCode limit = properties_.Check(changes, settings_.maxPropertiesPerRoom, settings_.maxRoomPropertyBytes);
   if (limit != ErrorCode::Ok) return limit;
+  if (fixedStateBytes_ + TablesBytesAfter(properties_, changes) > settings_.maxRoomStateBytes) {
+    return ErrorCode::PropertiesTooLarge;
+  }
   properties_.Apply(changes);
   Broadcast(net::rooms::RoomPropsChanged{actor, changes});
   return ErrorCode::Ok;
@@ -86,6 +116,10 @@ ErrorCode Room::SetPlayerProps(std::int32_t byActor, std::int32_t actor, const n
   PropertyTable& table = it->second.properties;
   ErrorCode limit = table.Check(changes, settings_.maxPropertiesPerPlayer, settings_.maxPlayerPropertyBytes);
   if (limit != ErrorCode::Ok) return limit;
+  // The room's whole state must still fit a joiner's send queue.
+  if (fixedStateBytes_ + TablesBytesAfter(table, changes) > settings_.maxRoomStateBytes) {
+    return ErrorCode::PropertiesTooLarge;
+  }
   table.Apply(changes);
   Broadcast(net::rooms::PlayerPropsChanged{byActor, actor, changes});
   return ErrorCode::Ok;

@@ -23,8 +23,10 @@ class Room {
  public:
   Room(std::string name, const net::rooms::RoomOptions& options, const RoomSettings& settings);
 
-  // Whether `options` may create a room under `settings` (property limits).
-  static net::rooms::ErrorCode CheckOptions(const net::rooms::RoomOptions& options, const RoomSettings& settings);
+  // Whether `options` may create the room `name` under `settings` (property
+  // limits, the room state limit).
+  static net::rooms::ErrorCode CheckOptions(const std::string& name, const net::rooms::RoomOptions& options,
+                                            const RoomSettings& settings);
 
   struct JoinResult {
     net::rooms::ErrorCode error = net::rooms::ErrorCode::Ok;
@@ -58,6 +60,13 @@ class Room {
   };
 
   net::rooms::ErrorCode RefuseJoin(JoinKind kind) const;
+  // The Joined message's size apart from the property tables, with every
+  // seat taken by a player of the longest name, so that joins and name
+  // changes never need a check.
+  static std::size_t FixedStateBytes(const std::string& name, const net::rooms::RoomOptions& options,
+                                     const RoomSettings& settings);
+  // The property tables' part of the state, with `table` changed by `changes`.
+  std::size_t TablesBytesAfter(const PropertyTable& table, const net::rooms::Properties& changes) const;
   net::rooms::Joined Snapshot(std::int32_t localActor) const;
   void Broadcast(const net::rooms::Message& message, std::int32_t except = 0) const;
   void UpdateJoinable();
@@ -69,6 +78,7 @@ class Room {
   bool open_;
   bool visible_;
   std::vector<std::string> lobbyKeys_;
+  std::size_t fixedStateBytes_;
   PropertyTable properties_;
   std::map<std::int32_t, Player> players_;  // ascending actor number
   std::int32_t nextActor_ = 1;

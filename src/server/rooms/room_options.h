@@ -40,7 +40,13 @@ inline void AddRoomOptions(CLI::App& app, RoomSettings& s) {
   g->add_option("--rooms-max-bad-messages", s.maxBadMessages, "malformed messages before a disconnect")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  g->add_option("--rooms-max-room-state-bytes", s.maxRoomStateBytes,
+                "encoded size of a room's whole state (all properties and names), what a joiner is sent")
+      ->capture_default_str();
   g->add_option("--rooms-max-queued-bytes", s.maxQueuedBytes, "output waiting for a slow client")
+      ->capture_default_str();
+  g->add_option("--rooms-max-lobby-queued-bytes", s.maxLobbyQueuedBytes,
+                "output waiting for a client that has not joined a room")
       ->capture_default_str();
   g->add_option("--rooms-min-timeout-ms", s.minDisconnectTimeoutMs, "lowest disconnect time-out a client may ask")
       ->capture_default_str();

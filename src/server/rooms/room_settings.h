@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "net/rooms/codec.h"
 
@@ -23,13 +24,29 @@ struct RoomSettings {
   double opsPerSecond = 30;                       // sustained messages per second per connection
   double opsBurst = 60;                           // messages allowed at once
   int maxBadMessages = 5;                         // malformed messages before ProtocolViolation
+  // A room's whole state (its and its players' properties, names and lobby
+  // keys, as encoded in the Joined message a joiner receives); changes that
+  // would pass it are PropertiesTooLarge. Must leave room for one message in
+  // the send queue, so that every joiner can be sent the state.
+  std::size_t maxRoomStateBytes = 3 * 1024 * 1024;
   std::size_t maxQueuedBytes = 4 * 1024 * 1024;   // pending output before SendQueueOverflow
+  std::size_t maxLobbyQueuedBytes = 64 * 1024;    // the same before a connection has joined a room
   std::uint32_t minDisconnectTimeoutMs = 500;
   std::uint32_t maxDisconnectTimeoutMs = 120000;
   std::uint32_t helloTimeoutMs = 10000;           // time to send Hello after the handshake
   std::uint32_t pingIntervalMs = 1000;            // suggested to clients in the Welcome
   std::uint32_t playersOnlineIntervalMs = 3000;   // how often each connection checks the count
   std::int32_t serverTimeOrigin = 0;              // server time at start (tests start near the wrap)
+
+  // Empty when the limits fit together, else why they do not.
+  std::string Inconsistency() const {
+    if (maxRoomStateBytes + maxMessageBytes > maxQueuedBytes) {
+      return "the room state limit plus one message (" + std::to_string(maxRoomStateBytes + maxMessageBytes) +
+             " bytes) must fit the send queue (" + std::to_string(maxQueuedBytes) + " bytes)";
+    }
+    if (maxLobbyQueuedBytes > maxQueuedBytes) return "the lobby send queue must not be larger than the send queue";
+    return "";
+  }
 
   net::rooms::WireLimits Wire() const {
     return net::rooms::WireLimits{maxKeyLength, maxStringLength, maxNameLength, maxArrayLength,

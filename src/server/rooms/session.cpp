@@ -2,6 +2,7 @@
 
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/post.hpp>
+#include <limits>
 #include <random>
 
 #include "net/rooms/codec.h"
@@ -33,7 +34,8 @@ Session::Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCor
       core_(std::move(core)),
       timer_(ws_.get_executor()),
       limiter_(core_->settings.opsPerSecond, core_->settings.opsBurst),
-      timeout_(core_->settings.helloTimeoutMs) {
+      timeout_(core_->settings.helloTimeoutMs),
+      queueLimit_(core_->settings.maxLobbyQueuedBytes) {
   core_->metrics.connections.Add(1);
   core_->metrics.connectionsTotal.Add(1);
 }
@@ -47,8 +49,10 @@ void Session::Start(http::Request upgrade) {
   opt.idle_timeout = websocket::stream_base::none();  // silence is judged by our own timer
   opt.keep_alive_pings = false;
   ws_.set_option(opt);
-  // Our own read loop enforces the message size; this is only a backstop.
-  ws_.read_message_max(core_->settings.maxMessageBytes * 4 + 1024);
+  // Our own read loop enforces the message size, so that an oversized message
+  // is told Disconnect(MessageTooLarge) before the close; the library's own
+  // limit would close without it.
+  ws_.read_message_max(0);
   ws_.binary(true);
   lastReceived_ = Clock::now();
   nextOnlineCheck_ = lastReceived_ + RandomPhase(core_->settings.playersOnlineIntervalMs, this);
@@ -87,7 +91,7 @@ void Session::OnRead(beast::error_code ec) {
   lastReceived_ = Clock::now();
   if (state_ == State::Closing) {
     buffer_.clear();
-  } else if (buffer_.size() > core_->settings.maxMessageBytes) {
+  } else if (buffer_.size() > core_->settings.maxMessageBytes || AnnouncesTooMuch()) {
     buffer_.clear();
     Close(DisconnectCause::MessageTooLarge,
           "messages are limited to " + std::to_string(core_->settings.maxMessageBytes) + " bytes");
@@ -103,6 +107,14 @@ void Session::OnRead(beast::error_code ec) {
     if (buffer_.capacity() > kKeptBufferBytes) buffer_.shrink_to_fit();
   }
   ReadMore();
+}
+
+// A frame's header tells its length: one that announces more than the limit
+// is refused at once, before its bytes are waited for.
+bool Session::AnnouncesTooMuch() const {
+  if (ws_.is_message_done()) return false;
+  std::size_t rest = ws_.read_size_hint(std::numeric_limits<std::size_t>::max());
+  return rest > core_->settings.maxMessageBytes - buffer_.size();
 }
 
 void Session::Handle(std::string_view bytes) {
@@ -156,16 +168,19 @@ void Session::On(const net::rooms::Hello& m) {
 
 void Session::On(const net::rooms::JoinRandom&) {
   if (!RequireLobby(MessageType::JoinRandom)) return;
+  SetQueueLimit(core_->settings.maxQueuedBytes);
   Place(MessageType::JoinRandom, core_->lobby.JoinRandom(version_, shared_from_this(), nickName_));
 }
 
 void Session::On(const net::rooms::CreateRoom& m) {
   if (!RequireLobby(MessageType::CreateRoom)) return;
+  SetQueueLimit(core_->settings.maxQueuedBytes);
   Place(MessageType::CreateRoom, core_->lobby.Create(version_, m, shared_from_this(), nickName_));
 }
 
 void Session::On(const net::rooms::JoinRoom& m) {
   if (!RequireLobby(MessageType::JoinRoom)) return;
+  SetQueueLimit(core_->settings.maxQueuedBytes);
   Place(MessageType::JoinRoom, core_->lobby.JoinByName(version_, m.name, shared_from_this(), nickName_));
 }
 
@@ -214,8 +229,14 @@ bool Session::RequireRoom(MessageType request) {
   return false;
 }
 
+void Session::SetQueueLimit(std::size_t bytes) {
+  std::lock_guard lock(queueMutex_);
+  queueLimit_ = bytes;
+}
+
 void Session::Place(MessageType request, const Lobby::Placement& placement) {
   if (placement.error != ErrorCode::Ok) {
+    SetQueueLimit(core_->settings.maxLobbyQueuedBytes);
     return Refuse(TypeByte(request), placement.error, net::rooms::ErrorCodeName(placement.error));
   }
   room_ = placement.room;
@@ -246,7 +267,7 @@ void Session::SendMessage(const net::rooms::Message& message) {
 void Session::Send(Frame frame) {
   std::lock_guard lock(queueMutex_);
   if (queueShut_) return;
-  if (queuedBytes_ + frame->size() > core_->settings.maxQueuedBytes) {
+  if (queuedBytes_ + frame->size() > queueLimit_) {
     // A reader this slow would hold memory for everyone; drop it at once.
     queueShut_ = true;
     boost::asio::post(ws_.get_executor(), [self = shared_from_this()] {

@@ -41,6 +41,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   void OnAccept(boost::beast::error_code ec);
   void ReadMore();
   void OnRead(boost::beast::error_code ec);
+  bool AnnouncesTooMuch() const;
   void Handle(std::string_view bytes);
   void Refuse(std::uint8_t request, net::rooms::ErrorCode code, std::string detail);
   void Strike(std::uint8_t request, net::rooms::ErrorCode code, std::string detail);
@@ -61,6 +62,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   bool RequireLobby(net::rooms::MessageType request);
   bool RequireRoom(net::rooms::MessageType request);
   void Place(net::rooms::MessageType request, const Lobby::Placement& placement);
+  void SetQueueLimit(std::size_t bytes);
   void Write(net::rooms::MessageType request, net::rooms::ErrorCode result);
   void LeaveRoom();
   void SendMessage(const net::rooms::Message& message);
@@ -102,6 +104,9 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   bool writing_ = false;
   bool closeAfterDrain_ = false;
   bool queueShut_ = false;
+  // A connection outside a room is sent only short replies: it may hold
+  // little output. Raised when it asks to join (the state is sent then).
+  std::size_t queueLimit_;
 };
 
 }  // namespace server::rooms

@@ -56,7 +56,9 @@ TEST(ConfigDocumentTest, RefusesWhatIsNotAFlatObjectOfValues) {
       {R"({"Flag": true})", "\"Flag\""},
       {R"({"List": ["a"]})", "\"List\""},
       {R"({"Nothing": null})", "\"Nothing\""},
-      {R"({"Huge": 18446744073709551615})", "\"Huge\""},
+      {R"({"Huge": 18446744073709551615})", "\"Huge\" is out of range"},
+      {R"({"TimeLimit": 60, "Wide": 123456789012345678901234567890})", "\"Wide\" is out of range"},
+      {R"({"Low": -9223372036854775809, "TimeLimit": 60})", "\"Low\" is out of range"},
       {R"({"Infinite": 1e400})", "overflow"},
   };
   for (const auto& c : cases) {

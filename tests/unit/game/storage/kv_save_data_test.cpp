@@ -92,8 +92,10 @@ TEST_F(KvSaveDataTest, FileKeyComesFromTheInstallId) {
             "Qb5Fn");  // id characters 4..14, then the suffix
   KvSaveData::SetInt("SaveID", 7);
   ASSERT_TRUE(KvSaveData::Save());
-  // Another install reads nothing from this file: it is moved aside instead.
+  // Another install (its own id, no copy of this one's) reads nothing from this
+  // file: it is moved aside instead.
   Restart();
+  std::filesystem::remove(dir_.File("install-id"));
   UseInstallId("ffffffffffffffffffffffffffffffff");
   EXPECT_FALSE(KvSaveData::ContainsKey("SaveID"));
   EXPECT_EQ(BrokenFiles().size(), 1u);
@@ -126,6 +128,61 @@ TEST_F(KvSaveDataTest, DamagedInstallIdIsReplaced) {
   EXPECT_EQ(Crypt::AesKey().size(), 16u);
   Restart();
   EXPECT_EQ(engine::PlayerPrefs().GetString("id"), id) << "the new id was saved";
+}
+
+// A damaged prefs.json must not lose the install id, and with it the save
+// file's key and the player's account: the second copy restores it.
+TEST_F(KvSaveDataTest, ADamagedPreferencesFileKeepsTheAccount) {
+  struct Case {
+    const char* name;
+    std::string prefs;  // what prefs.json holds afterwards
+  };
+  const std::vector<Case> cases = {
+      {"garbage", "\x01\xFFnot json"},
+      {"zero bytes", ""},
+      {"a short id", R"({"id":"0123"})"},
+      {"a number", R"({"id":12345678901234567890})"},
+      {"an id of upper-case digits", R"({"id":"0123456789ABCDEF0123456789ABCDEF"})"},
+      {"another install's id", R"({"id":"ffffffffffffffffffffffffffffffff"})"},
+      {"no id", R"({"other":"x"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) std::filesystem::remove_all(entry);
+    Restart();
+    KvSaveData::SetString("ncid", "account-1");
+    ASSERT_TRUE(KvSaveData::Save());
+    std::string id = engine::PlayerPrefs().GetString("id");
+    Restart();
+    ASSERT_TRUE(base::WriteFileAtomic(dir_.File("prefs.json"), c.prefs).Ok());
+
+    LogCapture log;
+    EXPECT_EQ(KvSaveData::GetString("ncid", ""), "account-1");
+    EXPECT_TRUE(BrokenFiles().empty());
+    EXPECT_EQ(engine::PlayerPrefs().GetString("id"), id) << "the preferences are repaired";
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "restored from its second copy"));
+    EXPECT_FALSE(log.Mentions(id));
+    Restart();
+    EXPECT_EQ(KvSaveData::GetString("ncid", ""), "account-1") << "and stay so";
+  }
+}
+
+// Only when neither copy is readable is a new id made; the old save is kept
+// aside, byte for byte, never overwritten.
+TEST_F(KvSaveDataTest, WithBothCopiesLostTheOldSaveIsKeptAside) {
+  KvSaveData::SetString("ncid", "account-1");
+  ASSERT_TRUE(KvSaveData::Save());
+  std::string old = *base::ReadFile(FilePath());
+  Restart();
+  ASSERT_TRUE(base::WriteFileAtomic(dir_.File("prefs.json"), "garbage").Ok());
+  ASSERT_TRUE(base::WriteFileAtomic(dir_.File("install-id"), "garbage").Ok());
+  LogCapture log;
+  EXPECT_EQ(KvSaveData::GetString("ncid", ""), "");
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error, "no second copy"));
+  ASSERT_EQ(BrokenFiles().size(), 1u);
+  EXPECT_EQ(*base::ReadFile(dir_.File(BrokenFiles()[0])), old);
+  EXPECT_EQ(*base::ReadFile(dir_.File("install-id")), engine::PlayerPrefs().GetString("id") + "\n")
+      << "the new id has its second copy";
 }
 
 TEST_F(KvSaveDataTest, NumbersFromStoredText) {

@@ -336,6 +336,16 @@ TEST(RoomService, TheClientStatesItsTimeOutWithinTheServerBounds) {
   }
 }
 
+// A final binary frame's header from a client (the shortest length form, as
+// the protocol requires) with a zero mask.
+std::string MaskedFrameHeader(std::uint64_t length) {
+  std::string h = {'\x82'};
+  int bytes = length < 126 ? 0 : length <= 0xFFFF ? 2 : 8;
+  h += static_cast<char>(0x80 | (bytes == 0 ? length : bytes == 2 ? 126 : 127));
+  for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) h += static_cast<char>((length >> shift) & 0xFF);
+  return h + std::string(4, '\0');
+}
+
 // The peer that misbehaves is dropped with its cause; a match in another
 // room goes on unharmed.
 TEST(RoomService, OffendersAreDroppedWithTheirCauseAndOthersAreServed) {
@@ -356,18 +366,24 @@ TEST(RoomService, OffendersAreDroppedWithTheirCauseAndOthersAreServed) {
        DisconnectCause::ProtocolViolation},
       {"oversized", [](RawRoomSocket& s) { s.SendBytes(Encode(SetNickName{std::string(5000, 'x')})); },
        DisconnectCause::MessageTooLarge},
+      // A frame header that announces more than the limit, with only a few bytes after it.
+      {"announces 5 kB", [](RawRoomSocket& s) { s.SendTcpBytes(MaskedFrameHeader(5000) + "\x09abcdefg"); },
+       DisconnectCause::MessageTooLarge},
+      {"announces 10 MB", [](RawRoomSocket& s) { s.SendTcpBytes(MaskedFrameHeader(10000000) + "\x09abcdefg"); },
+       DisconnectCause::MessageTooLarge},
       {"flood", [](RawRoomSocket& s) { for (int i = 0; i < 200; ++i) s.Send(Ping{static_cast<std::uint32_t>(i)}); },
        DisconnectCause::RateLimitExceeded},
   };
   for (const Case& c : cases) {
     RawRoomSocket offender;
+    auto counted = server.Metrics().Disconnects(c.expected);
     ASSERT_TRUE(offender.Connect(server.Port())) << c.name;
     ASSERT_TRUE(offender.Hello()) << c.name;
     c.misbehave(offender);
     auto bye = offender.ReadUntil<Disconnect>();
     ASSERT_TRUE(bye.has_value()) << c.name;
     EXPECT_EQ(bye->cause, c.expected) << c.name;
-    EXPECT_EQ(server.Metrics().Disconnects(c.expected), 1u) << c.name;
+    EXPECT_EQ(server.Metrics().Disconnects(c.expected), counted + 1) << c.name;
 
     std::size_t before = player.propertyLog.size();
     player->SetPlayerProperties(1, {{"f", Value::Byte(1)}});
