@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "net/json_parse.h"
-
 #include "server/http/url_query.h"
 
 namespace server::backend {

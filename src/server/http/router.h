@@ -9,11 +9,14 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace server::http {
+
+class CrossOrigin;
 
 using Request = boost::beast::http::request<boost::beast::http::string_body>;
 using Response = boost::beast::http::response<boost::beast::http::string_body>;
@@ -50,6 +53,10 @@ class Router {
   // Requests under `prefix` pass through `decoder` before routing and logging.
   void AddDecoder(std::string prefix, RequestDecoder decoder);
 
+  // Which web origins may call every route (none unless set).
+  void SetCrossOrigin(std::shared_ptr<const CrossOrigin> policy) { crossOrigin_ = std::move(policy); }
+  const CrossOrigin* GetCrossOrigin() const { return crossOrigin_.get(); }
+
   // Runs the decoder of the longest matching prefix, if any: its refusal, or
   // nothing when the request may be routed (rewritten or not).
   std::optional<Response> Decode(Request& req) const;
@@ -78,6 +85,7 @@ class Router {
   };
   std::vector<Route> routes_;
   std::vector<DecoderRoute> decoders_;
+  std::shared_ptr<const CrossOrigin> crossOrigin_;
   std::vector<WebSocketRoute> webSockets_;
 };
 
