@@ -1,5 +1,5 @@
 // Class queries on both storages: every where operator, order, limit, skip,
-// count, include, the game's two doodle queries, and hostile where clauses.
+// count, include, keys, the game's two doodle queries, and hostile where clauses.
 #include <set>
 
 #include "backend_fixture.h"
@@ -19,13 +19,18 @@ class BackendQueries : public BackendTest {
     json pointer = {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", artist}};
     // name, hot, ver, lang, theme, inspect
     const std::vector<std::tuple<std::string, int, double, int, std::string, int>> doodles = {
-        {"a", 5000, 1.0, 0, "ねこ", 0}, {"b", 7000, 1.1, 0, "", 0}, {"c", 6000, 1.2, 1, "いぬ", 3},
+        {"a", 5000, 1.0, 0, "ねこ", 0}, {"b", 7000, 1.1, 0, "", 0},    {"c", 6000, 1.2, 1, "いぬ", 3},
         {"d", 7000, 0.9, 0, "", 1},     {"e", 100, 1.0, 0, "とり", 0},
     };
     for (const auto& [name, hot, ver, lang, theme, inspect] : doodles) {
       ids[name] = Create(alice, "Doodle",
-                         json{{"name", name}, {"hot", hot}, {"ver", ver}, {"lang", lang}, {"theme", theme},
-                              {"inspect", inspect}, {"artistObj", pointer}});
+                         json{{"name", name},
+                              {"hot", hot},
+                              {"ver", ver},
+                              {"lang", lang},
+                              {"theme", theme},
+                              {"inspect", inspect},
+                              {"artistObj", pointer}});
     }
     Create(alice, "Doodle", json{{"name", "f"}, {"hot", "not a number"}});
   }
@@ -64,8 +69,8 @@ TEST_P(BackendQueries, WhereOperators) {
       {{{"ver", {{"$lte", 1.0}}}}, {"a", "d", "e"}},
       {{{"ver", {{"$lte", 1}}}}, {"a", "d", "e"}},
       {{{"lang", {{"$ne", 1}}}}, {"a", "b", "d", "e", "f"}},
-      {{{"hot", "7000"}}, {}},                            // a string is not the number
-      {{{"name", "x' OR '1'='1"}}, {}},                  // text stays text
+      {{{"hot", "7000"}}, {}},           // a string is not the number
+      {{{"name", "x' OR '1'='1"}}, {}},  // text stays text
       {{{"name", {{"$in", json::array()}}}}, {}},
       {{{"artistObj", {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", "nobody"}}}}, {}},
       {{{"objectId", "nobody"}}, {}},
@@ -74,7 +79,8 @@ TEST_P(BackendQueries, WhereOperators) {
     auto names = Names(Where(where) + "&order=name");
     EXPECT_EQ(names, expected) << where.dump();
   }
-  auto byPointer = Names(Where({{"artistObj", {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", artist}}}}));
+  auto byPointer =
+      Names(Where({{"artistObj", {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", artist}}}}));
   EXPECT_EQ(byPointer.size(), 5u);
   EXPECT_EQ(Names(Where({{"objectId", ids["c"]}})), std::vector<std::string>{"c"});
 }
@@ -95,6 +101,18 @@ TEST_P(BackendQueries, OrderLimitSkipAndCount) {
   auto both = alice.http->Get("/parse/classes/Doodle?count=1&limit=1");
   EXPECT_EQ(both.Json()["count"], 6);
   EXPECT_EQ(both.Json()["results"].size(), 1u);
+}
+
+TEST_P(BackendQueries, KeysSelectTheFieldsAnswered) {
+  auto reply = alice.http->Get("/parse/classes/Doodle?order=name&limit=1&include=artistObj&keys=" +
+                               UrlEncode("name,artistObj.nickName,nosuch"));
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  json first = reply.Json()["results"][0];
+  std::set<std::string> fields;
+  for (const auto& [name, value] : first.items()) fields.insert(name);
+  EXPECT_EQ(fields, (std::set<std::string>{"objectId", "createdAt", "updatedAt", "name", "artistObj"}))
+      << first;
+  EXPECT_EQ(first["artistObj"].value("nickName", ""), "アリス") << first;
 }
 
 TEST_P(BackendQueries, TheGamesDoodleQueries) {
@@ -156,6 +174,7 @@ TEST_P(BackendQueries, BadQueriesAreRefused) {
       {"order=" + UrlEncode("hot; DROP TABLE objects"), 105},
       {"order=" + UrlEncode("-hot,'x'"), 105},
       {"include=" + UrlEncode("artistObj.x"), 105},
+      {"keys=" + UrlEncode("name,'x'"), 105},
       {"limit=-1", 102},
       {"limit=ten", 102},
       {"skip=1.5", 102},
@@ -168,8 +187,8 @@ TEST_P(BackendQueries, BadQueriesAreRefused) {
   EXPECT_EQ(Names("order=name").size(), 6u);  // nothing was harmed
 }
 
-INSTANTIATE_TEST_SUITE_P(Storages, BackendQueries, ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres),
-                         StorageName);
+INSTANTIATE_TEST_SUITE_P(Storages, BackendQueries,
+                         ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres), StorageName);
 
 }  // namespace
 }  // namespace quibbo::testing

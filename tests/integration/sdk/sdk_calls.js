@@ -180,6 +180,13 @@ async function main() {
     assert.deepEqual((await even.find()).map((d) => d.get('hot')), [2, 4]);
   });
 
+  await step('select', async () => {
+    const query = new Parse.Query('Doodle').equalTo('kind', kind).select('hot').ascending('hot');
+    const found = await query.find();
+    assert.deepEqual(found.map((d) => d.get('hot')), [1, 2, 3, 4, 5]);
+    assert.equal(found[0].has('kind'), false);
+  });
+
   await step('first', async () => {
     const top = await new Parse.Query('Doodle').equalTo('kind', kind).descending('hot').first();
     assert.equal(top.get('hot'), 5);
@@ -204,6 +211,21 @@ async function main() {
     assert.equal(e.message, raw.json.error);
     const copy = await new Parse.Object('Doodle', {objectId: doodle.id}).fetch();
     assert.equal(copy.get('title'), 'cat');
+  });
+
+  await step('a master key grants nothing, as with headers', async () => {
+    Parse.masterKey = 'guessed-master-key';
+    const theirs = new Parse.Object('Doodle', {objectId: doodle.id});
+    theirs.set('title', 'dog');
+    let e, unknown;
+    try {
+      e = await refusal(theirs.save(null, {useMasterKey: true, sessionToken: bobToken}));
+      unknown = await refusal(new Parse.Query('Doodle').find({useMasterKey: true, sessionToken: 'r:none'}));
+    } finally {
+      Parse.masterKey = undefined;
+    }
+    assert.equal(e.code, 119);
+    assert.equal(unknown.code, Parse.Error.INVALID_SESSION_TOKEN);
   });
 
   await step('a foreign delete, refused as with headers', async () => {
