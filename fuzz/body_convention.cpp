@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   server::http::Request before = req;
   auto decoded = server::backend::DecodeBodyConvention(req);
   if (!decoded) {
-    Require(req.body() == before.body() && req.target() == before.target() &&
-            req.method() == before.method());
+    Require(req.body() == before.body() && req.target() == before.target() && req.method() == before.method());
     return 0;
   }
   Require(req.find("Content-Type") == req.end() || req["Content-Type"] == "application/json");

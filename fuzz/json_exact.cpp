@@ -20,12 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto exact = net::ParseJsonExact(text);
   auto plain = nlohmann::json::parse(text, nullptr, false);
   switch (exact.fault) {
-    case net::ParsedJson::Fault::None:
-      Require(!plain.is_discarded() && exact.value == plain);
-      break;
-    case net::ParsedJson::Fault::Syntax:
-      Require(plain.is_discarded() && !exact.message.empty());
-      break;
+    case net::ParsedJson::Fault::None: Require(!plain.is_discarded() && exact.value == plain); break;
+    case net::ParsedJson::Fault::Syntax: Require(plain.is_discarded() && !exact.message.empty()); break;
     case net::ParsedJson::Fault::IntegerOutOfRange:
       // Refused at the integer, whatever follows it (the plain parser would take it as a double).
       Require(exact.value.is_discarded() && !exact.message.empty());

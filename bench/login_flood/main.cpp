@@ -27,9 +27,7 @@ using Clock = std::chrono::steady_clock;
 using quibbo::testing::HttpClient;
 using quibbo::testing::RawRoomSocket;
 
-double Ms(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -65,10 +63,9 @@ Probe Measure(std::uint16_t port, Clock::duration length) {
 }
 
 void Print(const char* phase, const Probe& p) {
-  std::printf(
-      "%-7s /healthz p50 %7.2f ms  p99 %7.2f ms  (%zu)   room ping p50 %7.2f ms  p99 %7.2f ms  (%zu)\n",
-      phase, Percentile(p.healthz, 0.5), Percentile(p.healthz, 0.99), p.healthz.size(),
-      Percentile(p.ping, 0.5), Percentile(p.ping, 0.99), p.ping.size());
+  std::printf("%-7s /healthz p50 %7.2f ms  p99 %7.2f ms  (%zu)   room ping p50 %7.2f ms  p99 %7.2f ms  (%zu)\n",
+              phase, Percentile(p.healthz, 0.5), Percentile(p.healthz, 0.99), p.healthz.size(),
+              Percentile(p.ping, 0.5), Percentile(p.ping, 0.99), p.ping.size());
 }
 
 }  // namespace
@@ -77,9 +74,9 @@ int main(int argc, char** argv) {
   int serverThreads = 2, clients = 12, seconds = 10, iterations = 100000;
   double rate = 70;
   bool noLimits = false;
-  std::string server =
-      (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "src/server/quibbo-server")
-          .string();
+  std::string server = (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() /
+                        "src/server/quibbo-server")
+                           .string();
   CLI::App app{"password-guessing flood against quibbo-server: /healthz and room pings before and during"};
   app.add_option("--server-threads", serverThreads, "the server's --threads")->capture_default_str();
   app.add_option("--clients", clients, "flooding clients")->capture_default_str();
@@ -93,8 +90,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args = {"--threads", std::to_string(serverThreads), "--password-iterations",
                                    std::to_string(iterations)};
   if (noLimits) {
-    for (const char* a : {"--login-failures-per-name", "0", "--login-failures-per-address", "0"})
-      args.push_back(a);
+    for (const char* a : {"--login-failures-per-name", "0", "--login-failures-per-address", "0"}) args.push_back(a);
   }
   bench::ServerRunner runner(server, args);
   if (!runner.Start()) {

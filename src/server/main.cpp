@@ -72,9 +72,11 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
     std::fprintf(stderr, "no remote configuration beside the program; pass --remote-config FILE\n");
     return 1;
   }
-  auto config = server::config::Register(
-      router, {options.remoteConfig, options.configFetchLimit, options.configAddressFetchLimit,
-               std::chrono::seconds(options.configFetchWindowSeconds), {}});
+  auto config = server::config::Register(router, {options.remoteConfig,
+                                                  options.configFetchLimit,
+                                                  options.configAddressFetchLimit,
+                                                  std::chrono::seconds(options.configFetchWindowSeconds),
+                                                  {}});
   if (!config) {
     std::fprintf(stderr, "cannot load the remote configuration %s: %s\n", options.remoteConfig.c_str(),
                  config.Error().message.c_str());
@@ -135,8 +137,9 @@ int main(int argc, char** argv) {
                  "configuration fetches per installation and window (0: no limit)")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
-  app.add_option("--config-address-fetch-limit", options.configAddressFetchLimit,
-                 "configuration fetches per client address and window, whatever installations it names (0: no limit)")
+  app.add_option(
+         "--config-address-fetch-limit", options.configAddressFetchLimit,
+         "configuration fetches per client address and window, whatever installations it names (0: no limit)")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   app.add_option("--config-fetch-window", options.configFetchWindowSeconds, "seconds of the fetch window")

@@ -23,15 +23,31 @@ class BackendAccess : public BackendTest {
   // Records as the game creates them.
   std::string NewArtist() {
     return Create(owner, "Artist",
-                  json{{"nickName", "もちぬし"}, {"plays", 0}, {"artPlays", 0}, {"artCorrects", 0},
-                       {"artCorrectRate", 0.001}, {"artLiked", 0}, {"reported", 0}, {"reportedNever", 0},
-                       {"reportedRate", 0.001}, {"playList", {"0"}}});
+                  json{{"nickName", "もちぬし"},
+                       {"plays", 0},
+                       {"artPlays", 0},
+                       {"artCorrects", 0},
+                       {"artCorrectRate", 0.001},
+                       {"artLiked", 0},
+                       {"reported", 0},
+                       {"reportedNever", 0},
+                       {"reportedRate", 0.001},
+                       {"playList", {"0"}}});
   }
   std::string NewDoodle() {
     return Create(owner, "Doodle",
-                  json{{"title", "ねこ"}, {"plays", 0}, {"corrects", 0}, {"correctRate", 0.001}, {"reports", 0},
-                       {"reportRate", 0.001}, {"reportDisgust", 0}, {"likes", 0}, {"likeRate", 0.001},
-                       {"hot", 5000}, {"bestRate", 0.001}, {"inspect", 0}});
+                  json{{"title", "ねこ"},
+                       {"plays", 0},
+                       {"corrects", 0},
+                       {"correctRate", 0.001},
+                       {"reports", 0},
+                       {"reportRate", 0.001},
+                       {"reportDisgust", 0},
+                       {"likes", 0},
+                       {"likeRate", 0.001},
+                       {"hot", 5000},
+                       {"bestRate", 0.001},
+                       {"inspect", 0}});
   }
 
   int Code(TestUser& user, const std::string& className, const std::string& id, const json& body) {

@@ -101,8 +101,8 @@ TEST_P(BackendBatch, SignsUpAndLogsInLikeSingleRequests) {
   EXPECT_EQ(results[2]["error"]["code"], 101) << results[2];
 }
 
-INSTANTIATE_TEST_SUITE_P(Storages, BackendBatch,
-                         ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres), StorageName);
+INSTANTIATE_TEST_SUITE_P(Storages, BackendBatch, ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres),
+                         StorageName);
 
 }  // namespace
 }  // namespace quibbo::testing

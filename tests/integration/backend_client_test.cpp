@@ -58,8 +58,8 @@ TEST_F(BackendClientTest, AnExpiredSessionLogsInAgainByItself) {
   ServerProcess shortSessions({"--password-iterations", "10000", "--session-lifetime", "1"}, server.DataDir());
   server.Stop();
   ASSERT_TRUE(shortSessions.Start());
-  client = std::make_unique<BackendClient>(BackendConfig{"127.0.0.1", shortSessions.Port(), "quibbo",
-                                                         std::chrono::seconds(10)});
+  client = std::make_unique<BackendClient>(
+      BackendConfig{"127.0.0.1", shortSessions.Port(), "quibbo", std::chrono::seconds(10)});
   SignUp("expiring");
   auto artist = std::make_shared<BackendObject>("Artist");
   artist->Set("plays", std::int64_t{0});
@@ -73,9 +73,8 @@ TEST_F(BackendClientTest, AnExpiredSessionLogsInAgainByItself) {
     } else if (std::string(step) == "fetch") {
       error = Wait([&](auto done) { client->Fetch(artist, done); });
     } else {
-      error = Wait([&](auto done) {
-        client->Find(BackendQuery("Artist"), [done](const auto& e, auto, auto) { done(e); });
-      });
+      error = Wait(
+          [&](auto done) { client->Find(BackendQuery("Artist"), [done](const auto& e, auto, auto) { done(e); }); });
     }
     EXPECT_FALSE(error) << step << ": " << (error ? error->message : "");
   }

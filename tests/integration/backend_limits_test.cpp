@@ -11,8 +11,7 @@ using nlohmann::json;
 class BackendLoginLimits : public BackendTest {
  protected:
   std::vector<std::string> ExtraArgs() const override {
-    return {"--login-failures-per-name", "3",  "--login-failures-per-address", "5",
-            "--login-failure-window",    "600"};
+    return {"--login-failures-per-name", "3", "--login-failures-per-address", "5", "--login-failure-window", "600"};
   }
 };
 
@@ -37,8 +36,8 @@ TEST_P(BackendLoginLimits, FailedLogInsAreLimitedPerNameAndPerAddress) {
   auto http = Anonymous();
   for (std::size_t i = 0; i < attempts.size(); ++i) {
     const auto& a = attempts[i];
-    auto reply = http->Post(
-        "/parse/login", json{{"username", a.name}, {"password", a.rightPassword ? "pw-" + a.name : "wrong"}});
+    auto reply = http->Post("/parse/login",
+                            json{{"username", a.name}, {"password", a.rightPassword ? "pw-" + a.name : "wrong"}});
     int code = reply.status == 200 ? 0 : reply.Json().value("code", -1);
     EXPECT_EQ(code, a.code) << "attempt " << i << ": " << a.name << " " << reply.body;
     if (a.code == 155) {

@@ -151,19 +151,15 @@ TEST_P(BackendObjects, DoubleFieldsTakeWholeNumbers) {
   auto alice = SignUp("alice");
   struct Case {
     std::string body;
-    int code;             // 0: accepted
-    std::string field;    // read back after the write
-    std::string stored;   // its JSON text afterwards
+    int code;            // 0: accepted
+    std::string field;   // read back after the write
+    std::string stored;  // its JSON text afterwards
   };
   const std::vector<Case> cases = {
-      {R"({"rate":0})", 0, "rate", "0.0"},
-      {R"({"rate":1})", 0, "rate", "1.0"},
-      {R"({"rate":-3})", 0, "rate", "-3.0"},
-      {R"({"rate":0.25})", 0, "rate", "0.25"},
-      {R"({"plays":7})", 0, "plays", "7"},
-      {R"({"plays":1.5})", 111, "plays", "1"},
-      {R"({"plays":2.0})", 111, "plays", "1"},
-      {R"({"rate":"1"})", 111, "rate", "0.5"},
+      {R"({"rate":0})", 0, "rate", "0.0"},     {R"({"rate":1})", 0, "rate", "1.0"},
+      {R"({"rate":-3})", 0, "rate", "-3.0"},   {R"({"rate":0.25})", 0, "rate", "0.25"},
+      {R"({"plays":7})", 0, "plays", "7"},     {R"({"plays":1.5})", 111, "plays", "1"},
+      {R"({"plays":2.0})", 111, "plays", "1"}, {R"({"rate":"1"})", 111, "rate", "0.5"},
   };
   for (const auto& c : cases) {
     std::string id = Create(alice, "Artist", json{{"plays", 1}, {"rate", 0.5}});

@@ -25,8 +25,8 @@ TEST_P(BackendSdk, ClientSdkCallsPass) {
       << "the client SDK is not installed in " << SdkDir() << "; run ./quibbo setup";
   std::string url = "http://127.0.0.1:" + std::to_string(server->Port()) + "/parse";
   auto run = RunProgram("/usr/bin/env",
-                        {"NODE_PATH=" + modules, "node",
-                         QUIBBO_SOURCE_DIR "/tests/integration/sdk/sdk_calls.js", url, "quibbo-test"});
+                        {"NODE_PATH=" + modules, "node", QUIBBO_SOURCE_DIR "/tests/integration/sdk/sdk_calls.js",
+                         url, "quibbo-test"});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("all steps passed"), std::string::npos) << run.out << run.err;
   // The convention carries the session token in the body; it must not reach the log.

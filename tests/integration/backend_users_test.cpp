@@ -85,8 +85,10 @@ TEST_P(BackendUsers, SignUpAndLogInErrors) {
 // email a future client may send) reach no one else, by any route.
 TEST_P(BackendUsers, OnlyTheUserReadsItsPrivateFields) {
   auto alice = Anonymous();
-  auto signUp = alice->Post("/parse/users", json{{"username", "alice"}, {"password", "pw-12345"},
-                                                 {"email", "alice@example.com"}, {"phone", "0120"}});
+  auto signUp = alice->Post("/parse/users", json{{"username", "alice"},
+                                                 {"password", "pw-12345"},
+                                                 {"email", "alice@example.com"},
+                                                 {"phone", "0120"}});
   ASSERT_EQ(signUp.status, 201) << signUp.body;
   std::string aliceId = signUp.Json()["objectId"];
   alice->SetHeader("X-Parse-Session-Token", signUp.Json()["sessionToken"]);
@@ -123,7 +125,8 @@ TEST_P(BackendUsers, OnlyTheUserReadsItsPrivateFields) {
     json user = reply.Json().at(json::json_pointer(c.path));
     EXPECT_EQ(user["objectId"], aliceId) << c.target;
     for (const char* key : {"email", "phone", "username"}) {
-      EXPECT_EQ(user.contains(key), c.privateSeen) << c.reader << " " << c.target << " " << key << " " << user.dump();
+      EXPECT_EQ(user.contains(key), c.privateSeen)
+          << c.reader << " " << c.target << " " << key << " " << user.dump();
     }
     EXPECT_FALSE(user.contains("password")) << c.target;
   }
@@ -136,8 +139,8 @@ TEST_P(BackendUsers, SessionsExpire) {
   std::string doodle = Create(alice, "Doodle", json{{"plays", 0}});
   server->Stop();
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-  std::vector<std::string> args = {"--password-iterations", "10000", "--app-id", "quibbo-test", "--session-lifetime",
-                                   "1"};
+  std::vector<std::string> args = {"--password-iterations", "10000", "--app-id", "quibbo-test",
+                                   "--session-lifetime",    "1"};
   if (!dbUri.empty()) args.insert(args.end(), {"--db", dbUri});
   ServerProcess shortSessions(args, server->DataDir());
   ASSERT_TRUE(shortSessions.Start());
@@ -176,9 +179,9 @@ TEST_P(BackendUsers, ANameChangeIsAllOrNothing) {
   const std::vector<Case> cases = {
       {{{"username", "alice2"}, {"level", "high"}}, 111},  // the record refuses
       {{{"username", "alice2"}, {"password", "new"}, {"level", {{"__op", "Increment"}, {"amount", 0.5}}}}, 111},
-      {{{"username", "bob"}}, 202},                         // the credentials refuse
+      {{{"username", "bob"}}, 202},  // the credentials refuse
       {{{"username", "bob"}, {"level", 2}}, 202},
-      {{{"username", ""}}, 200},                            // code 200: a name is required
+      {{{"username", ""}}, 200},  // code 200: a name is required
   };
   auto http = Anonymous();
   for (const auto& c : cases) {

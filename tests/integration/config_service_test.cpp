@@ -27,9 +27,10 @@ class ConfigServiceTest : public ::testing::Test {
   // Starts a server on a config file of ours; `limit` 0 turns throttling off.
   void StartServer(int limit, int windowSeconds = 60, int addressLimit = 20) {
     WriteConfigFile(path, kFirst);
-    server = std::make_unique<ServerProcess>(std::vector<std::string>{
-        "--remote-config", path, "--config-fetch-limit", std::to_string(limit), "--config-fetch-window",
-        std::to_string(windowSeconds), "--config-address-fetch-limit", std::to_string(addressLimit)});
+    server = std::make_unique<ServerProcess>(
+        std::vector<std::string>{"--remote-config", path, "--config-fetch-limit", std::to_string(limit),
+                                 "--config-fetch-window", std::to_string(windowSeconds),
+                                 "--config-address-fetch-limit", std::to_string(addressLimit)});
     ASSERT_TRUE(server->Start());
     http = std::make_unique<HttpClient>(server->Port());
   }
@@ -167,7 +168,7 @@ TEST_F(ConfigServiceTest, RotatingInstallationIdsMeetThePerAddressLimit) {
   struct Case {
     std::string name;
     std::function<std::string(int)> installation;  // the id of fetch i
-    int admitted;                                   // of 30, per installation 3, per address 8
+    int admitted;                                  // of 30, per installation 3, per address 8
   };
   const std::vector<Case> cases = {
       {"a new id every fetch", [](int i) { return "phone-" + std::to_string(i); }, 8},
@@ -180,7 +181,9 @@ TEST_F(ConfigServiceTest, RotatingInstallationIdsMeetThePerAddressLimit) {
     for (int i = 0; i < 30; ++i) {
       auto reply = http->Send("GET", "/config", "", {{"X-Quibbo-Installation", c.installation(i)}});
       if (reply.status == 200) ++admitted;
-      if (reply.status == 429) EXPECT_FALSE(reply.headers["retry-after"].empty()) << c.name;
+      if (reply.status == 429) {
+        EXPECT_FALSE(reply.headers["retry-after"].empty()) << c.name;
+      }
     }
     EXPECT_EQ(admitted, c.admitted) << c.name;
   }

@@ -26,8 +26,7 @@ TEST(CrossOriginServer, AllowedOriginGetsPreflightsAndHeaders) {
     auto preflight = http.Send("OPTIONS", target, "", kPreflight);
     EXPECT_EQ(preflight.status, 204) << target << " " << preflight.body;
     EXPECT_EQ(HeaderOf(preflight, "access-control-allow-origin"), "https://dash.example.org") << target;
-    EXPECT_NE(HeaderOf(preflight, "access-control-allow-headers").find("X-Parse-Session-Token"),
-              std::string::npos);
+    EXPECT_NE(HeaderOf(preflight, "access-control-allow-headers").find("X-Parse-Session-Token"), std::string::npos);
   }
   auto answer = http.Send("GET", "/healthz", "", {{"Origin", "https://dash.example.org"}});
   EXPECT_EQ(answer.status, 200);

@@ -82,7 +82,9 @@ TEST(RoomsServer, ARoomsWholeStateAlwaysFitsAJoiner) {
       auto joined = s->ReadUntil<Joined>();
       ASSERT_TRUE(joined) << room << " player " << p;
       for (int k = 0; k < c.keysEach; ++k) {
-        ASSERT_TRUE(s->Send(SetPlayerProps{joined->localActor, {{"k" + std::to_string(k), Value::Bytes(std::vector<std::uint8_t>(4000, 7))}}}));
+        ASSERT_TRUE(
+            s->Send(SetPlayerProps{joined->localActor,
+                                   {{"k" + std::to_string(k), Value::Bytes(std::vector<std::uint8_t>(4000, 7))}}}));
       }
       // Requests are answered in order: the Pong comes after every write's outcome.
       ASSERT_TRUE(s->Send(Ping{1}));
@@ -101,7 +103,9 @@ TEST(RoomsServer, ARoomsWholeStateAlwaysFitsAJoiner) {
       players.push_back(std::move(s));
     }
     EXPECT_EQ(accepted + refused, c.players * c.keysEach) << room;
-    if (c.players * c.keysEach * 4000 > 60000) EXPECT_GT(refused, 0) << room;
+    if (c.players * c.keysEach * 4000 > 60000) {
+      EXPECT_GT(refused, 0) << room;
+    }
     RawRoomSocket joiner;
     ASSERT_TRUE(joiner.Connect(server.Port()) && joiner.Hello());
     ASSERT_TRUE(joiner.Send(JoinRoom{room}));

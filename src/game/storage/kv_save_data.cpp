@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <random>
+#include <string_view>
 
 #include "base/file_util.h"
 #include "engine/device.h"
@@ -53,9 +53,8 @@ std::string MakeInstallId() {
 
 // The only form MakeInstallId writes.
 bool IsInstallId(std::string_view id) {
-  return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
+  return id.size() == 32 &&
+         std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::optional<std::string> ReadIdCopy() {
@@ -114,7 +113,9 @@ void KvSaveData::InitGuidKey() {
     }
   } else if (!fromPrefs || *fromPrefs != id) {
     engine::LogError(std::string("install id: the preferences hold ") +
-                     (!stored ? "none" : fromPrefs ? "another one than the save file's" : "a damaged one") +
+                     (!stored     ? "none"
+                      : fromPrefs ? "another one than the save file's"
+                                  : "a damaged one") +
                      "; restored from its second copy");
   }
   if (!stored || *stored != id) {

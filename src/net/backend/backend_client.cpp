@@ -132,14 +132,15 @@ void BackendClient::Save(std::shared_ptr<BackendObject> object, Done done) {
     return;
   }
   json body = object->TakePendingBody();
-  SendSignedIn(creating ? "POST" : "PUT", ObjectPath(*object), body.dump(), [object, body, done](const Reply& reply) {
-    if (reply.error) {
-      object->RestorePending(body);
-      return done(reply.error);
-    }
-    object->AcknowledgeSave(json::parse(reply.body, nullptr, false));
-    done(std::nullopt);
-  });
+  SendSignedIn(creating ? "POST" : "PUT", ObjectPath(*object), body.dump(),
+               [object, body, done](const Reply& reply) {
+                 if (reply.error) {
+                   object->RestorePending(body);
+                   return done(reply.error);
+                 }
+                 object->AcknowledgeSave(json::parse(reply.body, nullptr, false));
+                 done(std::nullopt);
+               });
 }
 
 void BackendClient::Fetch(std::shared_ptr<BackendObject> object, Done done, std::vector<std::string> include) {
@@ -190,10 +191,11 @@ void BackendClient::SendSignedIn(const std::string& method, const std::string& t
     if (sessionToken_ != tokenSent && !sessionToken_.empty()) return Send(method, target, body, onReply);
     // Sessions expire; the account logs in again by itself, once per refusal.
     sessionToken_.clear();
-    LogIn(sessionUsername_, sessionPassword_, [this, method, target, body, onReply, reply](const std::optional<BackendError>& error) {
-      if (error) return onReply(reply);
-      Send(method, target, body, onReply);
-    });
+    LogIn(sessionUsername_, sessionPassword_,
+          [this, method, target, body, onReply, reply](const std::optional<BackendError>& error) {
+            if (error) return onReply(reply);
+            Send(method, target, body, onReply);
+          });
   });
 }
 

@@ -15,12 +15,12 @@ enum class Who { Anyone, Moderator };
 
 // How a field may be changed by someone other than its owner.
 enum class Allowed {
-  PlusOne,      // Increment by the integer 1: one play, like or report counted
-  HotStep,      // Increment by a configured hot step: one like
-  UnitRate,     // Set a number in [0, 1]
-  RateOf,       // Set a number in [0, the counter named in `of`]: numerator / max(plays, 1)
-  BestRate,     // Set 0.5 * (likeRate + 1 - reportRate) * min(plays / 100, 1), bounded by the counters
-  Verdict,      // Set an integer inspection verdict 1..4
+  PlusOne,   // Increment by the integer 1: one play, like or report counted
+  HotStep,   // Increment by a configured hot step: one like
+  UnitRate,  // Set a number in [0, 1]
+  RateOf,    // Set a number in [0, the counter named in `of`]: numerator / max(plays, 1)
+  BestRate,  // Set 0.5 * (likeRate + 1 - reportRate) * min(plays / 100, 1), bounded by the counters
+  Verdict,   // Set an integer inspection verdict 1..4
 };
 
 struct FieldRule {

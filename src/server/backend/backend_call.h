@@ -25,8 +25,8 @@ class BackendCall {
   const BackendSettings& settings;
   const http::Request& request;
   std::map<std::string, std::string> params;
-  std::string peer;                  // the client's address
-  LoginLimiter* logins = nullptr;    // failed log-ins; null: no limit
+  std::string peer;                // the client's address
+  LoginLimiter* logins = nullptr;  // failed log-ins; null: no limit
 
   // The body as a JSON object; 107 when it is not one.
   Result<nlohmann::json> Body() const;

@@ -1,10 +1,10 @@
 #include "server/backend/backend_service.h"
 
+#include "net/json_parse.h"
 #include "server/backend/backend_call.h"
 #include "server/backend/body_convention.h"
 #include "server/backend/iso_time.h"
 #include "server/backend/names.h"
-#include "net/json_parse.h"
 #include "server/http/access_log.h"
 #include "server/http/json_response.h"
 #include "server/http/url_query.h"
@@ -34,9 +34,7 @@ std::string BackendCall::Token() const {
   return it == request.end() ? "" : std::string(it->value());
 }
 
-RuleContext BackendCall::Rules() const {
-  return RuleContext{settings.hotSteps};
-}
+RuleContext BackendCall::Rules() const { return RuleContext{settings.hotSteps}; }
 
 Result<Actor> BackendCall::SignedIn() {
   std::string token = Token();
@@ -112,7 +110,8 @@ bool HashesPassword(const http::Request& req) {
 
 }  // namespace
 
-std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage> storage, BackendSettings settings) {
+std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage> storage,
+                                   BackendSettings settings) {
   auto shared = std::make_shared<BackendSettings>(std::move(settings));
   router.AddDecoder("/parse/", [](http::Request& req) -> std::optional<http::Response> {
     if (auto decoded = DecodeBodyConvention(req); !decoded) return AnswerError(decoded.Error());

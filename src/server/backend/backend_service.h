@@ -42,7 +42,8 @@ struct BackendSettings {
 
 // Adds the /parse/ routes. The pool returned does the hashing; shut it down
 // once the HTTP server has stopped and before the storage closes.
-std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage> storage, BackendSettings settings);
+std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage> storage,
+                                   BackendSettings settings);
 
 // Gives the user of that name the moderator role (101 when there is no such user).
 Status GrantModerator(Storage& storage, const std::string& username);

@@ -15,9 +15,7 @@ namespace beast_http = boost::beast::http;
 
 namespace {
 
-json ErrorEntry(int code, const std::string& text) {
-  return {{"error", {{"code", code}, {"error", text}}}};
-}
+json ErrorEntry(int code, const std::string& text) { return {{"error", {{"code", code}, {"error", text}}}}; }
 
 Result<beast_http::verb> EntryMethod(const json& entry) {
   auto it = entry.find("method");
@@ -114,8 +112,8 @@ void BatchRoute(BackendCall& call, const http::Router& router, const http::Reque
     return reply(AnswerError(Fail(kInvalidJson, "a batch needs a list of requests")));
   }
   if (requests->size() > maxRequests) {
-    return reply(AnswerError(
-        Fail(kInvalidJson, "too many requests in one batch: at most " + std::to_string(maxRequests))));
+    return reply(
+        AnswerError(Fail(kInvalidJson, "too many requests in one batch: at most " + std::to_string(maxRequests))));
   }
   if (body->value("transaction", false)) {
     return reply(AnswerError(Fail(kInvalidJson, "a batch is not a transaction: each request stands alone")));

@@ -53,9 +53,7 @@ Result<beast_http::verb> MethodOf(const json& body) {
 }
 
 // "where" stays JSON text; a string goes as it is, a number as its digits.
-std::string QueryValue(const json& value) {
-  return value.is_string() ? value.get<std::string>() : value.dump();
-}
+std::string QueryValue(const json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 
 }  // namespace
 
@@ -96,8 +94,7 @@ Status DecodeBodyConvention(http::Request& req) {
     if (it == body.end()) continue;
     if (!it->is_string()) return Fail(kInvalidJson, std::string(field.field) + " must be a string");
     auto header = req.find(field.header);
-    if (field.conflictCode != 0 && header != req.end() &&
-        header->value() != it->get_ref<const std::string&>()) {
+    if (field.conflictCode != 0 && header != req.end() && header->value() != it->get_ref<const std::string&>()) {
       return Fail(field.conflictCode,
                   field.conflictCode == kOperationForbidden ? "unauthorized" : "invalid session token");
     }

@@ -251,8 +251,8 @@ namespace {
 // Locks, reads, mutates and writes one object inside the caller's transaction.
 Result<StoredObject> UpdateLocked(PGconn* db, const std::string& className, const std::string& objectId,
                                   const Mutation& mutate) {
-  PgResult r(Exec(db, std::string(kSelectColumns) + " WHERE class = $1 AND id = $2 FOR UPDATE",
-                  {className, objectId}));
+  PgResult r(
+      Exec(db, std::string(kSelectColumns) + " WHERE class = $1 AND id = $2 FOR UPDATE", {className, objectId}));
   if (!r.Ok()) return StorageFailure("update", r.Error());
   if (r.Rows() == 0) return Fail(kObjectNotFound, "object not found");
   StoredObject current = ReadRow(r, 0, className);
@@ -416,10 +416,11 @@ Result<std::string> PostgresStorage::SessionUser(const std::string& tokenDigest)
 
 Result<SessionInfo> PostgresStorage::SessionWithRoles(const std::string& tokenDigest) {
   Lease db(*this);
-  PgResult r(Exec(*db,
-                  "SELECT s.user_id, r.role, s.created_at FROM sessions s LEFT JOIN roles r ON r.user_id = s.user_id "
-                  "WHERE s.token_digest = $1 ORDER BY r.role",
-                  {tokenDigest}));
+  PgResult r(
+      Exec(*db,
+           "SELECT s.user_id, r.role, s.created_at FROM sessions s LEFT JOIN roles r ON r.user_id = s.user_id "
+           "WHERE s.token_digest = $1 ORDER BY r.role",
+           {tokenDigest}));
   if (!r.Ok()) return StorageFailure("session", r.Error());
   if (r.Rows() == 0) return Fail(kInvalidSessionToken, "invalid session token");
   SessionInfo session{r.Text(0, 0), {}, std::stoll(r.Text(0, 2))};

@@ -392,9 +392,10 @@ Result<std::string> SqliteStorage::SessionUser(const std::string& tokenDigest) {
 Result<SessionInfo> SqliteStorage::SessionWithRoles(const std::string& tokenDigest) {
   ReaderLease db(*this);
   SqliteStatement stmt;
-  if (!(*db).Prepare("SELECT s.user_id, r.role, s.created_at FROM sessions s LEFT JOIN roles r ON r.user_id = s.user_id "
-                     "WHERE s.token_digest = ? ORDER BY r.role",
-                     stmt)) {
+  if (!(*db).Prepare(
+          "SELECT s.user_id, r.role, s.created_at FROM sessions s LEFT JOIN roles r ON r.user_id = s.user_id "
+          "WHERE s.token_digest = ? ORDER BY r.role",
+          stmt)) {
     return StorageFailure("session", (*db).LastError());
   }
   stmt.Bind(1, tokenDigest);

@@ -117,7 +117,8 @@ http::Response UpdateUser(BackendCall& call, const std::string& userId) {
   if (!old) return AnswerError(old.Error());
   UserCredentials next = *old;
   if (fields->username) next.username = *fields->username;
-  if (auto s = CheckCredentials(next.username, fields->password.value_or("kept")); !s) return AnswerError(s.Error());
+  if (auto s = CheckCredentials(next.username, fields->password.value_or("kept")); !s)
+    return AnswerError(s.Error());
   if (fields->password) next.passwordHash = HashPassword(*fields->password, call.settings.passwordIterations);
   if (fields->username) changes->push_back({"username", FieldChange::Kind::Set, *fields->username});
   // The name lives in the credentials and in the record: both change or neither.

@@ -6,9 +6,7 @@ WorkPool::WorkPool(int threads, std::size_t maxQueued) : maxQueued_(maxQueued) {
   for (int i = 0; i < (threads < 1 ? 1 : threads); ++i) threads_.emplace_back([this] { Run(); });
 }
 
-WorkPool::~WorkPool() {
-  Shutdown();
-}
+WorkPool::~WorkPool() { Shutdown(); }
 
 bool WorkPool::Submit(std::function<void()> job) {
   {

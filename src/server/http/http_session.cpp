@@ -47,10 +47,10 @@ void HttpSession::ReadRequest() {
   parser_->body_limit(limits_.bodyLimit);
   parser_->header_limit(16 * 1024);
   stream_.expires_after(limits_.idleTimeout);
-  beast_http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec,
-                                                                                         std::size_t) {
-    self->OnHeader(ec);
-  });
+  beast_http::async_read_header(stream_, buffer_, *parser_,
+                                [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                  self->OnHeader(ec);
+                                });
 }
 
 // The body limit depends on the route: a WebSocket upgrade carries no body,
@@ -85,8 +85,7 @@ void HttpSession::AnswerReadError(beast::error_code ec) {
   auto status = ec == beast_http::error::body_limit ? beast_http::status::payload_too_large
                 : ec == beast_http::error::header_limit ? beast_http::status::request_header_fields_too_large
                                                          : beast_http::status::bad_request;
-  auto text = status == beast_http::status::payload_too_large ? "request body too large"
-                                                              : "malformed HTTP request";
+  auto text = status == beast_http::status::payload_too_large ? "request body too large" : "malformed HTTP request";
   Response res = JsonError(status, static_cast<int>(status), text);
   std::string target = parser_ && parser_->is_header_done() ? std::string(parser_->get().target()) : "-";
   auto method = parser_ && parser_->is_header_done() ? parser_->get().method() : beast_http::verb::unknown;
@@ -124,11 +123,11 @@ void HttpSession::Dispatch() {
   auto reply = [self = shared_from_this(), method = req.method(), target = std::string(req.target()),
                 version = req.version(), keepAlive = req.keep_alive(), started,
                 work = boost::asio::make_work_guard(stream_.get_executor())](Response res) mutable {
-    boost::asio::dispatch(self->stream_.get_executor(), [self, res = std::move(res), method,
-                                                          target = std::move(target), version, keepAlive,
-                                                          started]() mutable {
-      self->Answer(std::move(res), method, target, version, keepAlive, started);
-    });
+    boost::asio::dispatch(self->stream_.get_executor(),
+                          [self, res = std::move(res), method, target = std::move(target), version, keepAlive,
+                           started]() mutable {
+                            self->Answer(std::move(res), method, target, version, keepAlive, started);
+                          });
     work.reset();
   };
   try {

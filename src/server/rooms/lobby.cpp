@@ -20,7 +20,8 @@ Lobby::Placement Lobby::JoinRandom(const std::string& version, const std::shared
 Lobby::Placement Lobby::Create(const std::string& version, const net::rooms::CreateRoom& request,
                                const std::shared_ptr<Peer>& peer, const std::string& nickName) {
   if (request.name.empty()) return {ErrorCode::InvalidName, nullptr, 0};
-  if (ErrorCode e = Room::CheckOptions(request.name, request.options, settings_); e != ErrorCode::Ok) return {e, nullptr, 0};
+  if (ErrorCode e = Room::CheckOptions(request.name, request.options, settings_); e != ErrorCode::Ok)
+    return {e, nullptr, 0};
   std::lock_guard lock(mutex_);
   RoomsByName& rooms = versions_[version];
   auto existing = rooms.find(request.name);

@@ -46,11 +46,9 @@ TEST(CrossOrigin, AnswersOnlyAllowedOrigins) {
     if (preflight) {
       EXPECT_EQ(preflight->result(), beast_http::status::no_content);
       EXPECT_EQ(Header(*preflight, beast_http::field::access_control_allow_origin), c.allowOrigin);
-      EXPECT_NE(Header(*preflight, beast_http::field::access_control_allow_methods).find("PUT"),
+      EXPECT_NE(Header(*preflight, beast_http::field::access_control_allow_methods).find("PUT"), std::string::npos);
+      EXPECT_NE(Header(*preflight, beast_http::field::access_control_allow_headers).find("X-Parse-Session-Token"),
                 std::string::npos);
-      EXPECT_NE(
-          Header(*preflight, beast_http::field::access_control_allow_headers).find("X-Parse-Session-Token"),
-          std::string::npos);
     }
     Response res{beast_http::status::ok, 11};
     policy.AddHeaders(c.origin, res);

@@ -362,16 +362,24 @@ TEST(RoomService, OffendersAreDroppedWithTheirCauseAndOthersAreServed) {
     DisconnectCause expected;
   };
   const std::vector<Case> cases = {
-      {"garbage", [](RawRoomSocket& s) { for (int i = 0; i < 3; ++i) s.SendBytes("\x63garbage"); },
+      {"garbage",
+       [](RawRoomSocket& s) {
+         for (int i = 0; i < 3; ++i) s.SendBytes("\x63garbage");
+       },
        DisconnectCause::ProtocolViolation},
       {"oversized", [](RawRoomSocket& s) { s.SendBytes(Encode(SetNickName{std::string(5000, 'x')})); },
        DisconnectCause::MessageTooLarge},
       // A frame header that announces more than the limit, with only a few bytes after it.
-      {"announces 5 kB", [](RawRoomSocket& s) { s.SendTcpBytes(MaskedFrameHeader(5000) + "\x09abcdefg"); },
+      {"announces 5 kB",
+       [](RawRoomSocket& s) { s.SendTcpBytes(MaskedFrameHeader(5000) + std::string("\x09") + "abcdefg"); },
        DisconnectCause::MessageTooLarge},
-      {"announces 10 MB", [](RawRoomSocket& s) { s.SendTcpBytes(MaskedFrameHeader(10000000) + "\x09abcdefg"); },
+      {"announces 10 MB",
+       [](RawRoomSocket& s) { s.SendTcpBytes(MaskedFrameHeader(10000000) + std::string("\x09") + "abcdefg"); },
        DisconnectCause::MessageTooLarge},
-      {"flood", [](RawRoomSocket& s) { for (int i = 0; i < 200; ++i) s.Send(Ping{static_cast<std::uint32_t>(i)}); },
+      {"flood",
+       [](RawRoomSocket& s) {
+         for (int i = 0; i < 200; ++i) s.Send(Ping{static_cast<std::uint32_t>(i)});
+       },
        DisconnectCause::RateLimitExceeded},
   };
   for (const Case& c : cases) {
