@@ -13,6 +13,7 @@
 #include "server/config/config_service.h"
 #include "server/config/hangup_reload.h"
 #include "server/health/health_routes.h"
+#include "server/http/cross_origin.h"
 #include "server/http/http_server.h"
 #include "server/http/router.h"
 #include "server/log.h"
@@ -86,6 +87,9 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
   backendSettings.hotSteps = [service = *config] { return service->RecentIntegers("HotDelta"); };
   auto hashing = server::backend::Register(router, storage, std::move(backendSettings));
 
+  if (!options.allowedOrigins.empty()) {
+    router.SetCrossOrigin(std::make_shared<server::http::CrossOrigin>(options.allowedOrigins));
+  }
   server::http::HttpServer httpServer(router, options.threads);
   server::config::HangupReload configReload(httpServer.Io(), *config);
   httpServer.OnStop([&configReload, rooms] {
@@ -124,6 +128,8 @@ int main(int argc, char** argv) {
   app.add_option("--threads", options.threads, "I/O threads")
       ->check(CLI::Range(1, 256))
       ->capture_default_str();
+  app.add_option("--allow-origin", options.allowedOrigins,
+                 "web origin (https://host[:port]) whose pages may call the server; repeatable, * for any");
   app.add_option("--remote-config", options.remoteConfig,
                  "remote configuration file served at /config (SIGHUP re-reads it)")
       ->capture_default_str();
@@ -159,6 +165,9 @@ int main(int argc, char** argv) {
   app.add_option("--login-failures-per-address", backend.loginFailuresPerAddress,
                  "failed log-ins per client address in the window before 155 (0: no limit)")
       ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_option("--batch-limit", backend.batchLimit, "requests in one POST /parse/batch (more are refused)")
+      ->check(CLI::Range(1, 1000))
       ->capture_default_str();
   long long sessionLifetime = backend.sessionLifetime.count();
   app.add_option("--session-lifetime", sessionLifetime, "seconds a session lasts after its log-in (then 209)")

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace server {
 
@@ -13,6 +14,8 @@ struct ServerOptions {
   std::string db;
   std::string appId = "quibbo";
   int threads = 4;
+  // Web origins whose pages may call the server (cross-origin requests); "*" any.
+  std::vector<std::string> allowedOrigins;
   // The remote configuration file served at /config (main sets the one shipped
   // beside the program), and its fetch throttling.
   std::string remoteConfig;

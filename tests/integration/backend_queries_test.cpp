@@ -1,5 +1,5 @@
 // Class queries on both storages: every where operator, order, limit, skip,
-// count, include, the game's two doodle queries, and hostile where clauses.
+// count, include, keys, the game's two doodle queries, and hostile where clauses.
 #include <set>
 
 #include "backend_fixture.h"
@@ -97,6 +97,17 @@ TEST_P(BackendQueries, OrderLimitSkipAndCount) {
   EXPECT_EQ(both.Json()["results"].size(), 1u);
 }
 
+TEST_P(BackendQueries, KeysSelectTheFieldsAnswered) {
+  auto reply = alice.http->Get("/parse/classes/Doodle?order=name&limit=1&include=artistObj&keys=" +
+                               UrlEncode("name,artistObj.nickName,nosuch"));
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  json first = reply.Json()["results"][0];
+  std::set<std::string> fields;
+  for (const auto& [name, value] : first.items()) fields.insert(name);
+  EXPECT_EQ(fields, (std::set<std::string>{"objectId", "createdAt", "updatedAt", "name", "artistObj"})) << first;
+  EXPECT_EQ(first["artistObj"].value("nickName", ""), "アリス") << first;
+}
+
 TEST_P(BackendQueries, TheGamesDoodleQueries) {
   // The solo quiz: ver <= mine, lang != 1, by hot, with authors included.
   auto solo = alice.http->Get("/parse/classes/Doodle?order=-hot&limit=20&skip=0&include=artistObj&" +
@@ -156,6 +167,7 @@ TEST_P(BackendQueries, BadQueriesAreRefused) {
       {"order=" + UrlEncode("hot; DROP TABLE objects"), 105},
       {"order=" + UrlEncode("-hot,'x'"), 105},
       {"include=" + UrlEncode("artistObj.x"), 105},
+      {"keys=" + UrlEncode("name,'x'"), 105},
       {"limit=-1", 102},
       {"limit=ten", 102},
       {"skip=1.5", 102},

@@ -7,6 +7,7 @@ unsigned HttpStatusFor(int code) {
     case kInternalError: return 500;
     case kObjectNotFound: return 404;
     case kOperationForbidden: return 403;
+    case 405: return 405;  // an unknown method, outside the backend's own codes
     case kRequestLimitExceeded: return 429;
     default: return 400;
   }

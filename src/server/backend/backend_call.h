@@ -47,5 +47,10 @@ http::Response ClassRoutes(BackendCall& call, const std::string& className, cons
 http::Response UserRoutes(BackendCall& call, const std::string& userId);
 http::Response LoginRoute(BackendCall& call);
 http::Response LogoutRoute(BackendCall& call);
+// Several requests in one, each routed through `router` as if sent alone, one
+// after the other; 107 for more than `maxRequests` of them (batch_route.cpp has
+// the format). Answers through `reply`, maybe later and from another thread.
+void BatchRoute(BackendCall& call, const http::Router& router, const http::RequestContext& context,
+                std::size_t maxRequests, http::Reply reply);
 
 }  // namespace server::backend

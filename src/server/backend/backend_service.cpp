@@ -2,6 +2,7 @@
 
 #include "net/json_parse.h"
 #include "server/backend/backend_call.h"
+#include "server/backend/body_convention.h"
 #include "server/backend/iso_time.h"
 #include "server/backend/names.h"
 #include "server/http/access_log.h"
@@ -97,6 +98,8 @@ http::Response Route(BackendCall& call) {
   return http::JsonError(beast_http::status::not_found, 404, "no such route");
 }
 
+bool IsBatch(const http::Request& req) { return http::PathOf(req.target()) == "/parse/batch"; }
+
 // Requests that may hash a password: sign-up, log-in and a user's own changes.
 bool HashesPassword(const http::Request& req) {
   std::string_view path = http::PathOf(req.target());
@@ -110,17 +113,29 @@ bool HashesPassword(const http::Request& req) {
 std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage> storage,
                                    BackendSettings settings) {
   auto shared = std::make_shared<BackendSettings>(std::move(settings));
+  router.AddDecoder("/parse/", [](http::Request& req) -> std::optional<http::Response> {
+    if (auto decoded = DecodeBodyConvention(req); !decoded) return AnswerError(decoded.Error());
+    ApplyPathAliases(req);
+    return std::nullopt;
+  });
   auto pool = std::make_shared<WorkPool>(shared->hashThreads, static_cast<std::size_t>(shared->hashQueue));
   auto logins = std::make_shared<LoginLimiter>(shared->loginFailuresPerName, shared->loginFailuresPerAddress,
                                                shared->loginFailureWindow);
   std::weak_ptr<WorkPool> weakPool = pool;
-  router.AddAsync("/parse/", [storage, shared, logins, weakPool](const http::Request& req,
-                                                                 const http::RequestContext& context,
-                                                                 http::Reply reply) {
+  // The router outlives its handlers: it is built before and destroyed after the server runs.
+  const http::Router& routes = router;
+  router.AddAsync("/parse/", [storage, shared, logins, weakPool, &routes](const http::Request& req,
+                                                                          const http::RequestContext& context,
+                                                                          http::Reply reply) {
     if (!AppIdMatches(req, shared->appId)) {
       return reply(http::JsonError(beast_http::status::forbidden, kOperationForbidden, "unauthorized"));
     }
     std::string peer = context.remote.address().to_string();
+    // A batch's requests go through this same handler, each on its own.
+    if (IsBatch(req)) {
+      BackendCall call(*storage, *shared, req);
+      return BatchRoute(call, routes, context, shared->batchLimit, std::move(reply));
+    }
     if (!HashesPassword(req)) {
       BackendCall call(*storage, *shared, req);
       call.peer = std::move(peer);

@@ -23,6 +23,7 @@ namespace server::backend {
 struct BackendSettings {
   std::string appId = "quibbo";  // clients send it as X-Parse-Application-Id; empty accepts any
   int passwordIterations = kDefaultPasswordIterations;
+  std::size_t batchLimit = 50;  // requests in one POST /parse/batch
   // The hot score steps a like may add to another's doodle (the remote
   // configuration's "HotDelta"); empty or unset: none.
   std::function<std::vector<std::int64_t>()> hotSteps;

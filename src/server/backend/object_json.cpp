@@ -66,4 +66,14 @@ Status ExpandIncludes(Storage& storage, const Actor& reader, const std::vector<s
   return OkStatus();
 }
 
+void KeepKeys(json& object, const std::vector<std::string>& keys) {
+  if (keys.empty()) return;
+  for (auto it = object.begin(); it != object.end();) {
+    const std::string& name = it.key();
+    bool kept = name == "objectId" || name == "createdAt" || name == "updatedAt" ||
+                std::find(keys.begin(), keys.end(), name) != keys.end();
+    it = kept ? std::next(it) : object.erase(it);
+  }
+}
+
 }  // namespace server::backend

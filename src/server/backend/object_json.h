@@ -18,6 +18,10 @@ nlohmann::json ObjectJson(const StoredObject& object);
 // The same, taking the fields over instead of copying them.
 nlohmann::json ObjectJson(StoredObject&& object);
 
+// Removes the fields of `object` that are not in `keys` (the query's keys);
+// objectId, createdAt and updatedAt stay. Empty `keys`: all stay.
+void KeepKeys(nlohmann::json& object, const std::vector<std::string>& keys);
+
 // Replaces each pointer held in an `include` field of `objects` by the full
 // object (as {"__type":"Object","className":...,fields...}); pointers to
 // objects that no longer exist stay pointers; a user shows `reader` only

@@ -53,6 +53,7 @@ struct Query {
   int skip = 0;
   bool count = false;
   std::vector<std::string> include;
+  std::vector<std::string> keys;  // the fields to answer with; empty: all
 };
 
 struct QueryResult {

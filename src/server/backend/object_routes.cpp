@@ -148,6 +148,7 @@ http::Response FindObjects(BackendCall& call, const std::string& className) {
   results.reserve(found->objects.size());
   for (auto& object : found->objects) results.push_back(ObjectJson(std::move(object)));
   if (auto s = ExpandIncludes(call.storage, *actor, query->include, results); !s) return AnswerError(s.Error());
+  for (auto& object : results) KeepKeys(object, query->keys);
   if (query->count) out["count"] = found->count;
   return Answer(200, out);
 }

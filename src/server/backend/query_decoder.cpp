@@ -173,6 +173,16 @@ Result<Query> DecodeQuery(const std::string& className, const std::map<std::stri
     }
     query.include = std::move(*names);
   }
+  if (auto keys = params.find("keys"); keys != params.end()) {
+    auto names = SplitNames(keys->second, 64);
+    if (!names) return names.Error();
+    for (auto& name : *names) {
+      // "artistObj.name" selects within an included object; the whole field is kept.
+      name = name.substr(0, name.find('.'));
+      if (!IsValidName(name)) return Fail(kInvalidKeyName, "invalid field name in keys");
+    }
+    query.keys = std::move(*names);
+  }
   if (auto count = params.find("count"); count != params.end()) {
     query.count = count->second == "1" || count->second == "true";
   }

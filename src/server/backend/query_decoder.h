@@ -1,5 +1,5 @@
 // Decodes a class query from its URL parameters (where, order, limit, skip,
-// include, count) into a Query, refusing anything it cannot answer exactly
+// include, keys, count) into a Query, refusing anything it cannot answer exactly
 // (code 102 for queries, 105 for names). Stateless; thread-safe.
 #pragma once
 

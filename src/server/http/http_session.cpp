@@ -5,6 +5,7 @@
 #include <boost/beast/websocket/rfc6455.hpp>
 
 #include "server/http/access_log.h"
+#include "server/http/cross_origin.h"
 #include "server/http/json_response.h"
 #include "server/log.h"
 
@@ -99,6 +100,18 @@ void HttpSession::Dispatch() {
   Request req = parser_->release();
   if (beast::websocket::is_upgrade(req) && TryUpgrade(req)) return;
 
+  auto origin = req.find(beast_http::field::origin);
+  origin_ = origin == req.end() ? "" : std::string(origin->value());
+  const CrossOrigin* crossOrigin = router_.GetCrossOrigin();
+  if (auto preflight = crossOrigin ? crossOrigin->Preflight(req) : std::nullopt) {
+    Answer(std::move(*preflight), req.method(), req.target(), req.version(), req.keep_alive(), started);
+    return;
+  }
+  // Decoded first, so the log and the metrics see the request as routed.
+  if (auto refused = router_.Decode(req)) {
+    Answer(std::move(*refused), req.method(), req.target(), req.version(), req.keep_alive(), started);
+    return;
+  }
   const AsyncHandler* handler = router_.Find(std::string(req.target()));
   if (handler == nullptr) {
     Answer(JsonError(beast_http::status::not_found, 404, "no such route"), req.method(), req.target(),
@@ -129,6 +142,7 @@ void HttpSession::Dispatch() {
 void HttpSession::Answer(Response res, beast_http::verb method, std::string_view target, unsigned version,
                          bool requestKeepAlive, std::chrono::steady_clock::time_point started) {
   RecordRequest(router_, method, target, res.result_int(), std::chrono::steady_clock::now() - started, remote_);
+  if (const CrossOrigin* crossOrigin = router_.GetCrossOrigin()) crossOrigin->AddHeaders(origin_, res);
   bool keepAlive = requestKeepAlive && !stopping_;
   res.version(version);
   if (method == beast_http::verb::head) res.body().clear();

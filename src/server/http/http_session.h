@@ -59,6 +59,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   boost::beast::flat_buffer buffer_;
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::shared_ptr<Response> response_;
+  std::string origin_;     // the Origin of the request being answered, for its answer
   bool busy_ = false;      // a request is being answered
   bool stopping_ = false;  // no further requests on this connection
   bool closed_ = false;

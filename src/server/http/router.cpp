@@ -24,6 +24,23 @@ void Router::AddWebSocket(std::string path, WebSocketHandler handler) {
   webSockets_.push_back({std::move(path), std::move(handler)});
 }
 
+void Router::AddDecoder(std::string prefix, RequestDecoder decoder) {
+  decoders_.push_back({std::move(prefix), std::move(decoder)});
+}
+
+std::optional<Response> Router::Decode(Request& req) const {
+  std::string path = PathOnly(std::string(req.target()));
+  const DecoderRoute* best = nullptr;
+  for (const auto& route : decoders_) {
+    if (path.compare(0, route.prefix.size(), route.prefix) == 0 &&
+        (best == nullptr || route.prefix.size() > best->prefix.size())) {
+      best = &route;
+    }
+  }
+  if (best == nullptr) return std::nullopt;
+  return best->decoder(req);
+}
+
 const AsyncHandler* Router::Find(const std::string& target) const {
   std::string path = PathOnly(target);
   const Route* best = nullptr;

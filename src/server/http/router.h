@@ -9,10 +9,14 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace server::http {
+
+class CrossOrigin;
 
 using Request = boost::beast::http::request<boost::beast::http::string_body>;
 using Response = boost::beast::http::response<boost::beast::http::string_body>;
@@ -25,6 +29,10 @@ struct RequestContext {
 // Answers one plain HTTP request. Must not throw; failures are responses.
 using Handler = std::function<Response(const Request&, const RequestContext&)>;
 
+// Rewrites a request in place before it is routed (a convention that carries
+// the method or credentials in the body); an answer instead when the request
+// cannot be rewritten. Must not throw.
+using RequestDecoder = std::function<std::optional<Response>(Request&)>;
 // Delivers the answer to a request; callable once, from any thread.
 using Reply = std::function<void(Response)>;
 // Answers a request now or later (work that must not hold an I/O thread, such
@@ -42,6 +50,16 @@ class Router {
   void Add(std::string prefix, Handler handler);
   void AddAsync(std::string prefix, AsyncHandler handler);
   void AddWebSocket(std::string path, WebSocketHandler handler);
+  // Requests under `prefix` pass through `decoder` before routing and logging.
+  void AddDecoder(std::string prefix, RequestDecoder decoder);
+
+  // Which web origins may call every route (none unless set).
+  void SetCrossOrigin(std::shared_ptr<const CrossOrigin> policy) { crossOrigin_ = std::move(policy); }
+  const CrossOrigin* GetCrossOrigin() const { return crossOrigin_.get(); }
+
+  // Runs the decoder of the longest matching prefix, if any: its refusal, or
+  // nothing when the request may be routed (rewritten or not).
+  std::optional<Response> Decode(Request& req) const;
 
   // The handler for a request path, or null when no route matches.
   const AsyncHandler* Find(const std::string& path) const;
@@ -61,7 +79,13 @@ class Router {
     std::string path;
     WebSocketHandler handler;
   };
+  struct DecoderRoute {
+    std::string prefix;
+    RequestDecoder decoder;
+  };
   std::vector<Route> routes_;
+  std::vector<DecoderRoute> decoders_;
+  std::shared_ptr<const CrossOrigin> crossOrigin_;
   std::vector<WebSocketRoute> webSockets_;
 };
 
