@@ -23,7 +23,7 @@
 #include "game/match/match_host_services.h"
 #include "game/panels/panel_fb_host.h"
 #include "game/scenes/scene_gallery.h"
-#include "game/scenes/scene_title_placeholder.h"
+#include "game/scenes/scene_title.h"
 #include "game/scenes/server_settings.h"
 
 namespace {
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   options.height = static_cast<int>(std::lround(engine::kDesignSize.y * windowScale));
 
   engine::World world;
-  world.RegisterScene("SceneTitle", quibbo::BuildSceneTitlePlaceholder);
+  world.RegisterScene("SceneTitle", quibbo::BuildSceneTitle);
   // The gallery is for look checks only: no scene leads to it.
   if (scene == quibbo::kSceneGallery) world.RegisterScene(quibbo::kSceneGallery, quibbo::BuildSceneGallery);
   quibbo::RegisterWidgetPrefabs(world);

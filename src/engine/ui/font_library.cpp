@@ -38,15 +38,56 @@ FontLibrary::~FontLibrary() {
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
+FontLibrary::Face FontLibrary::FaceFor(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80) return Face::Japanese;
+  }
+  return Face::Latin;
+}
+
 std::string FontLibrary::FindFontFile() {
   std::string file;
   for (const char* family : {"MotoyaLMaru", "IPAGothic", "IPAPGothic"}) {
     file = Match(family);
     if (!file.empty()) break;
   }
-  // The search runs once; fontconfig's caches are not needed afterwards.
+  // Each search runs once; fontconfig's caches are not needed afterwards (it sets up again on the next).
   FcFini();
   return file;
+}
+
+std::string FontLibrary::FindLatinFontFile() {
+  std::string file;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return file;
+  // The bold weight: the regular one is too thin beside the Japanese font.
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Comfortaa"));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    FcChar8* fam = nullptr;
+    FcChar8* path = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch &&
+        std::string(reinterpret_cast<char*>(fam)) == "Comfortaa" &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+      file = reinterpret_cast<char*>(path);
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  FcFini();
+  return file;
+}
+
+const std::string& FontLibrary::LatinFontFile() {
+  if (!latinSearched_) {
+    latinSearched_ = true;
+    latinPath_ = FindLatinFontFile();
+    if (latinPath_.empty()) LogInfo("no Latin font found (install fonts-comfortaa); Latin text uses the Japanese font");
+  }
+  return latinPath_;
 }
 
 const std::string& FontLibrary::FontFile() {
@@ -58,23 +99,29 @@ const std::string& FontLibrary::FontFile() {
   return path_;
 }
 
-TTF_Font* FontLibrary::Font(int pixelSize) {
+TTF_Font* FontLibrary::Font(int pixelSize, Face face) {
   pixelSize = std::max(pixelSize, 1);
-  auto key = std::pair{pixelSize, 0};
+  if (face == Face::Latin && LatinFontFile().empty()) face = Face::Japanese;
+  auto key = std::pair{pixelSize, face};
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     LogError(std::string("fonts: ") + TTF_GetError());
     return nullptr;
   }
-  TTF_Font* font = FontFile().empty() ? nullptr : TTF_OpenFont(FontFile().c_str(), pixelSize);
-  if (!font && !FontFile().empty()) LogError("cannot open font " + FontFile() + ": " + TTF_GetError());
+  const std::string& file = face == Face::Latin ? LatinFontFile() : FontFile();
+  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+  if (!font && !file.empty()) LogError("cannot open font " + file + ": " + TTF_GetError());
   if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   fonts_[key] = font;
   return font;
 }
 
 float FontLibrary::Measure(std::string_view text, int pixelSize) {
-  TTF_Font* font = Font(pixelSize);
+  return Measure(text, pixelSize, FaceFor(text));
+}
+
+float FontLibrary::Measure(std::string_view text, int pixelSize, Face face) {
+  TTF_Font* font = Font(pixelSize, face);
   if (!font || text.empty()) return 0;
   int w = 0, h = 0;
   TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h);
@@ -82,18 +129,23 @@ float FontLibrary::Measure(std::string_view text, int pixelSize) {
 }
 
 FontLibrary::Line FontLibrary::Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline) {
+  return Render(renderer, text, pixelSize, outline, FaceFor(text));
+}
+
+FontLibrary::Line FontLibrary::Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline,
+                                      Face face) {
   if (renderer != renderer_) {
     for (auto& [key, entry] : lines_) SDL_DestroyTexture(entry.line.texture);
     lines_.clear();
     renderer_ = renderer;
   }
-  auto key = std::tuple{text, pixelSize, outline};
+  auto key = std::tuple{text, pixelSize, outline, face};
   if (auto it = lines_.find(key); it != lines_.end()) {
     it->second.used = true;
     return it->second.line;
   }
   Line line;
-  TTF_Font* font = Font(pixelSize);
+  TTF_Font* font = Font(pixelSize, face);
   if (font && !text.empty()) {
     TTF_SetFontOutline(font, outline);
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});

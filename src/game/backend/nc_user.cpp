@@ -56,12 +56,21 @@ std::string NCUser::StoredPassword(const std::string& ncid) {
 }
 
 void NCUser::Fail(const BackendError& error, void (NCUser::*retry)()) {
-  NcHostSlot::Current().ShowNcmbError(error, engine::IfAlive(*this, [this, retry] { (this->*retry)(); }));
+  failure = error;
+  NcHostSlot::Current().ShowNcmbError(error, engine::IfAlive(*this, [this, retry] {
+                                        failure.reset();
+                                        (this->*retry)();
+                                      }));
 }
 
 void NCUser::Login() {
   if (!Util::Network()) {
-    NcHostSlot::Current().ShowNoNet(engine::IfAlive(*this, [this] { Login(); }), "NCUser.Login");
+    failure = BackendError{BackendError::kConnectionFailed, "no network"};
+    NcHostSlot::Current().ShowNoNet(engine::IfAlive(*this, [this] {
+                                      failure.reset();
+                                      Login();
+                                    }),
+                                    "NCUser.Login");
     return;
   }
   if (!loading) loading = NcHostSlot::Current().ShowLoading();
@@ -138,6 +147,19 @@ void NCUser::BecomeReady() {
   if (loading) NcHostSlot::Current().HideLoading(*loading);
   loading.reset();
   engine::LogInfo("backend account ready");
+  ReadRoles();
+}
+
+// Only the title's inspection button depends on the role, so a failure here is quiet: no button.
+void NCUser::ReadRoles() {
+  NcClient::Get().FetchMe(engine::IfAlive(*this, [this](const Error& error) {
+    if (error) return engine::LogInfo("backend account: roles unread: " + error->message);
+    auto user = NcClient::Get().CurrentUser();
+    moderator = false;
+    auto roles = user ? user->GetStrings("roles") : std::nullopt;
+    for (const auto& role : roles.value_or(std::vector<std::string>{})) moderator = moderator || role == "moderator";
+    if (moderator) engine::LogInfo("backend account: moderator");
+  }));
 }
 
 }  // namespace quibbo
