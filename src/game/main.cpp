@@ -91,6 +91,9 @@ int main(int argc, char** argv) {
   world.RegisterScene("SceneTitle", quibbo::BuildSceneTitle);
   // The gallery is for look checks only: no scene leads to it.
   if (scene == quibbo::kSceneGallery) world.RegisterScene(quibbo::kSceneGallery, quibbo::BuildSceneGallery);
+  if (scene == quibbo::kScenePreviewNameEntry) {
+    world.RegisterScene(quibbo::kScenePreviewNameEntry, quibbo::BuildScenePreviewNameEntry);
+  }
   quibbo::RegisterWidgetPrefabs(world);
   quibbo::RegisterServicePrefabs(world);
   quibbo::RegisterPanelPreviews(world);  // reached only by naming them, for screenshots

@@ -296,3 +296,26 @@ void BuildSceneTitle(engine::World& world) {
 }
 
 }  // namespace quibbo
+
+namespace quibbo {
+namespace {
+
+// Opens the name panel once the title has started.
+class NameEntryPreview : public engine::Behaviour {
+ protected:
+  void Update() override {
+    if (SceneTitle* title = SceneTitle::I(); title && title->step() != SceneTitle::Step::Starting) {
+      title->OpenNamePanel();
+      GetObject().Destroy();
+    }
+  }
+};
+
+}  // namespace
+
+void BuildScenePreviewNameEntry(engine::World& world) {
+  BuildSceneTitle(world);
+  world.CreateObject("NameEntryPreview").AddComponent<NameEntryPreview>();
+}
+
+}  // namespace quibbo

@@ -48,6 +48,8 @@ class SceneTitle : public engine::Behaviour {
   void OnQuizSolo();
   void OnDoodle(int index);
   void OnContactUs();
+  // Opens the name panel with the field focused (after the checks above, and for look checks).
+  void OpenNamePanel();
 
   Step step() const { return step_; }
   int lastActives() const { return lastActives_; }
@@ -69,7 +71,6 @@ class SceneTitle : public engine::Behaviour {
   void ShowInterstitial();
   void UpdateActives(const TitleStatus& status);
   void ShowStatus(const TitleStatus& status);
-  void OpenNamePanel();
   void EnterOffline(Game::Mode mode);
   void Play(SE effect, float volume = 0.6f);
 
@@ -86,5 +87,9 @@ class SceneTitle : public engine::Behaviour {
 
 // Builds "SceneTitle" into `world` (register it as the scene's builder).
 void BuildSceneTitle(engine::World& world);
+
+// The title with its name panel open, for look checks only: no scene leads to it.
+inline constexpr const char* kScenePreviewNameEntry = "ScenePreviewNameEntry";
+void BuildScenePreviewNameEntry(engine::World& world);
 
 }  // namespace quibbo
