@@ -64,6 +64,7 @@ class World {
   // with DontDestroyOnLoad, then runs the builder. False (and an error line)
   // for an unknown name; the current scene stays.
   bool LoadScene(std::string_view name);
+  bool HasScene(std::string_view name) const { return scenes_.Has(name); }
   const std::string& ActiveSceneName() const { return activeScene_; }
   bool SceneLoadPending() const { return pendingScene_.has_value(); }
 

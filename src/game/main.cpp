@@ -21,10 +21,15 @@
 #include "game/layouts/service_prefabs.h"
 #include "game/layouts/widget_prefabs.h"
 #include "game/match/match_host_services.h"
+#include "game/match/turn_log.h"
 #include "game/panels/panel_fb_host.h"
+#include "game/scenes/launch_start.h"
 #include "game/scenes/scene_gallery.h"
+#include "game/scenes/scene_play_builder.h"
 #include "game/scenes/scene_title.h"
 #include "game/scenes/server_settings.h"
+#include "game/script/script_file.h"
+#include "game/script/script_runner.h"
 
 namespace {
 
@@ -50,6 +55,11 @@ int main(int argc, char** argv) {
   bool mute = false;
   std::string server = quibbo::ServerSettings::kDefaultUrl;
   std::string appId = quibbo::CurrentNcSettings().appId;
+  std::string scriptPath;
+  bool fast = false;
+  std::string start;
+  std::string name;
+  std::string turnLog;
   app.add_flag("--headless", options.headless, "run without a window or sound (tests, bots)");
   app.add_option("--frames", options.maxFrames, "stop after N frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);
@@ -69,6 +79,14 @@ int main(int argc, char** argv) {
   app.add_option("--server", server, "where quibbo-server listens: room service, backend and configuration")
       ->capture_default_str();
   app.add_option("--app-id", appId, "application id the server expects")->capture_default_str();
+  app.add_option("--script", scriptPath,
+                 "play the input script FILE (JSON lines, docs/scripts.md); exit 3 when an action fails");
+  app.add_flag("--fast", fast,
+               "with --headless --script: do not pace frames to the wall clock (scripts that wait on no server)");
+  app.add_option("--start", start, "enter a mode once the account is ready, as the title's buttons do")
+      ->check(CLI::IsMember({"online", "draw", "quiz"}));
+  app.add_option("--name", name, "with --start: save this as the player's name first");
+  app.add_option("--turn-log", turnLog, "append one JSON line per finished turn to this file");
   app.set_version_flag("--version", QUIBBO_VERSION);
   CLI11_PARSE(app, argc, argv);
   InstallGameHosts();
@@ -87,8 +105,22 @@ int main(int argc, char** argv) {
   options.width = static_cast<int>(std::lround(engine::kDesignSize.x * windowScale));
   options.height = static_cast<int>(std::lround(engine::kDesignSize.y * windowScale));
 
+  std::vector<quibbo::script::ScriptAction> scriptActions;
+  if (!scriptPath.empty()) {
+    auto loaded = quibbo::script::LoadScriptFile(scriptPath);
+    if (!loaded) {
+      engine::LogError(loaded.Error());
+      return 2;
+    }
+    scriptActions = std::move(loaded).Value();
+    // A script waits on servers and other players in real time; its waits are counted in frames.
+    if (!fast) options.paceHeadless = true;
+  }
+
   engine::World world;
   world.RegisterScene("SceneTitle", quibbo::BuildSceneTitle);
+  quibbo::RegisterScenePlay(world);
+  quibbo::TurnLog::SetPath(turnLog);
   // The gallery is for look checks only: no scene leads to it.
   if (scene == quibbo::kSceneGallery) world.RegisterScene(quibbo::kSceneGallery, quibbo::BuildSceneGallery);
   if (scene == quibbo::kScenePreviewNameEntry) {
@@ -103,6 +135,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::InputSystem input(world);
+  std::unique_ptr<quibbo::script::ScriptRunner> script;
+  if (!scriptPath.empty()) {
+    script = std::make_unique<quibbo::script::ScriptRunner>(world, std::move(scriptActions),
+                                                           quibbo::script::MakeScenePlayView());
+  }
   // Headless runs draw only when a screenshot is asked for.
   std::unique_ptr<engine::RenderSystem> render;
   if (!options.headless || !screenshot.empty()) {
@@ -121,12 +158,14 @@ int main(int argc, char** argv) {
   engine::AudioDevice::Get().SetMuted(mute);
   engine::AudioDevice::Get().Open({.headless = options.headless});
   if (!world.LoadScene(scene)) return 1;
+  if (auto entry = quibbo::LaunchStart::Parse(start)) quibbo::LaunchStart::Create(world, *entry, name);
   loop.Run();
   engine::LogInfo("stopped after " + std::to_string(loop.FramesRun()) + " frames");
   engine::AudioDevice::Get().Close();
+  int scriptExit = script ? script->ExitCode() : 0;
   if (!screenshot.empty() && !render->ScreenshotWritten()) {
     engine::LogError("no screenshot: " + render->ScreenshotError());
     return 1;
   }
-  return 0;
+  return scriptExit;
 }

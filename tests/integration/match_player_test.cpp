@@ -116,7 +116,7 @@ TEST_F(MatchPlayerTest, ChatAndEarnedPointsShowOnOtherDevices) {
   ASSERT_TRUE(Pump([&] { return SeesEqual(b, a); }));
   const std::vector<std::string> expected = {"play chat 1:3",   "result chat 1:3", "play chat 1:3",
                                              "result chat 1:3", "play chat 1:3",   "result chat 1:3",
-                                             "cheer 1:+300"};
+                                             "bubble 1:+300 People8888"};
   EXPECT_EQ(scene.shown, expected);
 
   scene.GetObject().Destroy();

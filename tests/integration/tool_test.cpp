@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/png_reader.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -18,6 +20,8 @@ using quibbo::testing::TempDir;
 ProgramResult Tool(const std::vector<std::string>& args, const std::string& input = "") {
   return RunProgram(QUIBBO_TOOL_BIN, args, input);
 }
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string Joined(const std::vector<std::string>& args) {
   std::string text;
@@ -117,6 +121,42 @@ TEST(ToolSave, ReadsAndWritesTheRealStore) {
   // Another data folder has its own install id, so its own file and values.
   TempDir other;
   EXPECT_EQ(Tool({"save", "--data-dir", other.Path(), "show"}).out, "{\"keys\":[],\"values\":[]}\n");
+}
+
+// A doodle record and the same words as a plain file give the same picture:
+// the red stroke across the middle stays, the blue one is undone.
+TEST(ToolRender, ReplaysADoodleOntoTheCanvas) {
+  TempDir dir;
+  auto word = [](int sec10, int x, int y) { return std::to_string(sec10 << 20 | x << 10 | y); };
+  std::vector<std::string> words = {word(10, 1002, 1 * 16 + 2), word(10, 100, 499), word(11, 500, 499),
+                                    word(12, 900, 499),         word(12, 900, 499),  word(12, 1003, 0),
+                                    word(20, 1002, 2 * 16 + 2), word(20, 499, 100),  word(21, 499, 900),
+                                    word(21, 499, 900),         word(21, 1003, 0),   word(30, 1004, 0),
+                                    word(40, 1023, 0)};
+  std::string list;
+  for (const auto& w : words) list += (list.empty() ? "" : ", ") + w;
+  WriteFile(dir.File("doodle.json"), "{\"objectId\": \"d1\", \"title\": \"ねこ\", \"dataList\": [" + list + "]}");
+  WriteFile(dir.File("words.txt"), Joined(words));
+
+  for (const char* in : {"doodle.json", "words.txt"}) {
+    ProgramResult r = Tool({"render", "--in", dir.File(in), "--out", dir.File(std::string(in) + ".png"), "--size", "410"});
+    ASSERT_EQ(r.exitCode, 0) << in << "\n" << r.err;
+    EXPECT_NE(r.out.find("lines 4 words 13"), std::string::npos) << r.out;
+    auto image = testing::ReadPng(dir.File(std::string(in) + ".png"));
+    ASSERT_TRUE(image) << in;
+    EXPECT_EQ(image->Width(), 410);
+    EXPECT_EQ(image->Height(), 360) << "the canvas's shape";
+    engine::Color32 red = image->Get(205, 180), blueWas = image->Get(205, 60);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 60) << in << ": the red stroke";
+    EXPECT_GT(blueWas.r, 200) << in << ": paper where the undone stroke was";
+    EXPECT_GT(blueWas.g, 200);
+  }
+  EXPECT_EQ(Tool({"render", "--in", dir.File("missing.json"), "--out", dir.File("x.png")}).exitCode, 1);
+  WriteFile(dir.File("bad.json"), "{\"dataList\": [1, \"two\"]}");
+  ProgramResult bad = Tool({"render", "--in", dir.File("bad.json"), "--out", dir.File("x.png")});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_NE(bad.err.find("dataList element 2"), std::string::npos) << bad.err;
 }
 
 TEST(Tool, BadArgumentsGiveOneLineAndExitTwo) {

@@ -21,7 +21,7 @@ const char* kGameBin = "quibbo";
 #endif
 
 // Polls `pid` for up to `limit`; its status, or -1 when it is still running.
-int WaitForExit(pid_t pid, std::chrono::milliseconds limit) {
+int PollExit(pid_t pid, std::chrono::milliseconds limit) {
   auto deadline = std::chrono::steady_clock::now() + limit;
   do {
     int status = 0;
@@ -79,7 +79,7 @@ GameProcess::~GameProcess() {
   while (std::chrono::steady_clock::now() < deadline) {
     if (allThere(Output())) return ::testing::AssertionSuccess();
     if (!Running()) break;
-    if (int status = WaitForExit(pid_, std::chrono::milliseconds(20)); status != -1) {
+    if (int status = PollExit(pid_, std::chrono::milliseconds(20)); status != -1) {
       pid_ = -1;
       if (allThere(Output())) return ::testing::AssertionSuccess();
       return ::testing::AssertionFailure() << "quibbo exited (status " << status << ") first:\n" << Output();
@@ -93,10 +93,17 @@ GameProcess::~GameProcess() {
   return ::testing::AssertionFailure() << "not in quibbo's output:" << missing << "\n--- output:\n" << out;
 }
 
+int GameProcess::WaitForExit(std::chrono::seconds limit) {
+  if (!Running()) return -1;
+  int status = PollExit(pid_, limit);
+  if (status != -1) pid_ = -1;
+  return status;
+}
+
 int GameProcess::Stop() {
   if (!Running()) return -1;
   ::kill(pid_, SIGTERM);
-  int status = WaitForExit(pid_, std::chrono::seconds(20));
+  int status = PollExit(pid_, std::chrono::seconds(20));
   if (status == -1) {
     ADD_FAILURE() << "quibbo ignored SIGTERM for 20 s; killing it";
     ::kill(pid_, SIGKILL);

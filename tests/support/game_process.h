@@ -31,6 +31,9 @@ class GameProcess {
   ::testing::AssertionResult WaitForOutput(const std::vector<std::string>& lines,
                                            std::chrono::seconds limit = std::chrono::seconds(30),
                                            std::size_t from = 0);
+  // Waits up to `limit` for the game to end by itself; its status as waitpid tells it, -1 when it
+  // is still running (or was not).
+  int WaitForExit(std::chrono::seconds limit);
   // SIGTERM and a bounded wait (SIGKILL after it); the exit status as waitpid tells it, -1 when not running.
   int Stop();
 

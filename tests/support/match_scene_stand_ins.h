@@ -11,6 +11,7 @@
 #include "engine/behaviour.h"
 #include "engine/world.h"
 #include "game/match/scene_links.h"
+#include "game/sound/sound_ids.h"
 
 namespace quibbo::testing {
 
@@ -21,15 +22,25 @@ class SceneStandIn : public engine::Behaviour, public PlaySceneLink, public Quiz
   };
   explicit SceneStandIn(Slots slots) : slots_(slots) {}
 
-  // "play chat 2:3", "result chat 2:3", "cheer 2:+300", "drawer finished".
+  // "play chat 2:3", "result chat 2:3", "bubble 2:+300 People8888", "drawer finished".
   std::vector<std::string> shown;
 
   void ShowChat(int actorNumber, int chatID) override {
     shown.push_back("play chat " + Pair(actorNumber, chatID));
   }
-  void ShowCheer(int actorNumber, const std::string& text) override {
-    shown.push_back("cheer " + std::to_string(actorNumber) + ":" + text);
+  void ShowChat(int actorNumber, const std::string& text, int seID) override {
+    std::string sound = seID > 0 && seID < kEffectCount ? std::string(kEffectNames[static_cast<std::size_t>(seID)])
+                                                        : "no sound";
+    shown.push_back("bubble " + std::to_string(actorNumber) + ":" + text + " " + sound);
   }
+  // The rest of the play scene is not asked for by the property code.
+  float TimeSec() const override { return 0; }
+  float TimeLeft() const override { return 0; }
+  int GetTimeLimit() const override { return 0; }
+  bool IsStateNextTurn() const override { return false; }
+  float GetStateNextTurnTimeLeft() const override { return -1; }
+  void SetStateNextTurn(const std::string&, bool) override {}
+  quibbo::UIPlayers* UIPlayers() override { return nullptr; }
   void ShowDrawerFinished() override { shown.push_back("drawer finished"); }
 
   // Makes an object in `world` carrying a stand-in for `slots`.

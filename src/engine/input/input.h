@@ -36,6 +36,7 @@ class Input {
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
   bool GetKeyDown(SDL_Keycode key) const { return keysDown_.count(key) > 0; }
+  bool AnyKeyDown() const { return !keysDown_.empty(); }
   bool PrimaryButtonHeld() const { return primaryHeld_; }
   const std::string& TypedText() const { return typed_; }
   const std::string& Composition() const { return composition_; }

@@ -19,6 +19,8 @@ struct TextStyle {
   bool wrap = true;
   float lineSpacing = 1.2f;
   float outline = 0;  // design units; 0: none
+  // Unwrapped text wider than its box is drawn smaller until it fits (names).
+  bool shrinkToFit = false;
   ColorF outlineColor{1, 1, 1, 1};
 };
 

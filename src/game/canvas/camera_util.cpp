@@ -48,6 +48,10 @@ void CameraUtil::Update() {
   q = restQ;
 }
 
+void CameraUtil::LateUpdate() {
+  if (main == &camera) RestorePose();
+}
+
 void CameraUtil::OnDestroy() {
   if (main == &camera) main = nullptr;
   if (I == this) I = nullptr;

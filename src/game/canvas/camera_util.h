@@ -53,6 +53,8 @@ class CameraUtil : public engine::Behaviour {
  protected:
   void Awake() override;
   void Update() override;
+  // After every behaviour's update the main camera is back at rest (a shake lasts one frame at a time).
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:

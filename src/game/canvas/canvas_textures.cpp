@@ -8,17 +8,23 @@ namespace quibbo {
 namespace {
 
 // Alpha 1 inside `solid` (as a fraction of the radius), easing to 0 at the rim.
-std::shared_ptr<const engine::Image> MakeRoundBrush(int size, float solid) {
+// Outside `rimFrom` the colour eases to `rimTint`, which tints the ink there.
+std::shared_ptr<const engine::Image> MakeRoundBrush(int size, float solid, float rimFrom = 1.0f,
+                                                    float rimTint = 1.0f) {
   auto image = std::make_shared<engine::Image>(size, size, engine::Color32{255, 255, 255, 0});
   std::uint8_t* px = image->MutableData();
   float half = size * 0.5f;
+  auto smooth = [](float t) { return t * t * (3.0f - 2.0f * t); };
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       float dx = (x + 0.5f - half) / half, dy = (y + 0.5f - half) / half;
       float r = std::sqrt(dx * dx + dy * dy);
-      float t = std::clamp((1.0f - r) / (1.0f - solid), 0.0f, 1.0f);
-      float a = t * t * (3.0f - 2.0f * t);
-      px[4 * (y * size + x) + 3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+      float a = smooth(std::clamp((1.0f - r) / (1.0f - solid), 0.0f, 1.0f));
+      float rim = rimFrom < 1.0f ? smooth(std::clamp((r - rimFrom) / (solid - rimFrom), 0.0f, 1.0f)) : 0.0f;
+      auto tint = static_cast<std::uint8_t>(std::lround((1.0f - (1.0f - rimTint) * rim) * 255.0f));
+      std::uint8_t* p = px + 4 * (y * size + x);
+      p[0] = p[1] = p[2] = tint;
+      p[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
     }
   }
   image->Touch();
@@ -44,9 +50,12 @@ float ValueNoise(int x, int y, int cell) {
 
 }  // namespace
 
-std::shared_ptr<const engine::Image> MakeSoftBrush(int size) { return MakeRoundBrush(size, 0.62f); }
+// A marker: firm body, a soft edge of about a tenth of the radius.
+std::shared_ptr<const engine::Image> MakeSoftBrush(int size) { return MakeRoundBrush(size, 0.86f); }
 
-std::shared_ptr<const engine::Image> MakeWhiteBrush(int size) { return MakeRoundBrush(size, 0.8f); }
+// White on the paper would not show while drawing: its outer fifth is tinted
+// a little darker, a faint outline that lets the line be seen.
+std::shared_ptr<const engine::Image> MakeWhiteBrush(int size) { return MakeRoundBrush(size, 0.9f, 0.7f, 0.72f); }
 
 std::shared_ptr<const engine::Image> MakePaperGrain(int width, int height, engine::Color32 base) {
   auto image = std::make_shared<engine::Image>(width, height, base);

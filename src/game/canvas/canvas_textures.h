@@ -1,6 +1,6 @@
-// Textures the canvas generates at start instead of loading assets: a soft
-// round brush, a firmer one for the white pen (so white erases cleanly) and a
-// warm paper grain. Deterministic, so tests and screenshots are repeatable.
+// Textures the canvas generates at start instead of loading assets: a round
+// marker brush, one for the white pen with a faint darker rim (so a white line
+// shows on the paper) and a warm paper grain. Deterministic, so tests and screenshots are repeatable.
 // Pure functions; safe on any thread.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 namespace quibbo {
 
-// White pixels whose alpha is the brush shape, `size` x `size`.
+// Alpha is the brush shape; colour tints the ink (white: none). `size` x `size`.
 std::shared_ptr<const engine::Image> MakeSoftBrush(int size = 64);
 std::shared_ptr<const engine::Image> MakeWhiteBrush(int size = 64);
 // An opaque paper texture around `base` with a faint grain.

@@ -118,6 +118,7 @@ bool SimpleDrawingTool::StartDraw(engine::Vec2 startPos, bool trace) {
   _currentCommand.emplace(_config);
   _isDrawing = true;
   TakeUndoSnapshot();
+  _material.BeginStroke(*_current);
   return true;
 }
 
@@ -148,6 +149,7 @@ bool SimpleDrawingTool::EndDraw(engine::Vec2 endPos) {
   if (!_currentCommand->Segments().empty()) _drawCommands.push_back(std::move(*_currentCommand));
   _currentCommand.reset();
   _isDrawing = false;
+  _material.EndStroke();
   return true;
 }
 
@@ -187,6 +189,7 @@ bool SimpleDrawingTool::Undo() {
   _drawCommands.pop_back();
   _current->CopyFrom(_undoRTList[undoRTIndex]);
   undoRTIndex -= 1;
+  if (_isDrawing) _material.RestartStroke();
   MarkAllDirty();
   ApplyConfig();
   return true;
@@ -196,6 +199,7 @@ void SimpleDrawingTool::Clear() {
   ClearTarget(*_current);
   ClearTarget(*_prev);
   _drawCommands.clear();
+  if (_isDrawing) _material.RestartStroke();
   MarkAllDirty();
 }
 

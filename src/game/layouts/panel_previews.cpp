@@ -6,6 +6,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/house_ad_provider.h"
+#include "game/layouts/draw_panel_preview.h"
 #include "game/layouts/panel_style.h"
 #include "game/panels/loading_panel.h"
 #include "game/panels/message_panel.h"
@@ -39,6 +40,7 @@ void Preview(engine::World& world, const char* name, F open) {
 }  // namespace
 
 void RegisterPanelPreviews(engine::World& world) {
+  RegisterDrawPanelPreviews(world);
   Preview(world, "ScenePreviewMessage", [](engine::World&) {
     MessagePanel::CreateOneAction("アップデート", "新しいバージョンがあります\nストアから更新してください", "OK", nullptr);
   });

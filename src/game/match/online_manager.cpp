@@ -1,5 +1,7 @@
 #include "game/match/online_manager.h"
 
+#include <algorithm>
+
 #include "engine/device.h"
 #include "engine/lifetime.h"
 #include "engine/log.h"
@@ -55,10 +57,12 @@ void OnlineManager::Connect() {
   net::rooms::ClientSettings settings = serviceSettings;
   // Only players of the same version meet.
   settings.appVersion = engine::Device().appVersion;
-  // The server bounds the time-out; without a configured value its default stands.
-  if (int timeout = FbRemoteConfig::PunTimeout(); timeout > 0) {
-    settings.disconnectTimeoutMs = static_cast<std::uint32_t>(timeout) * 1000u;
-  }
+  // One setting for both: the silence the server allows (it bounds the value, so
+  // 0 asks for its shortest) and how long the game stays connected while its
+  // frames do not run (in the background).
+  std::uint32_t timeoutMs = static_cast<std::uint32_t>(std::max(FbRemoteConfig::PunTimeout(), 0)) * 1000u;
+  settings.disconnectTimeoutMs = timeoutMs;
+  settings.backgroundKeepAliveMs = timeoutMs;
   engine::LogInfo("room service: WebSocket ws://" + settings.host + ":" + std::to_string(settings.port) +
                   settings.path + ", version " + settings.appVersion);
   if (!pun_.Client().Connect(settings, settings.appVersion)) {
@@ -77,6 +81,9 @@ void OnlineManager::Disconnect() {
 }
 
 void OnlineManager::JoinRoom() {
+  // Offline there is no room to find: create one, so the solo room holds every
+  // creation key as an online creator's room does.
+  if (pun_.Client().OfflineMode()) return CreateRoom();
   if (!pun_.Client().JoinRandomRoom()) Util::Error(true, "random join not sent");
 }
 

@@ -6,6 +6,7 @@
 #include "game/match/room_property.h"
 #include "game/match/scene_links.h"
 #include "game/match/typed_props.h"
+#include "game/sound/sound_ids.h"
 #include "game/storage/kv_save_data.h"
 
 namespace quibbo {
@@ -161,7 +162,7 @@ void PlayerProperty::OnPlayersPropertiesUpdateCallback(const PunClient& pun, con
   int earned = TypedProps::Byte(changedProps, KeyEarned8);
   if (earned != 0) {
     if (PlaySceneLink* play = MatchScenes::play.Get()) {
-      play->ShowCheer(player.actorNumber, "+" + std::to_string(earned * 100));
+      play->ShowChat(player.actorNumber, "+" + std::to_string(earned * 100), static_cast<int>(SE::People8888));
     }
   }
   const net::rooms::Room* room = pun.CurrentRoom();

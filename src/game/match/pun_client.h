@@ -48,6 +48,8 @@ class PunClient : private net::rooms::RoomCallbacks {
   bool SetRoomProperties(const net::rooms::Properties& changes);
   // The current room's properties with the writes still on their way applied.
   net::rooms::Properties WrittenRoomProperties() const;
+  // Whether room writes of this client still wait for their broadcast.
+  bool RoomWritesPending() const { return !pendingRoomWrites_.empty(); }
 
  private:
   void OnConnectedToMaster() override;

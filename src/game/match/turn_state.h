@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace net::rooms {
+struct Room;
+}
+
 namespace quibbo {
 
 // The lists and rates a derivation reads: the remote configuration's by default.
@@ -45,6 +49,12 @@ class TurnState {
   // The theme and adjectives of a recorded doodle from its record's fields (the solo quiz).
   static void RecordedDoodleTheme(const std::string& theme, const std::string& title, const std::string& adjective,
                                   std::int32_t seed, const ThemeInputs& in = ThemeInputs::Current());
+
+  // Reads the turn the master published in the room: `timeLimit` from "L",
+  // the turn fields from "T", "D", "I", "A", "J", "j", "j2", "j3", then the
+  // answers from the start time "S". False, changing nothing, while "S" is 0.
+  static bool SetupByRoomProp(const net::rooms::Room& room, int& timeLimit,
+                              const ThemeInputs& in = ThemeInputs::Current());
 
   // Back to the initial values (a new room; tests).
   static void Reset();

@@ -27,6 +27,7 @@ void ConnectionInbox::Push(InboxEvent event) {
 }
 
 std::deque<InboxEvent> ConnectionInbox::TakeAll() {
+  lastTakenMs = ServerTimeEstimate::LocalMs();
   std::lock_guard lock(mutex_);
   return std::exchange(events_, {});
 }
@@ -80,6 +81,7 @@ void ClientConnection::OnHandshake(beast::error_code ec) {
   open_ = true;
   lastReceived_ = std::chrono::steady_clock::now();
   helloSentMs_ = ServerTimeEstimate::LocalMs();
+  inbox_->lastTakenMs = helloSentMs_;
   Enqueue(Encode(hello_));
   ReadMore();
 }
@@ -105,6 +107,9 @@ void ClientConnection::OnRead(beast::error_code ec) {
     if (auto* welcome = std::get_if<Welcome>(&message)) {
       inbox_->time.AddSample(helloSentMs_, welcome->serverTime, ServerTimeEstimate::LocalMs());
       std::uint32_t interval = settings_.pingIntervalMs ? settings_.pingIntervalMs : welcome->pingIntervalMs;
+      grantedTimeoutMs_ = welcome->disconnectTimeoutMs ? welcome->disconnectTimeoutMs : settings_.disconnectTimeoutMs;
+      // Ping at least twice within the granted silence, however short it is.
+      interval = std::min(interval, std::max<std::uint32_t>(grantedTimeoutMs_ / 2, 1));
       inbox_->pingIntervalMs = std::clamp<std::uint32_t>(interval, 50, 60000);
       ArmPing();
     }
@@ -150,8 +155,14 @@ void ClientConnection::ArmPing() {
 
 void ClientConnection::OnPing(beast::error_code ec) {
   if (ec || closed_ || farewell_) return;
-  if (std::chrono::steady_clock::now() - lastReceived_ > std::chrono::milliseconds(settings_.disconnectTimeoutMs)) {
+  if (std::chrono::steady_clock::now() - lastReceived_ > std::chrono::milliseconds(grantedTimeoutMs_)) {
     return Fail(DisconnectCause::ServerTimeout);
+  }
+  if (settings_.backgroundKeepAliveMs) {
+    // The game stopped dispatching (in the background) for longer than it
+    // wants to be kept: stay silent, so the server lets the client go.
+    std::uint32_t idle = ServerTimeEstimate::LocalMs() - inbox_->lastTakenMs.load();
+    if (idle > *settings_.backgroundKeepAliveMs + inbox_->pingIntervalMs.load()) return ArmPing();
   }
   Enqueue(Encode(Ping{ServerTimeEstimate::LocalMs()}));
   ArmPing();

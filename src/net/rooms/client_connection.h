@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <variant>
 
 #include "net/rooms/messages.h"
@@ -31,6 +32,10 @@ struct ClientSettings {
   std::string appVersion;
   std::string nickName;
   std::uint32_t disconnectTimeoutMs = 10000;  // the server drops us after this much silence (within its bounds)
+  // How long the connection is kept alive while the game has stopped
+  // dispatching (in the background): past it, pings stop and the server drops
+  // the client. None: kept alive whether or not the game runs.
+  std::optional<std::uint32_t> backgroundKeepAliveMs;
   std::uint32_t pingIntervalMs = 0;           // 0: what the server suggests
   std::uint32_t connectTimeoutMs = 5000;
 };
@@ -51,6 +56,8 @@ class ConnectionInbox {
 
   ServerTimeEstimate time;
   std::atomic<std::uint32_t> pingIntervalMs{1000};
+  // ServerTimeEstimate::LocalMs() of the last TakeAll: when the game last dispatched.
+  std::atomic<std::uint32_t> lastTakenMs{0};
 
  private:
   std::mutex mutex_;
@@ -97,6 +104,8 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   bool closed_ = false;   // Close was called or the connection failed
   bool farewell_ = false; // the server sent its Disconnect
   std::chrono::steady_clock::time_point lastReceived_;
+  // The silence the server granted in its Welcome (the asked time-out within its bounds).
+  std::uint32_t grantedTimeoutMs_ = 0;
 };
 
 }  // namespace net::rooms

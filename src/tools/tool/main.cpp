@@ -10,6 +10,7 @@ namespace {
 constexpr quibbo::ToolCommand kCommands[] = {
     {"rand", "Print draws of the shared generator after SetSeed(SEED, ROLL)", quibbo::AddRandCommand},
     {"strokes", "Decode and split stroke words", quibbo::AddStrokesCommand},
+    {"render", "Replay a doodle onto the canvas and write it as PNG", quibbo::AddRenderCommand},
     {"kana", "Apply the game's kana operations to a text", quibbo::AddKanaCommand},
     {"save", "Read and write the encrypted save file", quibbo::AddSaveCommand},
     {"theme", "Print the turn a master derives: DecideTheme(PREV, SEED)", quibbo::AddThemeCommand},

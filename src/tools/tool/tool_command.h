@@ -37,6 +37,7 @@ struct ToolCommand {
 
 void AddRandCommand(CLI::App& command);
 void AddStrokesCommand(CLI::App& command);
+void AddRenderCommand(CLI::App& command);
 void AddKanaCommand(CLI::App& command);
 void AddSaveCommand(CLI::App& command);
 void AddThemeCommand(CLI::App& command);

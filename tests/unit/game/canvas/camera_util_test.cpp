@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/world.h"
+
 namespace quibbo {
 namespace {
 
@@ -45,6 +47,25 @@ TEST(CameraUtil, DesignCornersLandOnTheViewportEdgesAndBack) {
   EXPECT_EQ(camera.position, (engine::Vec3{0, 0, -10}));
   CameraUtil::main = nullptr;
   CameraUtil::I = nullptr;
+}
+
+// Something that shakes the camera in its Update, as an effect would.
+class Shaker : public engine::Behaviour {
+ protected:
+  void Update() override {
+    if (CameraUtil::main) CameraUtil::main->position = {25, -12, -1000};
+  }
+};
+
+// The rest pose comes back in the same frame, after every update: a frame never ends shaken.
+TEST(CameraUtil, EveryFrameEndsWithTheCameraAtRest) {
+  engine::World world;
+  CameraUtil& util = world.CreateObject("MainCamera").AddComponent<CameraUtil>();
+  world.CreateObject("Shaker").AddComponent<Shaker>();
+  for (int frame = 0; frame < 3; ++frame) {
+    world.Tick(1.0 / 60.0);
+    EXPECT_EQ(util.camera.position, (engine::Vec3{0, 0, -1000})) << "frame " << frame;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -232,6 +233,44 @@ TEST(SimpleDrawingTool, DirtyRectCoversOnlyTheStamps) {
   EXPECT_GE(r.y0, 90);
   EXPECT_LE(r.y1, 110);
   EXPECT_TRUE(c.tool.TakeDirtyRect().Empty());
+}
+
+// A thick straight stroke reads as one marker line: its edge is the same
+// along its length (stamps do not bead it), at every pen.
+TEST(SimpleDrawingTool, ThickStrokesHaveStraightEdges) {
+  for (int pen = 0; pen < kPenCount; ++pen) {
+    Canvas c;
+    c.tool.SetBrushSize(GetPenWidth(pen));
+    ASSERT_TRUE(c.tool.StartDraw({20, 100}, false));
+    for (float x = 27; x <= 180; x += 7) ASSERT_TRUE(c.tool.MoveDraw({x, 100}, false));
+    ASSERT_TRUE(c.tool.EndDraw({181, 100}));
+    const engine::Image& image = c.tool.GetCurrentBuffer();
+    // Along the middle of the stroke, each row near the edge has one shade.
+    for (int row = 99 - static_cast<int>(GetPenWidth(pen) / 2) - 1; row <= 99; ++row) {
+      int lo = 255, hi = 0;
+      for (int x = 40; x < 160; ++x) {
+        lo = std::min<int>(lo, image.Get(x, row).g);
+        hi = std::max<int>(hi, image.Get(x, row).g);
+      }
+      EXPECT_LE(hi - lo, 3) << "pen " << pen << " row " << row;
+    }
+  }
+}
+
+// The white pen shows on the paper by a faint darker rim; its middle stays white.
+TEST(SimpleDrawingTool, WhiteLineShowsOnPaper) {
+  Canvas c;
+  c.tool.SetColor(GetColor(kWhiteColorId), IsWhite(kWhiteColorId));
+  c.tool.SetBrushSize(GetPenWidth(2));
+  ASSERT_TRUE(c.tool.StartDraw({20, 100}, false));
+  ASSERT_TRUE(c.tool.MoveDraw({180, 100}, false));
+  ASSERT_TRUE(c.tool.EndDraw({181, 100}));
+  const engine::Image& image = c.tool.GetCurrentBuffer();
+  EXPECT_EQ(image.Get(100, 99), (engine::Color32{255, 255, 255, 255}));
+  int darkest = 255;
+  for (int row = 80; row < 99; ++row) darkest = std::min<int>(darkest, image.Get(100, row).r);
+  EXPECT_LT(darkest, 215) << "a rim the eye can find";
+  EXPECT_GT(darkest, 150) << "but a faint one";
 }
 
 }  // namespace

@@ -57,7 +57,15 @@ TEST_F(OnlineManagerOffline, SoloDrawingJoinsALocalRoomAndEndsQuietly) {
   EXPECT_TRUE(pun.IsMasterClient());
   EXPECT_EQ(pun.CurrentRoom()->PlayerCount(), 1);
   EXPECT_EQ(playLoads, 1);
-  EXPECT_EQ(RoomProperty::GetTurn(*pun.CurrentRoom()), 1) << "the master moved the turn on when it joined";
+  const net::rooms::Room& room = *pun.CurrentRoom();
+  EXPECT_EQ(RoomProperty::GetTurn(room), 2) << "created with turn 1, moved on by the master when it joined";
+  // Every creation key is there, as in a room an online player creates.
+  for (const auto& [key, value] : RoomProperty::CreateRoomOptions("room0").properties) {
+    if (key == RoomProperty::KeyTurn8) continue;
+    EXPECT_EQ(net::rooms::FindValue(room.customProperties, key) != nullptr, true) << key;
+  }
+  EXPECT_EQ(RoomProperty::GetThemeID(room), -1);
+  EXPECT_EQ(RoomProperty::GetRoomName(room), "room0");
   const auto& own = pun.CurrentRoom()->GetPlayer(1)->customProperties;
   EXPECT_EQ(own.at("A"), net::rooms::Value::String("artist-1")) << "reset on connection";
   EXPECT_EQ(pun.Client().NickName(), "テスト");

@@ -1,0 +1,15 @@
+// Loading a script file for `quibbo --script FILE`: read and parsed, or the
+// reason it cannot run (unreadable, or the line that is malformed). Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/result.h"
+#include "game/script/script_action.h"
+
+namespace quibbo::script {
+
+engine::Result<std::vector<ScriptAction>> LoadScriptFile(const std::string& path);
+
+}  // namespace quibbo::script

@@ -1,0 +1,24 @@
+// What a script reads of the play scene: the name of the state it is in, and
+// which answer button of the guessing panel shows the right answer. Behind an
+// interface so the runner's tests can stand in for a scene that is not there.
+// Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace quibbo::script {
+
+class PlayView {
+ public:
+  virtual ~PlayView() = default;
+  // matching, ready, quiz_alone, draw, quiz, next_turn, none; empty when no play scene runs.
+  virtual std::string StateName() const = 0;
+  // 0..3: the button (in this device's shown order) holding the right answer; -1 while no answers show.
+  virtual int RightAnswerButton() const = 0;
+};
+
+// The running game's play scene and guessing panel.
+std::unique_ptr<PlayView> MakeScenePlayView();
+
+}  // namespace quibbo::script

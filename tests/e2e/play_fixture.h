@@ -1,0 +1,88 @@
+// What the play scene's end-to-end tests share: a real quibbo-server with a
+// test configuration (short turns), real game processes that enter a mode
+// straight from launch, follow an input script and write a turn log, and the
+// backend's records read as another signed-in player reads them.
+// Use from the test's thread.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/game_process.h"
+#include "support/server_process.h"
+#include "support/temp_dir.h"
+
+namespace quibbo::e2e {
+
+// One game process and its files.
+struct PlayerRun {
+  std::string name;
+  std::unique_ptr<testing::TempDir> dir;
+  std::string turnLog;
+  std::unique_ptr<testing::GameProcess> game;
+
+  // The turn log's lines, oldest first (a line still being written is left out).
+  std::vector<nlohmann::json> Turns() const;
+  std::string Output() const { return game->Output(); }
+};
+
+// The stroke words of every line, one after the other: what the doodle's "dataList" holds.
+std::vector<std::int64_t> Flatten(const nlohmann::json& lines);
+
+class PlayFixture : public ::testing::Test {
+ protected:
+  // Seconds per online turn, per lone turn and per free drawing in the test configuration.
+  static constexpr int kTimeLimit = 40;
+  static constexpr int kTimeLimitSolo = 60;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts `quibbo --headless --start MODE --name NAME --script ... --turn-log ...` against the server.
+  PlayerRun& Start(const std::string& name, const std::string& mode, const std::string& script);
+  // Polls `done` every 100 ms for up to `limit` of real time.
+  static bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit);
+  // Waits for the game to end by itself and expects exit status `code`, printing its output otherwise.
+  void ExpectExit(PlayerRun& player, int code, std::chrono::seconds limit);
+  // No "script failed" line and no developer error line in the player's output so far.
+  void ExpectCleanRun(const PlayerRun& player);
+
+  // Records as a signed-in player sees them.
+  nlohmann::json GetObject(const std::string& className, const std::string& id);
+  nlohmann::json Query(const std::string& className, const nlohmann::json& where = nlohmann::json::object());
+  // The Artist record whose "nickName" is `name` (null when none).
+  nlohmann::json ArtistNamed(const std::string& name);
+
+  std::unique_ptr<testing::TempDir> configDir;
+  std::unique_ptr<testing::ServerProcess> server;
+  std::vector<std::unique_ptr<PlayerRun>> players;
+
+ private:
+  nlohmann::json Get(const std::string& target);
+  std::string token_;
+};
+
+// Script pieces shared by the tests, as JSON lists of actions.
+namespace scripts {
+// Six strokes, a colour and a pen change, an undo, then the finish button.
+nlohmann::json DrawAndFinish();
+// Closes the theme's message over the canvas (once the doodle record exists), then draws and finishes.
+nlohmann::json DrawTurn();
+// Waits a moment, then taps `answer` ("correct" or "wrong") once the answers show.
+nlohmann::json GuessTurn(const std::string& answer);
+// Into the play scene, then `turns` turns in whatever role the match gives: draws when drawing,
+// answers when guessing, then waits until the turn ends.
+nlohmann::json PlayTurns(int turns, const std::string& answer);
+// `actions` followed by `more`.
+nlohmann::json Then(nlohmann::json actions, const nlohmann::json& more);
+// The script file: one action per line.
+std::string Text(const nlohmann::json& actions);
+}  // namespace scripts
+
+}  // namespace quibbo::e2e
