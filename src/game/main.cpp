@@ -26,6 +26,7 @@
 #include "game/scenes/launch_start.h"
 #include "game/scenes/scene_gallery.h"
 #include "game/scenes/scene_play_builder.h"
+#include "game/scenes/scene_result.h"
 #include "game/scenes/scene_title.h"
 #include "game/scenes/server_settings.h"
 #include "game/script/script_file.h"
@@ -120,9 +121,11 @@ int main(int argc, char** argv) {
   engine::World world;
   world.RegisterScene("SceneTitle", quibbo::BuildSceneTitle);
   quibbo::RegisterScenePlay(world);
+  world.RegisterScene(quibbo::SceneResult::kSceneName, quibbo::BuildSceneResult);
   quibbo::TurnLog::SetPath(turnLog);
   // The gallery is for look checks only: no scene leads to it.
   if (scene == quibbo::kSceneGallery) world.RegisterScene(quibbo::kSceneGallery, quibbo::BuildSceneGallery);
+  if (scene == quibbo::kScenePreviewResult) world.RegisterScene(quibbo::kScenePreviewResult, quibbo::BuildScenePreviewResult);
   if (scene == quibbo::kScenePreviewNameEntry) {
     world.RegisterScene(quibbo::kScenePreviewNameEntry, quibbo::BuildScenePreviewNameEntry);
   }
