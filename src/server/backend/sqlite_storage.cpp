@@ -3,7 +3,7 @@
 #include <mutex>
 #include <optional>
 
-#include "server/backend/iso_time.h"
+#include "net/backend/iso_time.h"
 #include "server/backend/storage_failure.h"
 
 namespace server::backend {
@@ -177,7 +177,7 @@ Result<StoredObject> SqliteStorage::Update(const std::string& className, const s
     auto next = mutate(current);
     if (!next) return next.Error();
     current.data = std::move(*next);
-    current.updatedAt = std::max(NowMillis(), current.updatedAt);
+    current.updatedAt = std::max(net::backend::NowMillis(), current.updatedAt);
     SqliteStatement stmt;
     if (!db.Prepare("UPDATE objects SET data = ?, updated_at = ? WHERE seq = ?", stmt)) {
       return StorageFailure("update", db.LastError());
@@ -214,7 +214,7 @@ std::optional<StoredObject> SqliteStorage::IncrementInPlace(const std::string& c
   auto written = writes_.Run("update", [&](SqliteConnection& db) -> Status {
     SqliteStatement stmt;
     if (!db.Prepare(sql, stmt)) return StorageFailure("update", db.LastError());
-    stmt.Bind(1, className).Bind(2, objectId).Bind(3, NowMillis());
+    stmt.Bind(1, className).Bind(2, objectId).Bind(3, net::backend::NowMillis());
     int index = 4;
     for (const auto& change : increments) {
       stmt.Bind(index++, "$." + change.field);
@@ -340,7 +340,7 @@ Status SqliteStorage::SetCredentials(const UserCredentials& c) {
 
 Status SqliteStorage::AddSession(const std::string& tokenDigest, const std::string& userId) {
   return WriteOne("session", "INSERT INTO sessions (token_digest, user_id, created_at) VALUES (?, ?, ?)",
-                  {tokenDigest, userId, std::to_string(NowMillis())});
+                  {tokenDigest, userId, std::to_string(net::backend::NowMillis())});
 }
 
 Result<std::string> SqliteStorage::SessionUser(const std::string& tokenDigest) {

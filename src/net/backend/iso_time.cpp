@@ -1,10 +1,10 @@
-#include "server/backend/iso_time.h"
+#include "net/backend/iso_time.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
-namespace server::backend {
+namespace net::backend {
 namespace {
 
 // Days from 1970-01-01 to the civil date (proleptic Gregorian).
@@ -68,4 +68,4 @@ std::int64_t NowMillis() {
       .count();
 }
 
-}  // namespace server::backend
+}  // namespace net::backend
