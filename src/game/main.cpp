@@ -26,6 +26,7 @@
 #include "game/scenes/launch_start.h"
 #include "game/scenes/scene_gallery.h"
 #include "game/scenes/scene_play_builder.h"
+#include "game/scenes/scene_inspect.h"
 #include "game/scenes/scene_result.h"
 #include "game/scenes/scene_title.h"
 #include "game/scenes/server_settings.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
   app.add_flag("--fast", fast,
                "with --headless --script: do not pace frames to the wall clock (scripts that wait on no server)");
   app.add_option("--start", start, "enter a mode once the account is ready, as the title's buttons do")
-      ->check(CLI::IsMember({"online", "draw", "quiz"}));
+      ->check(CLI::IsMember({"online", "draw", "quiz", "inspect"}));
   app.add_option("--name", name, "with --start: save this as the player's name first");
   app.add_option("--turn-log", turnLog, "append one JSON line per finished turn to this file");
   app.set_version_flag("--version", QUIBBO_VERSION);
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
   world.RegisterScene("SceneTitle", quibbo::BuildSceneTitle);
   quibbo::RegisterScenePlay(world);
   world.RegisterScene(quibbo::SceneResult::kSceneName, quibbo::BuildSceneResult);
+  world.RegisterScene(quibbo::SceneInspect::kSceneName, quibbo::BuildSceneInspect);
   quibbo::TurnLog::SetPath(turnLog);
   // The gallery is for look checks only: no scene leads to it.
   if (scene == quibbo::kSceneGallery) world.RegisterScene(quibbo::kSceneGallery, quibbo::BuildSceneGallery);
