@@ -29,7 +29,7 @@ struct Tone {
   float slide = 0;           // seconds the slide takes; 0: the whole tone
   float gain = 1;
   Envelope env{};
-  float duty = 0.5f;         // square wave's high share
+  float duty = 0.5f;         // square wave's high share; any duty averages to zero
   float vibratoHz = 0;
   float vibratoSemitones = 0;
   float tremoloHz = 0;
@@ -46,5 +46,9 @@ float ToneEnd(const Tone& tone);
 // With `wrap`, what sounds past the end continues at the start, so a looping track has
 // no gap and no click at its seam. A length of 0 or less fits the last tone's end.
 std::vector<float> RenderTones(const std::vector<Tone>& tones, int rate, float lengthSec, bool wrap);
+
+// Turns a looping buffer (rendered with wrap) to begin where its wave crosses zero, so
+// its first sample does not jump out of silence; the seam stays where the loop closes.
+void StartLoopAtZeroCrossing(std::vector<float>& loop);
 
 }  // namespace engine

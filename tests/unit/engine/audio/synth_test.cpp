@@ -147,6 +147,43 @@ TEST(RenderTones, LoopTailsWrapToTheStartAndOthersAreCut) {
   EXPECT_NEAR(energy(looped, 9 * tenth, looped.size()), energy(cut, 9 * tenth, cut.size()), 1e-6);
 }
 
+// A pulse of any duty averages to zero, so a sound made of it neither thumps nor loses headroom.
+TEST(RenderTones, PulsesOfEveryDutyHaveNoOffset) {
+  for (float duty : {0.125f, 0.25f, 0.5f, 0.75f}) {
+    Tone pulse{.wave = Wave::Square, .length = 1, .freq = 441, .env = {.attack = 0, .decay = 0, .sustain = 1, .release = 0},
+               .duty = duty};
+    std::vector<float> mix = RenderTones({pulse}, kRate, 1, false);
+    double sum = 0;
+    float peak = 0;
+    for (float v : mix) {
+      sum += v;
+      peak = std::max(peak, std::fabs(v));
+    }
+    EXPECT_NEAR(sum / static_cast<double>(mix.size()), 0.0, 0.02) << "duty " << duty;  // a plain pulse: 2 * duty - 1
+    EXPECT_NEAR(peak, 1.0f, 1e-4f) << "duty " << duty;
+  }
+}
+
+TEST(StartLoopAtZeroCrossing, TurnsTheLoopToItsFirstCrossingAndKeepsEverySample) {
+  struct Case {
+    std::vector<float> loop;
+    std::vector<float> turned;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.8f, -0.1f, -0.6f, 0.2f}, {-0.1f, -0.6f, 0.2f, 0.5f, 0.8f}},  // the smaller side of the crossing
+      {{0.7f, 0.3f, -0.9f, 0.4f}, {0.3f, -0.9f, 0.4f, 0.7f}},
+      {{-0.2f, 0.6f, 0.9f}, {-0.2f, 0.6f, 0.9f}},  // the seam itself crosses
+      {{0.4f, 0.0f, 0.5f}, {0.0f, 0.5f, 0.4f}},
+      {{0.3f, 0.4f}, {0.3f, 0.4f}},  // no crossing: left as it is
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> loop = c.loop;
+    StartLoopAtZeroCrossing(loop);
+    EXPECT_EQ(loop, c.turned) << ::testing::PrintToString(c.loop);
+  }
+}
+
 TEST(Pcm, ScalesToThePeakAndKeepsSilenceAndBrokenSamplesQuiet) {
   EXPECT_EQ(MeasureLevel(ToPcm16({0.0f, 2.0f, -4.0f, 1.0f}, 0.5f)).peak, 16384.0f / 32767.0f);
   Pcm16 pcm = ToPcm16({0.0f, 2.0f, -4.0f, 1.0f}, 0.5f);

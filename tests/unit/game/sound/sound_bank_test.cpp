@@ -95,6 +95,28 @@ TEST(SoundBank, MatchTunesLoopAndNeverFallSilent) {
   }
 }
 
+// The pulse-wave effects once carried a mean of -3000 to -7500; no sound may lean to one side.
+TEST(SoundBank, NoSoundCarriesADcOffset) {
+  for (const Expected& e : kLengths) {
+    const engine::Pcm16& pcm = Samples(e.name);
+    double sum = 0;
+    for (std::int16_t v : pcm) sum += v;
+    EXPECT_LT(std::fabs(sum / static_cast<double>(pcm.size())), 300.0) << e.name;
+  }
+}
+
+TEST(SoundBank, LoopsStartAtAZeroCrossing) {
+  for (const auto* list : {&MusicDesigns(), &EffectDesigns()}) {
+    for (const SoundDesign& design : *list) {
+      if (!design.loop) continue;
+      const engine::Pcm16& pcm = Samples(design.name);
+      ASSERT_GE(pcm.size(), 2u) << design.name;
+      EXPECT_LT(std::abs(pcm.front()), 330) << design.name << " starts with a jump";
+      EXPECT_LT(std::abs(pcm.front() - pcm.back()), 3000) << design.name << " does not close its seam";
+    }
+  }
+}
+
 // The sounds named after a movement move that way: pitch early against pitch later.
 TEST(SoundBank, RisingAndFallingSoundsMoveTheirWay) {
   struct Case {
