@@ -24,6 +24,7 @@
 #include "game/match/turn_log.h"
 #include "game/panels/panel_fb_host.h"
 #include "game/scenes/launch_start.h"
+#include "game/scenes/quiz_preview.h"
 #include "game/scenes/scene_gallery.h"
 #include "game/scenes/scene_play_builder.h"
 #include "game/scenes/scene_inspect.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
   quibbo::RegisterWidgetPrefabs(world);
   quibbo::RegisterServicePrefabs(world);
   quibbo::RegisterPanelPreviews(world);  // reached only by naming them, for screenshots
+  quibbo::RegisterQuizPreviews(world);
   engine::MainLoop loop(world, options);
   if (std::string error = loop.Open(); !error.empty()) {
     engine::LogError(error);

@@ -94,13 +94,13 @@ void PlayFixture::ExpectExit(PlayerRun& player, int code, std::chrono::seconds l
   if (status == -1) player.game->Stop();
 }
 
-void PlayFixture::ExpectCleanRun(const PlayerRun& player) {
-  std::string out = player.Output();
-  for (const char* fault : {"script failed", "ERROR! ", "BREAK! "}) {
-    std::size_t at = out.find(fault);
-    if (at == std::string::npos) continue;
-    std::size_t from = out.rfind('\n', at), to = out.find('\n', at);
-    ADD_FAILURE() << player.name << ": " << out.substr(from == std::string::npos ? 0 : from + 1, to - from - 1);
+void PlayFixture::ExpectCleanRun(const PlayerRun& player, const std::vector<std::string>& expected) {
+  std::istringstream out(player.Output());
+  for (std::string line; std::getline(out, line);) {
+    bool fault = false;
+    for (const char* mark : {"script failed", "ERROR! ", "BREAK! "}) fault = fault || line.find(mark) != std::string::npos;
+    for (const std::string& e : expected) fault = fault && line.find(e) == std::string::npos;
+    if (fault) ADD_FAILURE() << player.name << ": " << line;
   }
 }
 

@@ -50,8 +50,9 @@ class PlayFixture : public ::testing::Test {
   static bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit);
   // Waits for the game to end by itself and expects exit status `code`, printing its output otherwise.
   void ExpectExit(PlayerRun& player, int code, std::chrono::seconds limit);
-  // No "script failed" line and no developer error line in the player's output so far.
-  void ExpectCleanRun(const PlayerRun& player);
+  // No "script failed" line and no developer error line in the player's output so far, except
+  // lines holding one of `expected` (diagnostics the game logs on purpose in that test's case).
+  void ExpectCleanRun(const PlayerRun& player, const std::vector<std::string>& expected = {});
 
   // Records as a signed-in player sees them.
   nlohmann::json GetObject(const std::string& className, const std::string& id);

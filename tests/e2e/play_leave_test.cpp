@@ -29,67 +29,83 @@ class PlayLeaveTest : public PlayFixture {
 };
 
 TEST_F(PlayLeaveTest, TheDrawerLeavesMidTurnAndTheMatchGoesOn) {
-  // Whoever draws leaves after one stroke; the guessers wait for the notice, then for the next turn.
-  json drawerLeaves = json::array({{{"wait", 4}},
+  // A first turn played through (the master draws it), then whoever draws the second leaves after one
+  // stroke; the guessers wait for the notice, then for the third turn.
+  json drawerLeaves = json::array({{{"tap", "PanelMessage"}, {"timeout", 30}},
                                    {{"drag", json::array({json::array({0.2, 0.2}), json::array({0.8, 0.8})})},
                                     {"seconds", 0.5}},
                                    {{"wait", 1}},
                                    {{"quit", true}}});
   json guesserWaits = json::array({{{"wait_text", kPainterDown}, {"timeout", 60}},
                                    {{"wait_state", "next_turn"}, {"timeout", 30}}});
-  json script = scripts::Then(Enter(), WaitTurn());
+  json script = scripts::Then(scripts::PlayTurns(1, "correct"), WaitTurn());
   script.push_back({{"when", "draw"}, {"do", drawerLeaves}});
   script.push_back({{"when", "quiz"}, {"do", guesserWaits}});
   script = scripts::Then(script, WaitTurn());
   script.push_back({{"quit", true}});
   StartThree(script, script);
-  for (auto& p : players) ExpectExit(*p, 0, 240s);
+  for (auto& p : players) ExpectExit(*p, 0, 300s);
   PlayerRun* drawer = nullptr;
   std::vector<PlayerRun*> guessers;
   for (auto& p : players) {
     ExpectCleanRun(*p);
-    if (p->Output().find("when \"draw\": in it") != std::string::npos) {
+    // The second turn's "when" (line 4) is the one that tells the roles apart.
+    if (p->Output().find("line 4 when \"draw\": in it") != std::string::npos) {
       drawer = p.get();
     } else {
       guessers.push_back(p.get());
     }
   }
-  ASSERT_TRUE(drawer) << "nobody drew";
+  ASSERT_TRUE(drawer) << "nobody drew the second turn";
   ASSERT_EQ(guessers.size(), 2u);
-  EXPECT_TRUE(drawer->Turns().empty()) << "the drawer left before its turn ended";
-  // Both guessers logged the turn that was left, alike: same turn, same drawer, at most its one line.
-  std::vector<json> first = guessers[0]->Turns(), second = guessers[1]->Turns();
-  ASSERT_FALSE(first.empty() || second.empty());
-  EXPECT_EQ(first[0]["turn"], second[0]["turn"]);
-  EXPECT_EQ(first[0]["drawer"], second[0]["drawer"]);
-  EXPECT_NE(first[0]["drawer"], first[0]["localActor"]);
-  EXPECT_LE(first[0]["linesReceived"].size(), 1u);
-  EXPECT_EQ(first[0]["linesReceived"], second[0]["linesReceived"]);
-  EXPECT_TRUE(first[0]["guess"].is_null());
+  // The leaver logged the first turn, so its actor number is known.
+  std::vector<json> played = drawer->Turns();
+  ASSERT_EQ(played.size(), 1u) << "the drawer logged the first turn only";
+  int leaver = played[0].value("localActor", -1);
+  auto turnDrawnBy = [&](const PlayerRun& p) {
+    for (const json& t : p.Turns()) {
+      if (t.value("drawer", 0) == leaver) return t;
+    }
+    return json();
+  };
+  // Both guessers logged the turn that was left alike: same turn, at most its one line, no guess.
+  json left = turnDrawnBy(*guessers[0]), other = turnDrawnBy(*guessers[1]);
+  ASSERT_TRUE(left.is_object() && other.is_object()) << "a guesser did not log the turn that was left";
+  EXPECT_EQ(left["turn"], other["turn"]);
+  EXPECT_LE(left["linesReceived"].size(), 1u);
+  EXPECT_EQ(left["linesReceived"], other["linesReceived"]);
+  EXPECT_TRUE(left["guess"].is_null());
+  EXPECT_TRUE(other["guess"].is_null());
 }
 
 TEST_F(PlayLeaveTest, TheMasterLeavesMidTurnAndAnotherTakesTheRoomOver) {
-  json masterLeaves = scripts::Then(Enter(), WaitTurn());
-  masterLeaves = scripts::Then(masterLeaves, json::array({{{"wait", 5}}, {{"quit", true}}}));
-  json others = scripts::Then(Enter(), WaitTurn());
-  others.push_back({{"when", "draw"}, {"do", scripts::DrawTurn()}});
-  others.push_back({{"when", "quiz"}, {"do", json::array({{{"wait", 8}}})}});
-  others.push_back({{"when", "quiz"}, {"do", json::array({{{"answer", "correct"}, {"timeout", 5}}})}});
-  others = scripts::Then(others, json::array({{{"wait_state", "next_turn"}, {"timeout", 120}}}));
-  // The next turn needs a master to set it up.
+  // The master draws the first turn and leaves while guessing the second; the two others play the
+  // second and a third, which needs a new master to set it up, and stay until it has been logged.
+  json masterLeaves = scripts::Then(scripts::PlayTurns(1, "correct"), WaitTurn());
+  masterLeaves = scripts::Then(masterLeaves, json::array({{{"wait", 2}}, {{"quit", true}}}));
+  json turn = json::array({{{"when", "draw"}, {"do", scripts::DrawTurn()}},
+                           {{"when", "quiz"}, {"do", json::array({{{"wait", 5}}})}},
+                           {{"when", "quiz"}, {"do", json::array({{{"answer", "correct"}, {"timeout", 5}}})}},
+                           {{"wait_state", "next_turn"}, {"timeout", 120}}});
+  json others = scripts::Then(scripts::PlayTurns(1, "correct"), WaitTurn());
+  others = scripts::Then(others, turn);
   others = scripts::Then(others, WaitTurn());
-  others = scripts::Then(others, json::array({{{"wait", 1}}, {{"quit", true}}}));
+  others = scripts::Then(others, turn);
+  // The turn is logged when its after-time ends.
+  others = scripts::Then(others, json::array({{{"wait", 14}}, {{"quit", true}}}));
   StartThree(masterLeaves, others);
   for (auto& p : players) ExpectExit(*p, 0, 300s);
-  // The turn the master left was ended by one of the two others as the new master.
-  int newMasters = 0;
-  for (std::size_t i = 1; i < players.size(); ++i) {
-    ExpectCleanRun(*players[i]);
-    std::vector<json> turns = players[i]->Turns();
-    ASSERT_FALSE(turns.empty()) << players[i]->name << " logged no turn";
-    if (turns.back().value("master", false)) ++newMasters;
-  }
-  EXPECT_EQ(newMasters, 1) << "exactly one of the two took the room over";
+  std::vector<json> leaver = players[0]->Turns();
+  ASSERT_FALSE(leaver.empty());
+  EXPECT_TRUE(leaver.back().value("master", false)) << "the first one in was the master";
+  // The third turn, after the master left: both logged it, exactly one of them as its master.
+  std::vector<json> b = players[1]->Turns(), c = players[2]->Turns();
+  ASSERT_FALSE(b.empty() || c.empty());
+  EXPECT_EQ(b.back()["turn"], c.back()["turn"]);
+  EXPECT_GT(b.back().value("turn", 0), leaver.back().value("turn", 0) + 1);
+  EXPECT_NE(b.back().value("master", false), c.back().value("master", false)) << "exactly one took the room over";
+  EXPECT_EQ(b.back()["points"].size(), 2u) << "the leaver is gone from the room";
+  for (std::size_t i = 1; i < players.size(); ++i) ExpectCleanRun(*players[i]);
 }
 
 TEST_F(PlayLeaveTest, TheServerGoesAwayTheErrorPanelLeadsToTheTitle) {

@@ -76,7 +76,8 @@ TEST_F(PlaySoloTest, AMasterAloneGuessesARecordedDoodleAndThenDraws) {
                                           {{"quit", true}}}));
   PlayerRun& master = Start("ひとり", "online", scripts::Text(lone));
   ExpectExit(master, 0, 300s);
-  ExpectCleanRun(master);
+  // A free drawing's title is no theme of the list: the answers are derived around it, with a warning.
+  ExpectCleanRun(master, {"RandomAnswers() tid<0"});
   std::vector<json> turns = master.Turns();
   ASSERT_GE(turns.size(), 2u) << "two turns: the recorded doodle, then the drawing";
   const json& quiz = turns[0];

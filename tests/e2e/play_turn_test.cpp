@@ -84,6 +84,16 @@ TEST_F(PlayTurnTest, OneDrawsTwoGuessAndEveryDeviceAndTheBackendAgree) {
   EXPECT_GE(turn->right.value("place", 0), 1);
   EXPECT_EQ(turn->wrong.value("earned", -1), 0);
   EXPECT_EQ(d.value("earned", -1), d.value("round", 0) == 8 ? 2 : 1);
+  // Each device's own total moved by what it logged as earned (the turn before is in its log too).
+  for (const auto& p : players) {
+    std::vector<json> turns = p->Turns();
+    for (std::size_t i = 1; i < turns.size(); ++i) {
+      if (turns[i]["turn"] != d["turn"] || turns[i - 1]["turn"] != d.value("turn", 0) - 1) continue;
+      std::string me = std::to_string(turns[i].value("localActor", 0));
+      EXPECT_EQ(turns[i]["points"].value(me, 0) - turns[i - 1]["points"].value(me, 0), turns[i].value("earned", 0))
+          << p->name << " (actor " << me << ", role " << turns[i].value("role", "") << ") in turn " << d["turn"];
+    }
+  }
 
   // The backend: the doodle holds the drawer's lines; its guessers counted one play each, one right.
   std::string doodleId = d.value("doodleId", "");

@@ -14,13 +14,13 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/world.h"
+#include "game/canvas/stroke_arrays.h"
 #include "game/frame/game.h"
 #include "game/layouts/draw_panel_layout.h"
 #include "game/layouts/widget_prefabs.h"
 #include "game/match/online_manager.h"
 #include "game/match/player_property.h"
 #include "game/match/scene_links.h"
-#include "game/canvas/stroke_arrays.h"
 
 namespace quibbo::testing {
 
@@ -51,7 +51,9 @@ class StandInPlay : public engine::Behaviour, public PlaySceneLink {
 
 class DrawTurnScene {
  public:
-  explicit DrawTurnScene(Game::Mode mode) : owned_(std::make_unique<engine::World>()), world(*owned_) { Init(mode); }
+  explicit DrawTurnScene(Game::Mode mode) : owned_(std::make_unique<engine::World>()), world(*owned_) {
+    Init(mode);
+  }
   // In a world that already runs other services (the backend account).
   DrawTurnScene(Game::Mode mode, engine::World& external) : world(external) { Init(mode); }
   ~DrawTurnScene() {

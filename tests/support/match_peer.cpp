@@ -52,6 +52,7 @@ void MatchPeer::OnRoomPropertiesUpdate(const Properties&, int) {
 
 void MatchPeer::OnPlayerPropertiesUpdate(const Player& player, const Properties& changed) {
   ++playerUpdates;
+  for (const auto& [key, value] : changed) playerKeys.push_back(std::to_string(player.actorNumber) + ":" + key);
   if (handleChanges) PlayerProperty::OnPlayersPropertiesUpdateCallback(pun, player, changed);
 }
 

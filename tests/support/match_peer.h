@@ -27,6 +27,7 @@ class MatchPeer : public net::rooms::RoomCallbacks {
       events;             // "connected", "joined room0", "create failed RoomExists", "refused NotMaster", ...
   int roomUpdates = 0;    // room property broadcasts seen
   int playerUpdates = 0;  // player property broadcasts seen
+  std::vector<std::string> playerKeys;  // "actor:key" for every key of every player broadcast
 
   // Connects to the room service on 127.0.0.1:port with a short time-out and fast pings.
   bool ConnectTo(std::uint16_t port, const std::string& version = "1.0.0");

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -38,22 +40,22 @@ FontLibrary::~FontLibrary() {
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
-FontLibrary::Face FontLibrary::FaceFor(std::string_view text) {
-  for (unsigned char c : text) {
-    if (c >= 0x80) return Face::Japanese;
-  }
-  return Face::Latin;
-}
-
 std::string FontLibrary::FindFontFile() {
   std::string file;
   for (const char* family : {"MotoyaLMaru", "IPAGothic", "IPAPGothic"}) {
     file = Match(family);
     if (!file.empty()) break;
   }
-  // Each search runs once; fontconfig's caches are not needed afterwards (it sets up again on the next).
+  // The search runs once; fontconfig's caches are not needed afterwards.
   FcFini();
   return file;
+}
+
+FontLibrary::Face FontLibrary::FaceFor(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80) return Face::Japanese;
+  }
+  return Face::Latin;
 }
 
 std::string FontLibrary::FindLatinFontFile() {
@@ -81,54 +83,137 @@ std::string FontLibrary::FindLatinFontFile() {
   return file;
 }
 
-const std::string& FontLibrary::LatinFontFile() {
+TTF_Font* FontLibrary::LatinFont(int pixelSize) {
   if (!latinSearched_) {
     latinSearched_ = true;
     latinPath_ = FindLatinFontFile();
     if (latinPath_.empty()) LogInfo("no Latin font found (install fonts-comfortaa); Latin text uses the Japanese font");
   }
-  return latinPath_;
+  return latinPath_.empty() ? nullptr : Open(latinPath_, pixelSize, 2);
 }
 
 const std::string& FontLibrary::FontFile() {
   if (path_.empty() && !searched_) {
     searched_ = true;
     path_ = FindFontFile();
-    if (path_.empty()) LogError("no Japanese font found (install fonts-motoya-l-maruberi or fonts-ipafont-gothic)");
+    if (path_.empty())
+      LogError("no Japanese font found (install fonts-motoya-l-maruberi or fonts-ipafont-gothic)");
   }
   return path_;
 }
 
-TTF_Font* FontLibrary::Font(int pixelSize, Face face) {
+TTF_Font* FontLibrary::Open(const std::string& path, int pixelSize, int slot) {
   pixelSize = std::max(pixelSize, 1);
-  if (face == Face::Latin && LatinFontFile().empty()) face = Face::Japanese;
-  auto key = std::pair{pixelSize, face};
+  auto key = std::pair{pixelSize, slot};
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     LogError(std::string("fonts: ") + TTF_GetError());
     return nullptr;
   }
-  const std::string& file = face == Face::Latin ? LatinFontFile() : FontFile();
-  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
-  if (!font && !file.empty()) LogError("cannot open font " + file + ": " + TTF_GetError());
+  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+  if (!font && !path.empty()) LogError("cannot open font " + path + ": " + TTF_GetError());
   if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   fonts_[key] = font;
   return font;
 }
 
-float FontLibrary::Measure(std::string_view text, int pixelSize) {
-  return Measure(text, pixelSize, FaceFor(text));
+TTF_Font* FontLibrary::Font(int pixelSize) {
+  return Open(FontFile(), pixelSize, 0);
 }
+
+TTF_Font* FontLibrary::FallbackFont(int pixelSize) {
+  if (!fallbackSearched_) {
+    fallbackSearched_ = true;
+    for (const char* family : {"IPAGothic", "IPAPGothic"}) {
+      fallbackPath_ = Match(family);
+      if (!fallbackPath_.empty()) break;
+    }
+    FcFini();
+    if (fallbackPath_ == FontFile()) fallbackPath_.clear();
+  }
+  return fallbackPath_.empty() ? nullptr : Open(fallbackPath_, pixelSize, 1);
+}
+
+std::vector<FontLibrary::Run> FontLibrary::Runs(std::string_view text, int pixelSize, Face face) {
+  std::vector<Run> runs;
+  if (face == Face::Latin) {
+    if (TTF_Font* latin = LatinFont(pixelSize)) {
+      runs.push_back({std::string(text), latin});
+      return runs;
+    }
+  }
+  TTF_Font* font = Font(pixelSize);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // One UTF-8 character; a malformed byte stands alone and goes to the game's font.
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    length = std::min(length, text.size() - i);
+    Uint32 code = length == 1 ? lead : lead & (0xFF >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k)
+      code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    TTF_Font* use = font;
+    if (font && code > 0x7F && !TTF_GlyphIsProvided32(font, code)) {
+      TTF_Font* fallback = FallbackFont(pixelSize);
+      if (fallback && TTF_GlyphIsProvided32(fallback, code)) use = fallback;
+    }
+    if (runs.empty() || runs.back().font != use) runs.push_back({"", use});
+    runs.back().text.append(text.substr(i, length));
+    i += length;
+  }
+  return runs;
+}
+
+float FontLibrary::Measure(std::string_view text, int pixelSize) { return Measure(text, pixelSize, FaceFor(text)); }
 
 float FontLibrary::Measure(std::string_view text, int pixelSize, Face face) {
-  TTF_Font* font = Font(pixelSize, face);
-  if (!font || text.empty()) return 0;
-  int w = 0, h = 0;
-  TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h);
-  return static_cast<float>(w);
+  float width = 0;
+  for (const Run& run : Runs(text, pixelSize, face)) {
+    int w = 0, h = 0;
+    if (run.font) TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
+    width += static_cast<float>(w);
+  }
+  return width;
 }
 
-FontLibrary::Line FontLibrary::Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline) {
+SDL_Surface* FontLibrary::RenderSurface(const std::string& text, int pixelSize, int outline, Face face) {
+  if (text.empty()) return nullptr;
+  std::vector<Run> runs = Runs(text, pixelSize, face);
+  std::vector<SDL_Surface*> pieces;
+  int width = 0, ascent = 0, descent = 0;
+  for (const Run& run : runs) {
+    if (!run.font) continue;
+    TTF_SetFontOutline(run.font, outline);
+    SDL_Surface* piece = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_SetFontOutline(run.font, 0);
+    if (!piece) continue;
+    pieces.push_back(piece);
+    width += piece->w;
+    ascent = std::max(ascent, TTF_FontAscent(run.font));
+    descent = std::max(descent, piece->h - TTF_FontAscent(run.font));
+  }
+  if (pieces.size() <= 1) return pieces.empty() ? nullptr : pieces.front();
+  // The pieces side by side on one baseline.
+  SDL_Surface* line =
+      SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888);
+  int x = 0;
+  std::size_t p = 0;
+  for (const Run& run : runs) {
+    if (!run.font || p >= pieces.size()) continue;
+    SDL_Surface* piece = pieces[p++];
+    if (line) {
+      SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+      SDL_Rect at{x, ascent - TTF_FontAscent(run.font), piece->w, piece->h};
+      SDL_BlitSurface(piece, nullptr, line, &at);
+    }
+    x += piece->w;
+    SDL_FreeSurface(piece);
+  }
+  return line;
+}
+
+FontLibrary::Line FontLibrary::Render(SDL_Renderer* renderer, const std::string& text, int pixelSize,
+                                      int outline) {
   return Render(renderer, text, pixelSize, outline, FaceFor(text));
 }
 
@@ -145,20 +230,14 @@ FontLibrary::Line FontLibrary::Render(SDL_Renderer* renderer, const std::string&
     return it->second.line;
   }
   Line line;
-  TTF_Font* font = Font(pixelSize, face);
-  if (font && !text.empty()) {
-    TTF_SetFontOutline(font, outline);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    TTF_SetFontOutline(font, 0);
-    if (surface) {
-      line.texture = SDL_CreateTextureFromSurface(renderer, surface);
-      line.width = surface->w;
-      line.height = surface->h;
-      SDL_FreeSurface(surface);
-      if (line.texture) {
-        SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
-      }
+  if (SDL_Surface* surface = RenderSurface(text, pixelSize, outline, face)) {
+    line.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    line.width = surface->w;
+    line.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (line.texture) {
+      SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
     }
   }
   lines_[key] = {line, true};

@@ -20,8 +20,8 @@
 #include "game/match/turn_log.h"
 #include "game/match/turn_state.h"
 #include "game/match/ui_players.h"
-#include "game/widgets/confetti.h"
 #include "game/sound/sound_manager.h"
+#include "game/widgets/confetti.h"
 
 namespace quibbo {
 namespace {
@@ -56,7 +56,9 @@ constexpr const char* kAskName = "絵のなまえを入れてね";
 
 DrawManager::DrawManager(Panel panel) : panel_(panel) {}
 
-DrawManager* DrawManager::I() { return instance_; }
+DrawManager* DrawManager::I() {
+  return instance_;
+}
 
 // ---- set-up ----
 
@@ -68,6 +70,9 @@ void DrawManager::Start() {
   if (freeDraw) {
     if (panel_.panelTheme) panel_.panelTheme->SetActive(false);
     if (panel_.panelPlayers) panel_.panelPlayers->SetActive(false);
+    // The players panel is the scene's; the name field takes its place.
+    PlaySceneLink* play = MatchScenes::play.Get();
+    if (play && play->UIPlayers() && play->UIPlayers()->Panel()) play->UIPlayers()->Panel()->SetActive(false);
     if (panel_.panelInput) panel_.panelInput->SetActive(true);
   }
   SetColorID(0);
@@ -151,7 +156,9 @@ void DrawManager::SetPenID(int pid) {
 
 // ---- every frame ----
 
-bool DrawManager::Online() const { return Game::mode == Game::Mode::Online; }
+bool DrawManager::Online() const {
+  return Game::mode == Game::Mode::Online;
+}
 
 float DrawManager::TimeSec() const {
   PlaySceneLink* play = MatchScenes::play.Get();
@@ -178,6 +185,7 @@ void DrawManager::UpdateEarned() {
   const int round = RoomProperty::GetRound(room);
   if (round <= 0 || !RoomProperty::IsEveryoneFinished(room)) return;
   resultEarned_ = DrawerEarned(RoomProperty::GetNumberOfRightAnswer(room), round);
+  TurnLog::current.earned = resultEarned_;
   PlayerProperty::SetEarned(pun, pun.LocalPlayer(), resultEarned_);
 }
 
@@ -295,7 +303,9 @@ void DrawManager::OnClear() {
   Sound(SE::Puyon);
 }
 
-void DrawManager::SendDataListFinish() { AddControlLine(CodeX::Terminate); }
+void DrawManager::SendDataListFinish() {
+  AddControlLine(CodeX::Terminate);
+}
 
 // ---- the doodle record, points, finishing ----
 
@@ -304,7 +314,8 @@ void DrawManager::CreateDoodleRecord() {
   const std::string theme = TurnState::currentTheme, adjective = TurnState::adjects[0];
   NCDoodle::CreateSave(theme, adjective, {}, std::nullopt, engine::IfAlive(*this, [this, theme, adjective] {
                          if (PunClient* pun = Pun(); pun && NCDoodle::createdObject) {
-                           PlayerProperty::SetDoodleID(*pun, pun->LocalPlayer(), NCDoodle::createdObject->ObjectId());
+                           PlayerProperty::SetDoodleID(*pun, pun->LocalPlayer(),
+                                                       NCDoodle::createdObject->ObjectId());
                            TurnLog::current.doodleId = NCDoodle::createdObject->ObjectId();
                          }
                          Sound(Rand::Bool(0.5f) ? SE::Don : SE::Tudumi, 0.8f);
@@ -390,7 +401,9 @@ std::string DrawManager::CleanTypedName(const std::string& text) {
   return NCExtension::RemoveRegexMeta(noBreaks, "");
 }
 
-std::string DrawManager::LimitName(const std::string& text) { return Game::GetLimitedLettersString(text); }
+std::string DrawManager::LimitName(const std::string& text) {
+  return Game::GetLimitedLettersString(text);
+}
 
 void DrawManager::OnInput() {
   Sound(SE::Pi);

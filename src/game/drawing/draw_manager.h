@@ -31,7 +31,7 @@ class DrawManager : public engine::Behaviour {
  public:
   // A stroke line is closed once it holds more than this many words (at most 53 with its end).
   static constexpr std::size_t kSplitWords = 50;
-  static constexpr std::size_t kMinLinesOnline = 5;   // a finish needs at least this many lines
+  static constexpr std::size_t kMinLinesOnline = 5;  // a finish needs at least this many lines
   static constexpr std::size_t kMinLinesSolo = 10;
   static constexpr float kChipSelected = 90, kChipOther = 70;
   static constexpr float kPopScale = 2, kPopReturn = 0.25f;

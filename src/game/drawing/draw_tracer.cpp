@@ -19,11 +19,18 @@ namespace quibbo {
 
 DrawTracer::DrawTracer(SimpleDrawingTool& simpleDraw) : simpleDraw_(simpleDraw) {}
 
-DrawTracer* DrawTracer::I() { return instance_; }
+DrawTracer* DrawTracer::I() {
+  return instance_;
+}
 
-bool DrawTracer::IsFinished() { return instance_ == nullptr || instance_->finished_; }
+bool DrawTracer::IsFinished() {
+  return instance_ == nullptr || instance_->finished_;
+}
 
-void DrawTracer::Awake() {
+// Registered once shown, not when built: the guessing panel that carries the
+// replay canvas stays hidden on the drawer's device, and a replayer that never
+// runs must not keep the turn waiting for its finish.
+void DrawTracer::Start() {
   instance_ = this;
   MatchScenes::drawTracer.Register(*this, static_cast<ReplayLink&>(*this));
 }
@@ -33,7 +40,9 @@ void DrawTracer::OnDestroy() {
   MatchScenes::drawTracer.Unregister(*this);
 }
 
-void DrawTracer::Update() { Step(GetWorld().Time().DeltaTime()); }
+void DrawTracer::Update() {
+  Step(GetWorld().Time().DeltaTime());
+}
 
 void DrawTracer::SetDrawerID(int drawerId) {
   engine::LogInfo("SetDrawerID()");

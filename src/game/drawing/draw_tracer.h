@@ -36,7 +36,7 @@ class DrawTracer : public engine::Behaviour, public ReplayLink {
   // Replays onto `simpleDraw`, which must outlive this behaviour (put both on one object).
   explicit DrawTracer(SimpleDrawingTool& simpleDraw);
 
-  // The scene's replayer, or null.
+  // The scene's replayer once it has started (its panel is shown), or null.
   static DrawTracer* I();
   // True when the scene has no replayer, or it has finished.
   static bool IsFinished();
@@ -69,7 +69,7 @@ class DrawTracer : public engine::Behaviour, public ReplayLink {
   bool exportOnFinish = true;
 
  protected:
-  void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 

@@ -4,7 +4,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/ui/ui_canvas.h"
-#include "game/drawing/draw_canvas_size.h"
+#include "game/canvas/draw_canvas_size.h"
 #include "game/frame/game.h"
 #include "game/layouts/look.h"
 #include "game/layouts/ui_builders.h"
@@ -77,6 +77,7 @@ void TopBar(Object& panelDraw, DrawManager::Panel& p) {
   p.textSec->style.outline = 3;
   p.textSec->style.outlineColor = {0.75f, 0.36f, 0.05f, 1};
   p.textSec->style.wrap = false;
+  p.textSec->style.shrinkToFit = true;  // three digits in free draw
 
   // Free draw: the drawing's name in kana and its publish button.
   Object& input = panelDraw.CreateChild("PanelInput");
@@ -84,7 +85,7 @@ void TopBar(Object& panelDraw, DrawManager::Panel& p) {
   auto& field = input.CreateChild("InputName").AddComponent<engine::UiInputField>();
   field.GetObject().SetLocalPosition({-105, 0, 0});
   field.size = {610, 104};
-  field.placeholder = "絵のなまえ（ひらがな・カタカナ）";
+  field.placeholder = "絵のなまえ（かな）";
   field.shadow = {14, {0, -6}, look::shadow};
   field.SetCharacterLimit(12);
   p.inputTheme = &field;
@@ -94,7 +95,8 @@ void TopBar(Object& panelDraw, DrawManager::Panel& p) {
 }
 
 void Canvas(Object& panelDraw, DrawManager::Panel& p) {
-  ui::Card(panelDraw, "CanvasCard", {0, kCanvasY}, {kDrawCanvasWidth + 24, kDrawCanvasHeight + 24}).popIn = false;
+  ui::Card(panelDraw, "CanvasCard", {0, kCanvasY}, {kDrawCanvasWidth + 24, kDrawCanvasHeight + 24}).popIn =
+      false;
   Object& o = panelDraw.CreateChild("DrawCanvas");
   o.SetLocalPosition({0, kCanvasY, 0});
   auto& view = o.AddComponent<DrawingCanvasView>(kDrawCanvasWidth, kDrawCanvasHeight);
@@ -104,8 +106,8 @@ void Canvas(Object& panelDraw, DrawManager::Panel& p) {
 }
 
 // Over the canvas: a tap anywhere on the message closes it; the result stays.
-Object& Overlay(Object& panelDraw, const char* name, engine::UiText*& text, float fontSize, engine::ColorF color,
-               bool tapToClose) {
+Object& Overlay(Object& panelDraw, const char* name, engine::UiText*& text, float fontSize,
+                engine::ColorF color, bool tapToClose) {
   Object& o = panelDraw.CreateChild(name);
   o.SetLocalPosition({0, kCanvasY, 0});
   engine::UiImage* veil = nullptr;
@@ -160,8 +162,10 @@ void Bind(Object& panelDraw, DrawManager& m, const DrawManager::Panel& p) {
   OnClick(panelDraw, "ButtonUndo", m, [&m] { m.OnUndo(); });
   OnClick(panelDraw, "ButtonClear", m, [&m] { m.OnClear(); });
   OnClick(panelDraw, "ButtonFinish", m, [&m] {
-    if (Game::mode == Game::Mode::FreeDraw) m.OnFinishSolo();
-    else m.OnFinish();
+    if (Game::mode == Game::Mode::FreeDraw)
+      m.OnFinishSolo();
+    else
+      m.OnFinish();
   });
   OnClick(panelDraw, "PanelInput/ButtonPublish", m, [&m] { m.OnFinishSolo(); });
   OnClick(panelDraw, "PanelMessage", m, [&m] { m.OnMessage(); });

@@ -32,12 +32,15 @@ engine::UiText& Fitted(engine::UiText& label) {
 void BuildSlot(Object& card, int slot, PlayersPanel& out) {
   float x = SlotX(slot);
   std::string n = std::to_string(slot);
-  if (slot > 0) ui::Shape(card, "Rule" + n, {x - kSlotWidth / 2, 0}, {3, playersHeight - 40}, kRule, 1.5f);
+  if (slot > 0) {
+    ui::Shape(card, "Rule" + n, {x - kSlotWidth / 2, 0}, {3, playersHeight - 40}, kRule, 1.5f).raycastTarget = false;
+  }
   auto& name = Fitted(ui::Label(card, "TextPlayer" + n, {x - 22, 22}, {140, 46}, "-", 32, look::ink));
   auto& points = Fitted(ui::Label(card, "TextPoint" + n, {x, -30}, {180, 40}, "", 30, kPoints));
   // The mark is a round sticker at the slot's top right; its label is the child "Text".
   auto& mark = ui::Shape(card, "ImagePlayerOX" + n, {x + 74, 30}, {54, 54}, look::green, 27);
   mark.shadow = {6, {0, -3}, look::shadow};
+  mark.raycastTarget = false;
   auto& text = ui::Label(mark.GetObject(), "Text", {0, 2}, {54, 54}, "○", 34, kWhite);
   text.style.outline = 2;
   text.style.outlineColor = {0.1f, 0.45f, 0.2f, 1};
@@ -95,9 +98,12 @@ PlayersPanel BuildPlayersPanel(Object& canvas) {
   PlayersPanel out;
   auto& card = ui::Card(canvas, "PanelPlayers", {0, UIPlayers::guesserY}, {playersWidth, playersHeight});
   out.panel = &card.GetObject();
+  // The panel only shows: touches go through to what lies under it.
+  card.raycastTarget = false;
   for (int slot = 0; slot < playerSlots; ++slot) BuildSlot(*out.panel, slot, out);
   // A tab on the card's top edge while the room waits for players.
   auto& waiting = ui::Shape(*out.panel, "ImageWaiting", {-270, playersHeight / 2 + 22}, {260, 44}, look::yellow, 22);
+  waiting.raycastTarget = false;
   Fitted(ui::Label(waiting.GetObject(), "Text", {0, 0}, {240, 40}, "なかまを まってるよ", 28, look::ink));
   out.imageWaiting = &waiting.GetObject();
   out.uiPlayers = &out.panel->AddComponent<UIPlayers>();

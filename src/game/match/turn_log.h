@@ -8,15 +8,17 @@
 // Writing is off until a path is set. Main thread only (one current record).
 //
 // Line format (keys in this order; absent values as null):
-//   turn, round, mode ("Online", "FreeDraw", ...), localActor, master (bool),
+//   turn, round, mode ("Online", "FreeDraw", ...), localActor, master (this
+//   device was the room's master when the turn ended),
 //   role ("draw", "quiz", "late" for a late entrant, "" when the turn was
 //   never read), drawer (actor; 0 for a
 //   recorded doodle), botName, seed (the room's "S" when the turn was read),
 //   prevThemeID (the room's "I" before this device set the turn up, else null),
 //   themeID, theme, adjectID, adjects [3], answers [4, before the shuffle],
 //   shown [4, this device's button order], linesSent [[words]...],
-//   linesReceived [[words]...], guess (text or null), right (bool), place,
-//   earned, points {actor: total}, doodleId.
+//   linesReceived [[words]...], guess (text or null), right (bool), place
+//   (1..4, 0 for none), earned (this turn's points as published: guessers and
+//   drawer alike), points {actor: total}, doodleId.
 #pragma once
 
 #include <array>

@@ -144,6 +144,8 @@ void UIPlayers::ShowBot(int slot, const PunClient& pun, const Room& room, const 
 
 void UIPlayers::ShowEmpty(int slot) {
   if (engine::UiText* name = NameLabel(slot)) name->text = "-";
+  // A slot a player has left keeps no points of theirs.
+  if (engine::UiText* points = PointsLabel(slot)) points->text.clear();
   ShowMark(slot, "");
 }
 

@@ -9,6 +9,7 @@
 #include "game/backend/nc_doodle.h"
 #include "game/backend/nc_host.h"
 #include "game/config/fb_remote_config.h"
+#include "game/drawing/draw_tracer.h"
 #include "game/frame/util.h"
 #include "net/backend/backend_query.h"
 
@@ -136,7 +137,9 @@ void QuizFetcher::ClearPrepared() {
 
 void QuizFetcher::SetTrace() {
   if (!ready || !qDoodle) return Util::Error(true, "doodle is not ready");
-  // TODO(quiz): DrawTracer::SetDoodle(qDoodle, TimeLimit - 10, 5) once the replayer lands.
+  DrawTracer* tracer = DrawTracer::I();
+  if (!tracer) return Util::Error(true, "QuizFetcher.SetTrace: no replayer in the scene");
+  tracer->SetDoodle(*qDoodle, static_cast<float>(FbRemoteConfig::TimeLimit() - 10), 5);
 }
 
 }  // namespace quibbo

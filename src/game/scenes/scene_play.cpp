@@ -110,7 +110,16 @@ void ScenePlay::GameUpdate() {
   UpdateQuitButton(*CurrentRoom());
   ShowNotice();
   stateMethod();
+  LogStateChange();
   Rand::I();
+}
+
+// One line per state entered, for the logs of headless runs.
+void ScenePlay::LogStateChange() {
+  std::string_view name = StateName();
+  if (name == loggedState_) return;
+  loggedState_ = name;
+  engine::LogInfo("play state " + std::string(name));
 }
 
 void ScenePlay::UpdateQuitButton(const Room& room) {
@@ -196,7 +205,9 @@ void ScenePlay::SetStateMatching() {
 void ScenePlay::StateMatching() {
   switch (Game::mode) {
     case Game::Mode::FreeDraw:
+      // A solo drawing has no round and no other players to show.
       HideRound();
+      if (parts_.panelPlayers) parts_.panelPlayers->SetActive(false);
       SetStateReady();
       return;
     case Game::Mode::Online:
@@ -411,6 +422,7 @@ void ScenePlay::TransitNextTurn() {
   if (IsMaster()) RoomProperty::SetNextTurn(*Pun());
   FinishTurnRecord();
   stateMethod = State(&GameBehaviour::StateNone);
+  LogStateChange();
   UploadDoodleArtist(engine::IfAlive(*this, [this] { AfterUpload(); }));
 }
 
@@ -515,6 +527,11 @@ void ScenePlay::FinishTurnRecord() {
   PunClient* pun = Pun();
   if (!room || !pun) return;
   TurnRecord& r = TurnLog::current;
+  // The master may have changed hands during the turn: the line says who ended it.
+  r.master = IsMaster();
+  const net::rooms::Player& local = pun->LocalPlayer();
+  if (r.earned == 0) r.earned = PlayerProperty::GetEarned(local);
+  if (r.place == 0) r.place = RoomProperty::GetPlace(*room, local);
   for (const net::rooms::Player& player : room->players) {
     const net::rooms::Player& seen = pun->IsLocal(player) ? pun->LocalPlayer() : player;
     r.points[player.actorNumber] = PlayerProperty::GetPoint(seen);

@@ -156,6 +156,7 @@ class ScenePlay : public GameBehaviour, public TurnState, public PlaySceneLink {
   void UploadDoodleArtist(std::function<void()> done);
   void ShowDrawPanel(bool show);
   void ShowQuizPanel(bool show);
+  void LogStateChange();
   void RecordTurn();
   void FinishTurnRecord();
 
@@ -165,6 +166,7 @@ class ScenePlay : public GameBehaviour, public TurnState, public PlaySceneLink {
   PlayControllers controllers_;
   // Set when the source of recorded doodles has run out: the lone master then draws.
   bool skipQuizAlone_ = false;
+  std::string_view loggedState_ = "none";
 };
 
 }  // namespace quibbo

@@ -28,7 +28,9 @@ float TextFit::FitSize(std::string_view text, float width, float height, float m
   const float usable = width * 0.92f;
   float best = 0;
   for (int lines = 1; lines <= std::max(1, maxLines); ++lines) {
-    best = std::max(best, std::min({maxSize, usable * lines / ems, height / (lines * 1.25f)}));
+    const float size = std::min({maxSize, usable * lines / ems, height / (lines * 1.25f)});
+    // A break costs reading time: another line only for a clearly larger size.
+    if (size > best * 1.2f) best = size;
   }
   return std::clamp(std::floor(best), minSize, maxSize);
 }

@@ -9,21 +9,20 @@
 // The replay runs as the inspection scene's does (every word due at once, 20
 // words a frame) on a canvas of the game's size; --size N scales the picture
 // to N pixels wide.
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/render/png_writer.h"
 #include "engine/world.h"
-#include "game/drawing/draw_canvas_size.h"
-#include "game/drawing/draw_tracer.h"
+#include "game/canvas/draw_canvas_size.h"
 #include "game/canvas/stroke_arrays.h"
+#include "game/drawing/draw_tracer.h"
 #include "tools/tool/tool_args.h"
 #include "tools/tool/tool_command.h"
 
@@ -45,14 +44,17 @@ std::string ReadAll(const std::string& path) {
 }
 
 std::int32_t WordOf(const nlohmann::json& value, std::size_t n) {
-  if (!value.is_number_integer()) throw CommandFailure("dataList element " + std::to_string(n + 1) + " is not an integer");
+  if (!value.is_number_integer())
+    throw CommandFailure("dataList element " + std::to_string(n + 1) + " is not an integer");
   if (value.is_number_unsigned()) {
     auto u = value.get<std::uint64_t>();
-    if (u > 0xffffffffu) throw CommandFailure("dataList element " + std::to_string(n + 1) + " is out of range");
+    if (u > 0xffffffffu)
+      throw CommandFailure("dataList element " + std::to_string(n + 1) + " is out of range");
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(u));
   }
   auto s = value.get<std::int64_t>();
-  if (s < INT32_MIN || s > INT32_MAX) throw CommandFailure("dataList element " + std::to_string(n + 1) + " is out of range");
+  if (s < INT32_MIN || s > INT32_MAX)
+    throw CommandFailure("dataList element " + std::to_string(n + 1) + " is out of range");
   return static_cast<std::int32_t>(s);
 }
 
@@ -94,7 +96,8 @@ engine::Image Scaled(const engine::Image& src, int width) {
     copy.CopyFrom(src);
     return copy;
   }
-  const int height = std::max(1, static_cast<int>(std::lround(static_cast<double>(src.Height()) * width / src.Width())));
+  const int height =
+      std::max(1, static_cast<int>(std::lround(static_cast<double>(src.Height()) * width / src.Width())));
   engine::Image out(width, height);
   const float sx = static_cast<float>(src.Width()) / width, sy = static_cast<float>(src.Height()) / height;
   for (int y = 0; y < height; ++y) {
@@ -138,22 +141,26 @@ void RunRender(const RenderArgs& args) {
     ++frames;
   }
   // Words still due after the finish (a drawing that goes on past its Terminate).
-  for (int extra = 0; extra < 4 && tracer.dpdIndex() < static_cast<int>(tracer.dpdListList()->size()); ++extra) {
+  for (int extra = 0; extra < 4 && tracer.dpdIndex() < static_cast<int>(tracer.dpdListList()->size());
+       ++extra) {
     tracer.Step(1.0f / 60.0f);
   }
-  engine::Image image = Scaled(tool.GetCurrentBuffer(), args.size > 0 ? args.size : tool.GetCurrentBuffer().Width());
+  engine::Image image =
+      Scaled(tool.GetCurrentBuffer(), args.size > 0 ? args.size : tool.GetCurrentBuffer().Width());
   if (std::string error = engine::WritePng(args.out, image); !error.empty()) {
     throw CommandFailure("cannot write " + args.out + ": " + error);
   }
-  std::cout << "lines " << lines << " words " << words << " frames " << frames << (tracer.finished() ? "" : " (unfinished)")
-            << " -> " << args.out << " " << image.Width() << "x" << image.Height() << '\n';
+  std::cout << "lines " << lines << " words " << words << " frames " << frames
+            << (tracer.finished() ? "" : " (unfinished)") << " -> " << args.out << " " << image.Width() << "x"
+            << image.Height() << '\n';
 }
 
 }  // namespace
 
 void AddRenderCommand(CLI::App& command) {
   auto args = std::make_shared<RenderArgs>();
-  command.add_option("--in", args->in, "a doodle record (JSON with \"dataList\") or a file of stroke words")->required();
+  command.add_option("--in", args->in, "a doodle record (JSON with \"dataList\") or a file of stroke words")
+      ->required();
   command.add_option("--out", args->out, "the PNG file to write")->required();
   command.add_option("--size", args->size, "width of the picture in pixels (default: the canvas's, 820)");
   command.callback([args] { RunRender(*args); });

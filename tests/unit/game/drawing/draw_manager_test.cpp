@@ -62,8 +62,12 @@ TEST_F(DrawManagerFree, LongStrokeTravelsInLinesOf53Words) {
   auto at = [&](int k) { return from + Vec2{3.7f * (k % 200), 6.0f * (k % 2)}; };  // every move is > 5 px
   for (int k = 1; k <= 200; ++k) {
     scene.Frame([&](Input& in) { in.FingerMove(1, at(k)); });
-    if (k == 48) EXPECT_EQ(scene.Published().size(), 0u) << "nothing sent while the line is open";
-    if (k == 49) EXPECT_EQ(scene.Published().size(), 1u) << "the first piece is sent as it closes";
+    if (k == 48) {
+      EXPECT_EQ(scene.Published().size(), 0u) << "nothing sent while the line is open";
+    }
+    if (k == 49) {
+      EXPECT_EQ(scene.Published().size(), 1u) << "the first piece is sent as it closes";
+    }
   }
   scene.Frame([&](Input& in) { in.FingerUp(1, at(200)); });
 
@@ -229,10 +233,8 @@ TEST(DrawManagerRules, KanaName) {
     const char* typed;  // after every change
     const char* ended;  // after the edit ends
   } cases[] = {
-      {"ねこ.*", "ねこ", "ねこ"},
-      {"ね\nこ\r", "ねこ", "ねこ"},
-      {"ねこabc", "ねこabc", "ねこ"},
-      {"ネコとイヌー", "ネコとイヌー", "ネコとイヌー"},
+      {"ねこ.*", "ねこ", "ねこ"},     {"ね\nこ\r", "ねこ", "ねこ"},
+      {"ねこabc", "ねこabc", "ねこ"}, {"ネコとイヌー", "ネコとイヌー", "ネコとイヌー"},
       {"ねこ(1)", "ねこ1", "ねこ"},
   };
   for (const Case& c : cases) {

@@ -22,8 +22,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-DrawPointData Point(float sec, float x, float y) { return DrawPointData(sec, x, y); }
-DrawPointData Code(float sec, CodeX code) { return DrawPointData(sec, code); }
+DrawPointData Code(float sec, CodeX code) {
+  return DrawPointData(sec, code);
+}
 
 // A stroke line of `points` points (plus the repeated last one) from `sec` on, 0.1 s apart.
 DrawLine Stroke(float sec, int points, int color = 1, int pen = 2) {
@@ -65,8 +66,13 @@ class DrawTracerTest : public ::testing::Test {
   DrawTracer* tracer = nullptr;
 };
 
-TEST_F(DrawTracerTest, RegistersAsTheScenesReplayer) {
-  EXPECT_EQ(DrawTracer::I(), tracer);
+TEST_F(DrawTracerTest, RegistersAsTheScenesReplayerOnceShown) {
+  auto& hidden = world.CreateObject("HiddenPanel");
+  hidden.SetActive(false);
+  hidden.AddComponent<DrawTracer>(tool);
+  world.Tick(kFrame);
+  EXPECT_EQ(DrawTracer::I(), tracer) << "a replayer in a hidden panel does not count";
+  hidden.Destroy();
   EXPECT_FALSE(DrawTracer::IsFinished());
   EXPECT_FALSE(tracer->dpdListList()) << "no mode chosen yet";
   tracer->GetObject().Destroy();
@@ -79,10 +85,10 @@ TEST_F(DrawTracerTest, RecordedSpeedFitsTheSpan) {
   struct Case {
     float lastSec, span, offset, speed;
   } cases[] = {
-      {30, 50, 5, 1.2f},     // short: 1.2 times faster than drawn
-      {110, 50, 5, 2.0f},    // 110 / 55
-      {400, 1, 2, 100.0f},   // would need 133
-      {54, 50, 5, 1.2f},     // just inside the span
+      {30, 50, 5, 1.2f},    // short: 1.2 times faster than drawn
+      {110, 50, 5, 2.0f},   // 110 / 55
+      {400, 1, 2, 100.0f},  // would need 133
+      {54, 50, 5, 1.2f},    // just inside the span
   };
   for (const Case& c : cases) {
     Drawing d{Stroke(1, 3), {Code(c.lastSec, CodeX::Terminate)}};
@@ -138,7 +144,9 @@ TEST_F(DrawTracerTest, CorruptWordsEndTheirLine) {
   std::vector<Case> cases = {
       {"lone Init", {{DrawPointData(1, CodeX::Init)}, Stroke(2, 5), {Code(3, CodeX::Terminate)}}, 1},
       {"code 1010 mid-line", {unknownCode, Stroke(3, 5), {Code(4, CodeX::Terminate)}}, 2},
-      {"code 1022 alone", {{Code(1, static_cast<CodeX>(1022))}, Stroke(2, 5), {Code(3, CodeX::Terminate)}}, 1},
+      {"code 1022 alone",
+       {{Code(1, static_cast<CodeX>(1022))}, Stroke(2, 5), {Code(3, CodeX::Terminate)}},
+       1},
   };
   for (Case& c : cases) {
     tracer->SetDrawPointData(c.drawing, 1, 86400);
