@@ -112,10 +112,10 @@ void BM_GalleryFrame(benchmark::State& state) {
   options.width = 450;
   options.height = 700;
   engine::MainLoop loop(world, options);
-  if (std::string error = loop.Open(); !error.empty()) return state.SkipWithError(error.c_str());
+  if (base::Status opened = loop.Open(); !opened) return state.SkipWithError(opened.Error().message.c_str());
   engine::InputSystem input(world);
   auto render = engine::RenderSystem::Create(world, {});
-  if (!render) return state.SkipWithError(render.Error().c_str());
+  if (!render) return state.SkipWithError(render.Error().message.c_str());
   world.LoadScene(kSceneGallery);
   for (int i = 0; i < 30; ++i) loop.Step();
   for (auto _ : state) loop.Step();

@@ -11,7 +11,7 @@
 #include <typeinfo>
 #include <utility>
 
-namespace quibbo::base {
+namespace base {
 
 template <class Host>
 class HostSlot {
@@ -43,4 +43,4 @@ class HostSlot {
   }
 };
 
-}  // namespace quibbo::base
+}  // namespace base

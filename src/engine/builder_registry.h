@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +22,12 @@ class BuilderRegistry {
     return it == builders_.end() ? nullptr : &it->second;
   }
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
+  // Every registered name, in order.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : builders_) names.push_back(name);
+    return names;
+  }
 
  private:
   std::map<std::string, Builder, std::less<>> builders_;

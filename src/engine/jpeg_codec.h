@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/image.h"
-#include "engine/result.h"
+#include "base/status.h"
 
 namespace engine {
 
@@ -16,10 +16,10 @@ inline constexpr long long kMaxJpegPixels = 4096LL * 4096LL;
 
 // An RGBA image (alpha 255), row 0 at the top; the reason when the bytes are
 // not a JPEG this decoder can read. A damaged tail still decodes (as far as it goes).
-Result<Image> DecodeJpeg(std::string_view bytes);
+base::Result<Image> DecodeJpeg(std::string_view bytes);
 
 // Baseline JPEG of the image's RGB (alpha is dropped), 4:2:0 chroma, quality 1..100
 // (clamped). Fails for an empty image.
-Result<std::string> EncodeJpeg(const Image& image, int quality = 75);
+base::Result<std::string> EncodeJpeg(const Image& image, int quality = 75);
 
 }  // namespace engine

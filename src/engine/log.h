@@ -1,29 +1,20 @@
-// The engine's log: debug, info, warning and error lines.
-// Thread-safe: network threads may log too. Tests can capture lines with a sink.
+// The engine logs through the base layer's log; these names keep the engine's
+// callers short. Thread-safe, as the base log is.
 #pragma once
 
-#include <functional>
-#include <string>
-#include <string_view>
+#include "base/log.h"
 
 namespace engine {
 
-enum class LogLevel { Debug, Info, Warning, Error };
-
-const char* LogLevelName(LogLevel level);
-
-// Writes one line. Debug lines are only written when debug logging is on.
-void Log(LogLevel level, std::string_view message);
-inline void LogDebug(std::string_view m) { Log(LogLevel::Debug, m); }
-inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
-inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
-inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
-
-void SetDebugLogging(bool on);
-
-// A sink receives every line (debug lines too, whether or not they are printed).
-// An empty sink restores the default, which prints to standard error.
-using LogSink = std::function<void(LogLevel, std::string_view)>;
-void SetLogSink(LogSink sink);
+using base::Log;
+using base::LogDebug;
+using base::LogError;
+using base::LogInfo;
+using base::LogLevel;
+using base::LogLevelName;
+using base::LogSink;
+using base::LogWarning;
+using base::SetDebugLogging;
+using base::SetLogSink;
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 
+#include "base/status.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -33,8 +34,8 @@ class MainLoop {
   MainLoop(const MainLoop&) = delete;
   MainLoop& operator=(const MainLoop&) = delete;
 
-  // Starts SDL and opens the window (none when headless). Empty on success, else the reason.
-  std::string Open();
+  // Starts SDL and opens the window (none when headless).
+  base::Status Open();
   // Runs frames until the window closes, the game quits or maxFrames is reached.
   void Run();
   // One frame; false when the loop should stop.

@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/device.h"
-#include "engine/file_util.h"
+#include "base/file_util.h"
 #include "engine/log.h"
 
 namespace engine {
 
 Prefs::Prefs(std::string path) : path_(std::move(path)) {
-  auto bytes = ReadFile(path_);
+  auto bytes = base::ReadFile(path_);
   if (!bytes) return;
   auto json = nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
   if (!json.is_object()) {
@@ -44,9 +44,9 @@ void Prefs::DeleteKey(const std::string& key) { values_.erase(key); }
 bool Prefs::Save() const {
   nlohmann::json json = nlohmann::json::object();
   for (const auto& [key, value] : values_) json[key] = value;
-  std::string reason = WriteFileAtomic(path_, json.dump());
-  if (!reason.empty()) {
-    LogError("cannot save preferences: " + reason);
+  base::Status written = base::WriteFileAtomic(path_, json.dump());
+  if (!written) {
+    LogError("cannot save preferences: " + written.Error().message);
     return false;
   }
   return true;

@@ -65,6 +65,7 @@ class World {
   // for an unknown name; the current scene stays.
   bool LoadScene(std::string_view name);
   bool HasScene(std::string_view name) const { return scenes_.Has(name); }
+  std::vector<std::string> SceneNames() const { return scenes_.Names(); }
   const std::string& ActiveSceneName() const { return activeScene_; }
   bool SceneLoadPending() const { return pendingScene_.has_value(); }
 

@@ -3,9 +3,12 @@
 // the scenes and starts at the title (or at the scene given by --scene), which
 // brings the long-lived services.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_device.h"
 #include "engine/device.h"
@@ -44,9 +47,46 @@ void InstallGameHosts() {
   quibbo::MatchHostSlot::Install(std::make_shared<quibbo::ServicesMatchHost>());
 }
 
+// A bad command line, as quibbo-tool answers one: one line and this status.
+constexpr int kUsageExit = 2;
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "quibbo: %s\n", message.c_str());
+  return kUsageExit;
+}
+
+// CLI11's own check names the largest double as the upper bound; this one says what is wrong.
+CLI::Validator NotNegative() {
+  return CLI::Validator(
+      [](const std::string& text) {
+        return text.rfind('-', 0) == 0 ? std::string("must not be negative") : "";
+      },
+      "N >= 0");
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::World world;
+  world.RegisterScene("SceneTitle", quibbo::BuildSceneTitle);
+  quibbo::RegisterScenePlay(world);
+  world.RegisterScene(quibbo::SceneResult::kSceneName, quibbo::BuildSceneResult);
+  world.RegisterScene(quibbo::SceneInspect::kSceneName, quibbo::BuildSceneInspect);
+  quibbo::RegisterPanelPreviews(world);  // reached only by naming them, for screenshots
+  quibbo::RegisterQuizPreviews(world);
+  // The look checks are registered only when asked for, so no scene leads to them.
+  std::vector<std::string> scenes = world.SceneNames();
+  for (const char* look : {quibbo::kSceneGallery, quibbo::kScenePreviewNameEntry, quibbo::kScenePreviewResult}) {
+    scenes.push_back(look);
+  }
+  std::sort(scenes.begin(), scenes.end());
+
   CLI::App app{"Quibbo: a draw-and-guess party game for up to four players."};
   engine::LoopOptions options;
   std::string dataDir;
@@ -65,7 +105,7 @@ int main(int argc, char** argv) {
   std::string turnLog;
   app.add_flag("--headless", options.headless, "run without a window or sound (tests, bots)");
   app.add_option("--frames", options.maxFrames, "stop after N frames (0: run until closed)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(NotNegative());
   app.add_flag("--realtime", options.paceHeadless, "with --headless: pace frames to the wall clock");
   app.add_option("--data-dir", dataDir,
                  "folder for saves and preferences (default: the per-user data folder)");
@@ -73,7 +113,7 @@ int main(int argc, char** argv) {
                  "window size as a part of the 900 x 1400 design (default 0.5)")
       ->check(CLI::Range(0.1f, 4.0f));
   app.add_flag("--software", software, "draw with SDL's software renderer");
-  app.add_option("--scene", scene, "start in this scene instead of the title");
+  app.add_option("--scene", scene, "start in this scene instead of the title (the list below)");
   app.add_option("--screenshot", screenshot, "write the last frame (of --frames N) as a PNG file");
   app.add_flag("--mute", mute, "silence music and effects");
   app.add_option("--language", language,
@@ -91,7 +131,20 @@ int main(int argc, char** argv) {
   app.add_option("--name", name, "with --start: save this as the player's name first");
   app.add_option("--turn-log", turnLog, "append one JSON line per finished turn to this file");
   app.set_version_flag("--version", QUIBBO_VERSION);
-  CLI11_PARSE(app, argc, argv);
+  app.footer("Scenes: " + JoinNames(scenes));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+    return Usage(e.what());
+  }
+  if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) {
+    return Usage("unknown scene \"" + scene + "\" (scenes: " + JoinNames(scenes) + ")");
+  }
+  // Headless frames never end by themselves, so the frame to capture must be named.
+  if (options.headless && !screenshot.empty() && options.maxFrames == 0) {
+    return Usage("--screenshot with --headless needs --frames N");
+  }
   InstallGameHosts();
 
   engine::Device().dataDir = dataDir;
@@ -100,8 +153,8 @@ int main(int argc, char** argv) {
   // A headless run (tests, bots) never starts a browser or a file manager.
   quibbo::DesktopOpener::SetLaunching(!options.headless);
   engine::LogInfo("data folder " + engine::DataDir());
-  if (std::string error = quibbo::ServerSettings::Apply(server, appId); !error.empty()) {
-    engine::LogError(error);
+  if (base::Status applied = quibbo::ServerSettings::Apply(server, appId); !applied) {
+    engine::LogError(applied.Error().message);
     return 2;
   }
   engine::LogInfo("server " + quibbo::ServerSettings::Url());
@@ -112,7 +165,7 @@ int main(int argc, char** argv) {
   if (!scriptPath.empty()) {
     auto loaded = quibbo::script::LoadScriptFile(scriptPath);
     if (!loaded) {
-      engine::LogError(loaded.Error());
+      engine::LogError(loaded.Error().message);
       return 2;
     }
     scriptActions = std::move(loaded).Value();
@@ -120,25 +173,15 @@ int main(int argc, char** argv) {
     if (!fast) options.paceHeadless = true;
   }
 
-  engine::World world;
-  world.RegisterScene("SceneTitle", quibbo::BuildSceneTitle);
-  quibbo::RegisterScenePlay(world);
-  world.RegisterScene(quibbo::SceneResult::kSceneName, quibbo::BuildSceneResult);
-  world.RegisterScene(quibbo::SceneInspect::kSceneName, quibbo::BuildSceneInspect);
   quibbo::TurnLog::SetPath(turnLog);
-  // The gallery is for look checks only: no scene leads to it.
-  if (scene == quibbo::kSceneGallery) world.RegisterScene(quibbo::kSceneGallery, quibbo::BuildSceneGallery);
-  if (scene == quibbo::kScenePreviewResult) world.RegisterScene(quibbo::kScenePreviewResult, quibbo::BuildScenePreviewResult);
-  if (scene == quibbo::kScenePreviewNameEntry) {
-    world.RegisterScene(quibbo::kScenePreviewNameEntry, quibbo::BuildScenePreviewNameEntry);
-  }
+  if (scene == quibbo::kSceneGallery) world.RegisterScene(scene, quibbo::BuildSceneGallery);
+  if (scene == quibbo::kScenePreviewResult) world.RegisterScene(scene, quibbo::BuildScenePreviewResult);
+  if (scene == quibbo::kScenePreviewNameEntry) world.RegisterScene(scene, quibbo::BuildScenePreviewNameEntry);
   quibbo::RegisterWidgetPrefabs(world);
   quibbo::RegisterServicePrefabs(world);
-  quibbo::RegisterPanelPreviews(world);  // reached only by naming them, for screenshots
-  quibbo::RegisterQuizPreviews(world);
   engine::MainLoop loop(world, options);
-  if (std::string error = loop.Open(); !error.empty()) {
-    engine::LogError(error);
+  if (base::Status opened = loop.Open(); !opened) {
+    engine::LogError(opened.Error().message);
     return 1;
   }
   engine::InputSystem input(world);
@@ -156,14 +199,15 @@ int main(int argc, char** argv) {
     renderOptions.screenshotFrame = options.maxFrames > 0 ? options.maxFrames : 1;
     auto created = engine::RenderSystem::Create(world, renderOptions);
     if (!created) {
-      engine::LogError("cannot draw: " + created.Error());
+      engine::LogError("cannot draw: " + created.Error().message);
       return 1;
     }
     render = std::move(created).Value();
   }
   // Headless mixes on SDL's dummy driver, so the game's sound code runs the same with nothing heard.
   engine::AudioDevice::Get().SetMuted(mute);
-  engine::AudioDevice::Get().Open({.headless = options.headless});
+  // A failure is logged by Open; the game then plays silently.
+  (void)engine::AudioDevice::Get().Open({.headless = options.headless});
   if (!world.LoadScene(scene)) return 1;
   if (auto entry = quibbo::LaunchStart::Parse(start)) quibbo::LaunchStart::Create(world, *entry, name);
   loop.Run();

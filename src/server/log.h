@@ -1,16 +1,16 @@
-// quibbo-server's log: one timestamped line per call on standard error.
-// Thread-safe. Callers never pass passwords, session tokens or query strings.
+// quibbo-server logs through the base layer's log (main turns its timestamps
+// on); these names keep the server's callers short. Thread-safe. Callers never
+// pass passwords, session tokens or query strings.
 #pragma once
 
-#include <string_view>
+#include "base/log.h"
 
 namespace server {
 
-enum class LogLevel { Info, Warning, Error };
-
-void Log(LogLevel level, std::string_view message);
-inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
-inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
-inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
+using base::Log;
+using base::LogError;
+using base::LogInfo;
+using base::LogLevel;
+using base::LogWarning;
 
 }  // namespace server

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 
+#include "base/paths.h"
 #include "server/backend/backend_service.h"
 #include "server/backend/storage.h"
 #include "server/config/config_service.h"
@@ -19,6 +21,9 @@
 #include "server/server_options.h"
 
 namespace {
+
+// A bad command line, as quibbo-tool answers one: one line and this status.
+constexpr int kUsageExit = 2;
 
 std::shared_ptr<server::backend::Storage> OpenStorage(const server::ServerOptions& options) {
   std::error_code ec;
@@ -59,23 +64,28 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
   server::health::Register(router);
   server::backend::Register(router, storage, {options.appId, passwordIterations});
   auto rooms = server::rooms::Register(router, roomSettings);
+  if (options.remoteConfig.empty()) {
+    std::fprintf(stderr, "no remote configuration beside the program; pass --remote-config FILE\n");
+    return 1;
+  }
   auto config = server::config::Register(router, {options.remoteConfig, options.configFetchLimit,
                                                   std::chrono::seconds(options.configFetchWindowSeconds), {}});
-  if (!config.service) {
+  if (!config) {
     std::fprintf(stderr, "cannot load the remote configuration %s: %s\n", options.remoteConfig.c_str(),
-                 config.error.c_str());
+                 config.Error().message.c_str());
     return 1;
   }
 
   server::http::HttpServer httpServer(router, options.threads);
-  server::config::HangupReload configReload(httpServer.Io(), config.service);
+  server::config::HangupReload configReload(httpServer.Io(), *config);
   httpServer.OnStop([&configReload, rooms] {
     configReload.Cancel();
     rooms->Shutdown();
   });
-  std::string error = httpServer.Listen(options.listen);
-  if (!error.empty()) {
-    std::fprintf(stderr, "cannot listen on %s: %s\n", options.listen.c_str(), error.c_str());
+  base::Status listening = httpServer.Listen(options.listen);
+  if (!listening) {
+    std::fprintf(stderr, "cannot listen on %s: %s\n", options.listen.c_str(),
+                 listening.Error().message.c_str());
     return 1;
   }
   auto endpoint = httpServer.LocalEndpoint();
@@ -90,7 +100,10 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
 }  // namespace
 
 int main(int argc, char** argv) {
+  base::SetLogTimestamps(true);
   server::ServerOptions options;
+  options.dataDir = base::UserDataDir("quibbo-server");
+  options.remoteConfig = base::FindShippedFile("remote-config.json");
   CLI::App app{"quibbo-server: the backend, rooms and remote configuration of Quibbo on one port"};
   app.add_option("--listen", options.listen, "address and port to listen on (port 0 picks a free one)")
       ->capture_default_str();
@@ -119,7 +132,14 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   server::rooms::RoomSettings roomSettings;
   server::rooms::AddRoomOptions(app, roomSettings);
-  CLI11_PARSE(app, argc, argv);
+  app.set_version_flag("--version", QUIBBO_VERSION);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+    std::fprintf(stderr, "quibbo-server: %s\n", e.what());
+    return kUsageExit;
+  }
   if (!grantModerator.empty()) return GrantModerator(options, grantModerator);
   return Serve(options, roomSettings, passwordIterations);
 }

@@ -8,13 +8,14 @@ namespace server {
 
 struct ServerOptions {
   std::string listen = "127.0.0.1:5055";
-  std::string dataDir = ".";
+  std::string dataDir;  // main sets the per-user data folder before reading the options
   // "sqlite:PATH" or "postgresql://..."; empty means an SQLite file in dataDir.
   std::string db;
   std::string appId = "quibbo";
   int threads = 4;
-  // The remote configuration file served at /config, and its fetch throttling.
-  std::string remoteConfig = QUIBBO_ASSETS_DIR "/remote-config.json";
+  // The remote configuration file served at /config (main sets the one shipped
+  // beside the program), and its fetch throttling.
+  std::string remoteConfig;
   int configFetchLimit = 5;
   int configFetchWindowSeconds = 60;
 };

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/file_util.h"
+#include "base/file_util.h"
 #include "support/http_client.h"
 
 namespace quibbo::e2e {
@@ -15,7 +15,7 @@ using nlohmann::json;
 
 std::vector<json> PlayerRun::Turns() const {
   std::vector<json> turns;
-  std::istringstream in(engine::ReadFile(turnLog).value_or(""));
+  std::istringstream in(base::ReadFile(turnLog).value_or(""));
   for (std::string line; std::getline(in, line);) {
     json turn = json::parse(line, nullptr, false);
     if (!turn.is_discarded()) turns.push_back(std::move(turn));

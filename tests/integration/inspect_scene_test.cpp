@@ -58,7 +58,7 @@ class InspectSceneTest : public ::testing::Test {
     ResetNcSettings();
     NcClient::Reset();
     ASSERT_TRUE(server.Start());
-    ASSERT_EQ(ServerSettings::Apply("http://127.0.0.1:" + std::to_string(server.Port()), "quibbo"), "");
+    ASSERT_TRUE(ServerSettings::Apply("http://127.0.0.1:" + std::to_string(server.Port()), "quibbo").Ok());
     world = std::make_unique<engine::World>();
     RegisterServicePrefabs(*world);
     world->RegisterScene(SceneInspect::kSceneName, BuildSceneInspect);
@@ -77,7 +77,7 @@ class InspectSceneTest : public ::testing::Test {
     ResetNcSettings();
     OnlineManager::serviceSettings = {};
     Game::mode = Game::Mode::None;
-    ASSERT_EQ(ServerSettings::Apply(ServerSettings::kDefaultUrl, "quibbo"), "");
+    ASSERT_TRUE(ServerSettings::Apply(ServerSettings::kDefaultUrl, "quibbo").Ok());
     KvSaveData::ResetForTesting();
   }
 

@@ -43,12 +43,12 @@ class PlaySceneTest : public MatchServerTest {
     RegisterScenePlay(world);
     world.RegisterScene("SceneTitle", [this](engine::World&) { ++titleLoads; });
     // Every service of the device at the test's server (the backend for the doodle source too).
-    ASSERT_EQ(ServerSettings::Apply("http://127.0.0.1:" + std::to_string(server.Port()), "quibbo"), "");
+    ASSERT_TRUE(ServerSettings::Apply("http://127.0.0.1:" + std::to_string(server.Port()), "quibbo").Ok());
   }
 
   void TearDown() override {
     OnlineManager::serviceSettings = {};
-    ASSERT_EQ(ServerSettings::Apply(ServerSettings::kDefaultUrl, "quibbo"), "");
+    ASSERT_TRUE(ServerSettings::Apply(ServerSettings::kDefaultUrl, "quibbo").Ok());
     FbRemoteConfig::themeListJp.clear();
     FbRemoteConfig::adjectiveListJp.clear();
     TurnLog::SetPath("");

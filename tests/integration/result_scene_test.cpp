@@ -51,7 +51,7 @@ class ResultSceneTest : public ::testing::Test {
     OnlineManager::serviceSettings = {};
     Game::mode = Game::Mode::None;
     AdsManager::SetProvider(std::make_unique<HouseAdProvider>());
-    ASSERT_EQ(ServerSettings::Apply(ServerSettings::kDefaultUrl, "quibbo"), "");
+    ASSERT_TRUE(ServerSettings::Apply(ServerSettings::kDefaultUrl, "quibbo").Ok());
     KvSaveData::ResetForTesting();
   }
 
@@ -110,7 +110,7 @@ TEST_F(ResultSceneTest, TwoPlayersRevealNothingForTwoStepsThenSecondFirstAndTheO
 TEST_F(ResultSceneTest, LeavesTheRoomAfterThirtySecondsAndARetryWithoutAnAdvertisementStays) {
   testing::ServerProcess server;
   ASSERT_TRUE(server.Start());
-  ASSERT_EQ(ServerSettings::Apply("http://127.0.0.1:" + std::to_string(server.Port()), "quibbo"), "");
+  ASSERT_TRUE(ServerSettings::Apply("http://127.0.0.1:" + std::to_string(server.Port()), "quibbo").Ok());
   AdsManager::SetProvider(std::make_unique<HouseAdProvider>(HouseAdTiming{.loadSeconds = 1000}));
   // The match is over: the room is joined, and the play scene would load the result.
   world->RegisterScene("ScenePlay", [](engine::World& w) {

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "engine/file_util.h"
+#include "base/file_util.h"
 #include "game/sound/sound_ids.h"
 #include "support/pcm_analysis.h"
 #include "support/run_program.h"
@@ -29,7 +29,7 @@ TEST(SoundTool, RenderAllWritesEverySoundAsWave) {
   int count = 0;
   while (lines >> name >> seconds >> peak >> rms) {
     ++count;
-    auto bytes = engine::ReadFile(out + "/" + name + ".wav");
+    auto bytes = base::ReadFile(out + "/" + name + ".wav");
     ASSERT_TRUE(bytes) << name;
     auto wav = ParseWav(*bytes);
     ASSERT_TRUE(wav) << name << " is not a 16-bit PCM WAVE";
@@ -64,8 +64,8 @@ TEST(SoundTool, RenderOneByName) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.rfind("Pi 0.070 ", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("\nRock 25.600 "), std::string::npos) << run.out;
-  EXPECT_TRUE(engine::ReadFile(dir.File("Rock.wav")));
-  EXPECT_FALSE(engine::ReadFile(dir.File("Tea.wav")));
+  EXPECT_TRUE(base::ReadFile(dir.File("Rock.wav")));
+  EXPECT_FALSE(base::ReadFile(dir.File("Tea.wav")));
 }
 
 }  // namespace

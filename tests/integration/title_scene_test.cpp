@@ -60,7 +60,7 @@ class TitleSceneTest : public ::testing::Test {
     OnlineManager::serviceSettings = {};
     Game::mode = Game::Mode::None;
     AdsManager::SetProvider(std::make_unique<HouseAdProvider>());
-    ASSERT_EQ(ServerSettings::Apply(ServerSettings::kDefaultUrl, "quibbo"), "");
+    ASSERT_TRUE(ServerSettings::Apply(ServerSettings::kDefaultUrl, "quibbo").Ok());
     KvSaveData::ResetForTesting();
   }
 
@@ -72,7 +72,7 @@ class TitleSceneTest : public ::testing::Test {
 
   void PointAtServer() {
     ASSERT_TRUE(server.Running() || server.Start());
-    ASSERT_EQ(ServerSettings::Apply("http://127.0.0.1:" + std::to_string(server.Port()), "quibbo"), "");
+    ASSERT_TRUE(ServerSettings::Apply("http://127.0.0.1:" + std::to_string(server.Port()), "quibbo").Ok());
   }
 
   void Frame() { world->Tick(1.0 / 60); }
@@ -261,7 +261,7 @@ TEST_F(TitleSceneTest, StatusLineSaysPlainlyWhatFailedAndIsQuietOnceTheRetriesWo
   ASSERT_TRUE(server.Start());
   unsigned short port = server.Port();
   server.Stop();
-  ASSERT_EQ(ServerSettings::Apply("http://127.0.0.1:" + std::to_string(port), "quibbo"), "");
+  ASSERT_TRUE(ServerSettings::Apply("http://127.0.0.1:" + std::to_string(port), "quibbo").Ok());
   world->LoadScene("SceneTitle");
   auto line = [&] { return world->Find("Canvas/TextStatus")->GetComponent<engine::UiText>()->text; };
   ASSERT_TRUE(RunUntil([&] { return OpenPanels<NetErrorPanel>() == 2; }));

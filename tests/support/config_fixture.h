@@ -4,6 +4,8 @@
 // Main thread only.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <string>
@@ -17,7 +19,8 @@ inline void SeedActiveValues(const std::string& folder, const net::remote_config
   net::remote_config::CacheState state;
   state.active = active;
   state.installationId = "seeded";
-  net::remote_config::ConfigCache(folder).Save(state);
+  base::Status saved = net::remote_config::ConfigCache(folder).Save(state);
+  ASSERT_TRUE(saved.Ok()) << saved.Error().message;
 }
 
 // An address on 127.0.0.1 that refuses connections (a port bound, then released).

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "engine/file_util.h"
+#include "base/file_util.h"
 
 namespace quibbo::testing {
 namespace {
@@ -114,7 +114,7 @@ int GameProcess::Stop() {
 }
 
 std::string GameProcess::Output() const {
-  return engine::ReadFile(logPath_).value_or("");
+  return base::ReadFile(logPath_).value_or("");
 }
 
 }  // namespace quibbo::testing

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <fstream>
 
-#include "engine/file_util.h"
+#include "base/file_util.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -59,8 +59,8 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
     waitpid(pid, &status, 0);
   }
   if (done > 0 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  result.out = engine::ReadFile(outPath).value_or("");
-  result.err = engine::ReadFile(errPath).value_or("");
+  result.out = base::ReadFile(outPath).value_or("");
+  result.err = base::ReadFile(errPath).value_or("");
   return result;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
+
 namespace engine {
 
 struct AudioOptions {
@@ -19,9 +21,9 @@ class AudioDevice {
  public:
   static AudioDevice& Get();
 
-  // Opens the output; an empty string on success, else the reason (nothing will play).
-  // Without a usable sound card the dummy driver is taken instead, with a warning.
-  std::string Open(const AudioOptions& options);
+  // Opens the output; on failure nothing will play (the reason is logged too).
+  // Without a usable sound card the dummy driver is taken instead, with one warning.
+  base::Status Open(const AudioOptions& options);
   void Close();
   bool IsOpen() const { return open_; }
   // The SDL audio driver in use ("dummy", "pulseaudio", ...), empty when closed.
@@ -38,7 +40,7 @@ class AudioDevice {
 
  private:
   AudioDevice() = default;
-  std::string OpenWithDriver(const char* driver, const AudioOptions& options);
+  base::Status OpenWithDriver(const char* driver, const AudioOptions& options);
   void AllocateMixerChannels();
 
   bool open_ = false;

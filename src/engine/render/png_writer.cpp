@@ -7,8 +7,8 @@
 
 namespace engine {
 
-std::string WritePng(const std::string& path, const Image& image) {
-  if (image.Empty()) return "empty image";
+base::Status WritePng(const std::string& path, const Image& image) {
+  if (image.Empty()) return base::Fail("empty image");
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.Width());
@@ -17,9 +17,9 @@ std::string WritePng(const std::string& path, const Image& image) {
   if (!png_image_write_to_file(&png, path.c_str(), 0, image.Data(), image.Width() * 4, nullptr)) {
     std::string reason = png.message[0] ? png.message : "cannot write";
     png_image_free(&png);
-    return path + ": " + reason;
+    return base::Fail(base::kIoError, path + ": " + reason);
   }
-  return {};
+  return base::OkStatus();
 }
 
 }  // namespace engine

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "base/status.h"
 #include "engine/image.h"
 
 namespace engine {
 
-// Empty on success, else the reason.
-std::string WritePng(const std::string& path, const Image& image);
+base::Status WritePng(const std::string& path, const Image& image);
 
 }  // namespace engine

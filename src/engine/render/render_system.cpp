@@ -10,16 +10,16 @@ constexpr const char* kUiRoot = "Canvas";
 
 }  // namespace
 
-Result<std::unique_ptr<RenderSystem>> RenderSystem::Create(World& world, RenderOptions options) {
+base::Result<std::unique_ptr<RenderSystem>> RenderSystem::Create(World& world, RenderOptions options) {
   std::unique_ptr<RenderSystem> system(new RenderSystem(world, std::move(options)));
   const ScreenInfo& screen = world.Screen();
   auto renderer = Renderer::Create(screen.window, screen.width, screen.height, system->options_.software);
-  if (!renderer) return Result<std::unique_ptr<RenderSystem>>::Fail(renderer.Error());
+  if (!renderer) return renderer.Error();
   system->renderer_ = std::move(renderer).Value();
   LogInfo(std::string("renderer: ") + (system->renderer_->IsSoftware() ? "software" : "accelerated") + ", " +
           std::to_string(screen.width) + " x " + std::to_string(screen.height));
   world.Hooks().Add(*system);
-  return Result<std::unique_ptr<RenderSystem>>::Ok(std::move(system));
+  return system;
 }
 
 RenderSystem::~RenderSystem() { world_.Hooks().Remove(*this); }
@@ -50,7 +50,9 @@ void RenderSystem::Render() {
 
 void RenderSystem::TakeScreenshot() {
   auto pixels = renderer_->ReadPixels();
-  screenshotError_ = pixels ? WritePng(options_.screenshotPath, pixels.Value()) : pixels.Error();
+  base::Status written =
+      pixels ? WritePng(options_.screenshotPath, pixels.Value()) : base::Status(pixels.Error());
+  screenshotError_ = written.Message();
   screenshotWritten_ = screenshotError_.empty();
   if (screenshotWritten_) {
     LogInfo("screenshot written to " + options_.screenshotPath);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/render/drawable.h"
-#include "engine/result.h"
+#include "base/status.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -24,7 +24,7 @@ struct RenderOptions {
 class RenderSystem : public FrameHooks {
  public:
   // Draws into the world's window, or offscreen at the screen size when there is none.
-  static Result<std::unique_ptr<RenderSystem>> Create(World& world, RenderOptions options);
+  static base::Result<std::unique_ptr<RenderSystem>> Create(World& world, RenderOptions options);
   ~RenderSystem() override;
   RenderSystem(const RenderSystem&) = delete;
   RenderSystem& operator=(const RenderSystem&) = delete;

@@ -36,7 +36,8 @@ SDL_Texture* MakeMask(SDL_Renderer* renderer, Profile profile) {
 
 }  // namespace
 
-Result<std::unique_ptr<Renderer>> Renderer::Create(SDL_Window* window, int width, int height, bool software) {
+base::Result<std::unique_ptr<Renderer>> Renderer::Create(SDL_Window* window, int width, int height,
+                                                         bool software) {
   std::unique_ptr<Renderer> r(new Renderer());
   if (window) {
     if (!software) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -47,11 +48,11 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(SDL_Window* window, int width
   } else {
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
                                                  SDL_PIXELFORMAT_ABGR8888);
-    if (!r->surface_) return Result<std::unique_ptr<Renderer>>::Fail(std::string("no surface: ") + SDL_GetError());
+    if (!r->surface_) return base::Fail(std::string("no surface: ") + SDL_GetError());
     r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
     r->software_ = true;
   }
-  if (!r->renderer_) return Result<std::unique_ptr<Renderer>>::Fail(std::string("no renderer: ") + SDL_GetError());
+  if (!r->renderer_) return base::Fail(std::string("no renderer: ") + SDL_GetError());
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
   r->roundMask_ = MakeMask(r->renderer_, [](float d, float half) {
     return std::clamp((1.0f - d) * half + 0.5f, 0.0f, 1.0f);  // one-pixel anti-aliased rim
@@ -60,7 +61,7 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(SDL_Window* window, int width
     float t = std::clamp(1.0f - d, 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
   });
-  return Result<std::unique_ptr<Renderer>>::Ok(std::move(r));
+  return r;
 }
 
 Renderer::~Renderer() {
@@ -220,12 +221,12 @@ void Renderer::Present() {
   }
 }
 
-Result<Image> Renderer::ReadPixels() const {
+base::Result<Image> Renderer::ReadPixels() const {
   Image image(outputWidth_, outputHeight_);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, image.MutableData(), outputWidth_ * 4) != 0)
-    return Result<Image>::Fail(std::string("cannot read the frame: ") + SDL_GetError());
+    return base::Fail(std::string("cannot read the frame: ") + SDL_GetError());
   image.Touch();
-  return Result<Image>::Ok(std::move(image));
+  return image;
 }
 
 }  // namespace engine

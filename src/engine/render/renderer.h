@@ -20,7 +20,7 @@
 #include "engine/render/letterbox.h"
 #include "engine/render/pixel_rect.h"
 #include "engine/render/vector_math.h"
-#include "engine/result.h"
+#include "base/status.h"
 
 namespace engine {
 
@@ -39,7 +39,8 @@ struct Vertex2D {
 class Renderer {
  public:
   // `window` may be null (headless); then width x height pixels offscreen.
-  static Result<std::unique_ptr<Renderer>> Create(SDL_Window* window, int width, int height, bool software);
+  static base::Result<std::unique_ptr<Renderer>> Create(SDL_Window* window, int width, int height,
+                                                        bool software);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -71,7 +72,7 @@ class Renderer {
   // Shows the frame and lets go of textures of images not drawn in it.
   void Present();
   // The current frame's pixels (call before Present).
-  Result<Image> ReadPixels() const;
+  base::Result<Image> ReadPixels() const;
 
  private:
   struct CachedTexture {

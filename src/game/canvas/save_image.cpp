@@ -43,9 +43,9 @@ std::string SaveImage::SaveTextureJpg(const engine::Image& texture) {
   std::error_code ec;
   if (n - kKept >= 1) std::filesystem::remove(ImagePath(n - kKept), ec);
 
-  engine::Result<std::string> encoded = engine::EncodeJpeg(texture, kQuality);
+  base::Result<std::string> encoded = engine::EncodeJpeg(texture, kQuality);
   if (!encoded) {
-    engine::LogError("ERROR! SaveTextureJpg: image " + std::to_string(n) + ": " + encoded.Error());
+    engine::LogError("ERROR! SaveTextureJpg: image " + std::to_string(n) + ": " + encoded.Error().message);
     return {};
   }
   std::string bytes = std::move(encoded).Value();

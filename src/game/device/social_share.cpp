@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/device.h"
-#include "engine/file_util.h"
+#include "base/file_util.h"
 #include "engine/log.h"
 #include "game/device/app_info.h"
 #include "game/device/desktop_opener.h"
@@ -32,8 +32,8 @@ void Game::Social(const std::string& imagePath) {
   fs::path text = image;
   text.replace_extension(".txt");
   std::string body = std::string(kShareText) + "\n" + AppInfo::Settings().WebSiteURL + "\n";
-  if (std::string failure = engine::WriteFileAtomic(text.string(), body); !failure.empty()) {
-    engine::LogError("share: cannot write " + text.string() + ": " + failure);
+  if (base::Status written = base::WriteFileAtomic(text.string(), body); !written) {
+    engine::LogError("share: cannot write " + text.string() + ": " + written.Error().message);
     return;
   }
   DesktopOpener::OpenFolder(folder.string());

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/device.h"
-#include "engine/file_util.h"
+#include "base/file_util.h"
 #include "engine/jpeg_codec.h"
 #include "engine/log.h"
 
@@ -20,14 +20,14 @@ void Util::Delay(engine::Behaviour& behaviour, float seconds, std::function<void
 std::optional<engine::Image> Util::ReadJpg(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return std::nullopt;
-  auto bytes = engine::ReadFile(path);
+  auto bytes = base::ReadFile(path);
   if (!bytes) {
     Error(true, "cannot read " + path);
     return std::nullopt;
   }
   auto image = engine::DecodeJpeg(*bytes);
   if (!image) {
-    Error(true, "cannot decode " + path + ": " + image.Error());
+    Error(true, "cannot decode " + path + ": " + image.Error().message);
     return std::nullopt;
   }
   return std::move(image).Value();

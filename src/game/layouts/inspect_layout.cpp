@@ -3,7 +3,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/canvas/camera_util.h"
 #include "game/canvas/canvas_textures.h"
-#include "game/drawing/draw_canvas_size.h"
+#include "game/canvas/draw_canvas_size.h"
 #include "game/layouts/look.h"
 #include "game/layouts/panel_style.h"
 #include "game/layouts/ui_builders.h"

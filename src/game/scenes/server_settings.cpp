@@ -17,18 +17,19 @@ std::string& UrlSlot() {
 
 }  // namespace
 
-std::string ServerSettings::Apply(const std::string& url, const std::string& appId) {
+base::Status ServerSettings::Apply(const std::string& url, const std::string& appId) {
   auto address = net::remote_config::ParseServerAddress(url);
   // The backend and the room service live at fixed paths from the root.
   if (!address || !address->basePath.empty())
-    return "the server address must be http://HOST:PORT, not \"" + url + "\"";
+    return base::Fail(base::kInvalidArgument,
+                      "the server address must be http://HOST:PORT, not \"" + url + "\"");
   std::uint16_t port = 0;
   const std::string& digits = address->port;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
   if (error != std::errc() || end != digits.data() + digits.size() || port == 0) {
-    return "the server address has no usable port: \"" + url + "\"";
+    return base::Fail(base::kInvalidArgument, "the server address has no usable port: \"" + url + "\"");
   }
-  if (appId.empty()) return "the application id must not be empty";
+  if (appId.empty()) return base::Fail(base::kInvalidArgument, "the application id must not be empty");
 
   NcSettings& backend = CurrentNcSettings();
   backend.host = address->host;
@@ -38,7 +39,7 @@ std::string ServerSettings::Apply(const std::string& url, const std::string& app
   OnlineManager::serviceSettings.port = port;
   OnlineManager::serviceSettings.path = "/rooms";
   UrlSlot() = "http://" + address->host + ":" + digits;
-  return "";
+  return base::OkStatus();
 }
 
 const std::string& ServerSettings::Url() {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "base/status.h"
+
 namespace quibbo {
 
 class ServerSettings {
@@ -15,9 +17,9 @@ class ServerSettings {
 
   ServerSettings() = delete;
 
-  // Points the three clients at `url` with `appId`. "" when done, else the reason
-  // (and nothing changes): the address must be plain http with a host and a port.
-  static std::string Apply(const std::string& url, const std::string& appId);
+  // Points the three clients at `url` with `appId`. On failure nothing changes:
+  // the address must be plain http with a host and a port.
+  static base::Status Apply(const std::string& url, const std::string& appId);
   // The address last applied (the default before).
   static const std::string& Url();
 };

@@ -7,7 +7,7 @@
 namespace quibbo::script {
 namespace {
 
-engine::Result<std::string> Named(std::string name) { return engine::Result<std::string>::Ok(std::move(name)); }
+base::Result<std::string> Named(std::string name) { return base::Result<std::string>(std::move(name)); }
 
 // The object name a verb's argument picks: "ButtonColor" + 3 for {"color": 3}, a fixed name for the others.
 std::string ButtonFor(const ScriptAction& action) {
@@ -29,9 +29,9 @@ std::unique_ptr<ScriptVerb> MakePanelButton(const ScriptAction& action) {
 std::unique_ptr<ScriptVerb> MakeAnswer(const ScriptAction& action) {
   bool correct = action.arg == "correct";
   return MakeTapOn(
-      [correct](ScriptContext& context) {
+      [correct](ScriptContext& context) -> base::Result<std::string> {
         int right = context.play.RightAnswerButton();
-        if (right < 0 || right > 3) return engine::Result<std::string>::Fail("the guessing panel shows no answers");
+        if (right < 0 || right > 3) return base::Fail("the guessing panel shows no answers");
         // A wrong answer: the first button that does not hold the right one.
         int pick = correct ? right : (right == 0 ? 1 : 0);
         return Named("ButtonAnswer" + std::to_string(pick));

@@ -29,7 +29,7 @@ std::unique_ptr<ScriptVerb> MakeSceneButton(const ScriptAction& action) {
   std::string name = ButtonFor(action);
   double timeout = action.Timeout(kDefaultTapTimeout);
   auto tap = [timeout](std::string target) {
-    return MakeTapOn([target](ScriptContext&) { return engine::Result<std::string>::Ok(target); }, timeout);
+    return MakeTapOn([target](ScriptContext&) { return base::Result<std::string>(target); }, timeout);
   };
   // A reject is the reject button, then the reject panel's first reason.
   if (action.verb != "verdict" || action.arg != "reject") return tap(name);

@@ -112,15 +112,15 @@ std::string CheckOptions(const std::string& verb, const VerbRule& rule, const js
   return "";
 }
 
-engine::Result<std::string> FindVerb(const json& object) {
+base::Result<std::string> FindVerb(const json& object) {
   std::string found;
   for (const auto& [key, value] : object.items()) {
     if (!Rules().count(key)) continue;
-    if (!found.empty()) return engine::Result<std::string>::Fail("two verbs: " + found + " and " + key);
+    if (!found.empty()) return base::Fail("two verbs: " + found + " and " + key);
     found = key;
   }
-  if (found.empty()) return engine::Result<std::string>::Fail("no known verb in " + object.dump());
-  return engine::Result<std::string>::Ok(found);
+  if (found.empty()) return base::Fail("no known verb in " + object.dump());
+  return base::Result<std::string>(found);
 }
 
 std::string Trimmed(const std::string& s) {
@@ -141,12 +141,12 @@ double ScriptAction::Timeout(double fallback) const {
   return options.contains("timeout") ? options["timeout"].get<double>() : fallback;
 }
 
-engine::Result<ScriptAction> ParseAction(const json& object, int line) {
-  using R = engine::Result<ScriptAction>;
-  auto fail = [line](const std::string& why) { return R::Fail("line " + std::to_string(line) + ": " + why); };
+base::Result<ScriptAction> ParseAction(const json& object, int line) {
+  using R = base::Result<ScriptAction>;
+  auto fail = [line](const std::string& why) { return base::Fail("line " + std::to_string(line) + ": " + why); };
   if (!object.is_object()) return fail("an action is a JSON object, got " + object.dump());
   auto verb = FindVerb(object);
-  if (!verb) return fail(verb.Error());
+  if (!verb) return fail(verb.Error().message);
   const VerbRule& rule = Rules().at(verb.Value());
   if (std::string bad = rule.arg(object[verb.Value()]); !bad.empty()) return fail(verb.Value() + " " + bad);
   if (std::string bad = CheckOptions(verb.Value(), rule, object); !bad.empty()) return fail(bad);
@@ -161,11 +161,11 @@ engine::Result<ScriptAction> ParseAction(const json& object, int line) {
       action.body.push_back(std::move(parsed).Value());
     }
   }
-  return R::Ok(std::move(action));
+  return R(std::move(action));
 }
 
-engine::Result<std::vector<ScriptAction>> ParseScript(const std::string& text) {
-  using R = engine::Result<std::vector<ScriptAction>>;
+base::Result<std::vector<ScriptAction>> ParseScript(const std::string& text) {
+  using R = base::Result<std::vector<ScriptAction>>;
   std::vector<ScriptAction> actions;
   std::istringstream in(text);
   std::string raw;
@@ -173,12 +173,12 @@ engine::Result<std::vector<ScriptAction>> ParseScript(const std::string& text) {
     std::string s = Trimmed(raw);
     if (s.empty() || s[0] == '#') continue;
     json object = json::parse(s, nullptr, false);
-    if (object.is_discarded()) return R::Fail("line " + std::to_string(line) + ": not JSON: " + s);
+    if (object.is_discarded()) return base::Fail("line " + std::to_string(line) + ": not JSON: " + s);
     auto action = ParseAction(object, line);
-    if (!action) return R::Fail(action.Error());
+    if (!action) return action.Error();
     actions.push_back(std::move(action).Value());
   }
-  return R::Ok(std::move(actions));
+  return R(std::move(actions));
 }
 
 }  // namespace quibbo::script

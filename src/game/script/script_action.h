@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/result.h"
+#include "base/status.h"
 
 namespace quibbo::script {
 
@@ -33,8 +33,8 @@ struct ScriptAction {
 const std::vector<std::string>& PlayStateNames();
 
 // The whole script; the error names the line and what is wrong with it.
-engine::Result<std::vector<ScriptAction>> ParseScript(const std::string& text);
+base::Result<std::vector<ScriptAction>> ParseScript(const std::string& text);
 // One action object (for nested "do" lists and for tests).
-engine::Result<ScriptAction> ParseAction(const nlohmann::json& object, int line);
+base::Result<ScriptAction> ParseAction(const nlohmann::json& object, int line);
 
 }  // namespace quibbo::script

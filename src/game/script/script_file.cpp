@@ -5,13 +5,13 @@
 
 namespace quibbo::script {
 
-engine::Result<std::vector<ScriptAction>> LoadScriptFile(const std::string& path) {
+base::Result<std::vector<ScriptAction>> LoadScriptFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return engine::Result<std::vector<ScriptAction>>::Fail("cannot read the script " + path);
+  if (!in) return base::Fail("cannot read the script " + path);
   std::ostringstream text;
   text << in.rdbuf();
   auto parsed = ParseScript(text.str());
-  if (!parsed) return engine::Result<std::vector<ScriptAction>>::Fail("script " + path + ", " + parsed.Error());
+  if (!parsed) return base::Fail("script " + path + ", " + parsed.Error().message);
   return parsed;
 }
 

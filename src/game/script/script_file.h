@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/result.h"
+#include "base/status.h"
 #include "game/script/script_action.h"
 
 namespace quibbo::script {
 
-engine::Result<std::vector<ScriptAction>> LoadScriptFile(const std::string& path);
+base::Result<std::vector<ScriptAction>> LoadScriptFile(const std::string& path);
 
 }  // namespace quibbo::script

@@ -12,7 +12,7 @@ namespace quibbo::script {
 namespace {
 
 using engine::Object;
-using engine::Result;
+using base::Result;
 using engine::Vec2;
 
 void CollectNamed(Object& object, std::string_view name, std::vector<Object*>& out) {
@@ -61,34 +61,34 @@ std::string Blocker(const engine::UiCanvas& canvas, const engine::UiElement& ele
 Result<Vec2> UiTapPoint(engine::World& world, Object& object, engine::UiElement& element) {
   engine::UiCanvas* canvas = SceneCanvas(world);
   if (!canvas || !element.GetObject().GetComponentInParent<engine::UiCanvas>()) {
-    return Result<Vec2>::Fail(object.Path() + " is not under the scene's Canvas");
+    return base::Fail(object.Path() + " is not under the scene's Canvas");
   }
-  if (element.EffectiveAlpha() < 0.01f) return Result<Vec2>::Fail(object.Path() + " is transparent");
+  if (element.EffectiveAlpha() < 0.01f) return base::Fail(object.Path() + " is transparent");
   engine::RectF r = element.WorldRect();
   Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
   if (std::string why = Blocker(*canvas, element, centre); !why.empty()) {
-    return Result<Vec2>::Fail(object.Path() + " is " + why);
+    return base::Fail(object.Path() + " is " + why);
   }
   if (auto* button = dynamic_cast<engine::UiButton*>(&element); button && !button->interactable) {
-    return Result<Vec2>::Fail(object.Path() + " is not interactable");
+    return base::Fail(object.Path() + " is not interactable");
   }
   Vec2 screen = canvas->View().ToScreen(centre);
-  if (!OnScreen(world, screen)) return Result<Vec2>::Fail(object.Path() + " is off the screen");
-  return Result<Vec2>::Ok(screen);
+  if (!OnScreen(world, screen)) return base::Fail(object.Path() + " is off the screen");
+  return Result<Vec2>(screen);
 }
 
 Result<Vec2> SpriteTapPoint(engine::World& world, Object& object, UISpriteButton& sprite) {
   const auto& area = sprite.area();
-  if (!area || !CameraUtil::main || !UITouch::I) return Result<Vec2>::Fail(object.Path() + " has no touch area");
+  if (!area || !CameraUtil::main || !UITouch::I) return base::Fail(object.Path() + " has no touch area");
   const FittedCamera& camera = *CameraUtil::main;
   Vec2 screen = camera.WorldToScreen({area->center.x + camera.position.x, area->center.y + camera.position.y, 0});
   // The touch service gives a touch to the first area of its list that holds it.
   for (const auto& other : UITouch::I->areaList()) {
     if (other == area) break;
-    if (other->EvaluateTouch(area->center)) return Result<Vec2>::Fail(object.Path() + " is under another touch area");
+    if (other->EvaluateTouch(area->center)) return base::Fail(object.Path() + " is under another touch area");
   }
-  if (!OnScreen(world, screen)) return Result<Vec2>::Fail(object.Path() + " is off the screen");
-  return Result<Vec2>::Ok(screen);
+  if (!OnScreen(world, screen)) return base::Fail(object.Path() + " is off the screen");
+  return Result<Vec2>(screen);
 }
 
 Result<Vec2> TapPointOf(engine::World& world, Object& object) {
@@ -96,7 +96,7 @@ Result<Vec2> TapPointOf(engine::World& world, Object& object) {
   if (auto* sprite = object.GetComponent<UISpriteButton>(); sprite && sprite->Enabled()) {
     return SpriteTapPoint(world, object, *sprite);
   }
-  return Result<Vec2>::Fail(object.Path() + " takes no taps");
+  return base::Fail(object.Path() + " takes no taps");
 }
 
 // The first candidate a finger can reach, else the first candidate's reason.
@@ -105,9 +105,9 @@ Result<Vec2> FirstReachable(engine::World& world, const std::vector<Object*>& ca
   for (Object* o : candidates) {
     Result<Vec2> point = TapPointOf(world, *o);
     if (point) return point;
-    if (firstWhy.empty()) firstWhy = point.Error();
+    if (firstWhy.empty()) firstWhy = point.Error().message;
   }
-  return Result<Vec2>::Fail(candidates.empty() ? none : firstWhy);
+  return base::Fail(candidates.empty() ? none : firstWhy);
 }
 
 bool HasLabel(Object& object, std::string_view label) {
@@ -140,13 +140,13 @@ Result<Vec2> FindTextButton(engine::World& world, std::string_view label) {
 Result<CanvasMap> FindCanvas(engine::World& world, std::string_view objectName, Vec2 firstRate) {
   using R = Result<CanvasMap>;
   std::vector<Object*> found = Named(world, objectName);
-  if (found.empty()) return R::Fail("no shown object named " + std::string(objectName));
+  if (found.empty()) return base::Fail("no shown object named " + std::string(objectName));
   Object& object = *found.front();
   // A drawing canvas may read the finger itself rather than take it from the UI; it counts all the same.
   std::vector<engine::UiElement*> elements = object.GetComponents<engine::UiElement>();
   engine::UiElement* element = elements.empty() ? nullptr : elements.front();
   engine::UiCanvas* canvas = SceneCanvas(world);
-  if (!element || !canvas) return R::Fail(object.Path() + " is no canvas on the scene's Canvas");
+  if (!element || !canvas) return base::Fail(object.Path() + " is no canvas on the scene's Canvas");
   CanvasMap map;
   if (auto* view = dynamic_cast<DrawingCanvasView*>(element)) {
     engine::Weak<DrawingCanvasView> weakView(view);
@@ -166,9 +166,9 @@ Result<CanvasMap> FindCanvas(engine::World& world, std::string_view objectName, 
   bool onCanvas = false;
   for (const Object* o = hit ? &hit->GetObject() : nullptr; o && !onCanvas; o = o->Parent()) onCanvas = o == &object;
   if (!onCanvas) {
-    return R::Fail(object.Path() + " is " + (hit ? "covered by " + hit->GetObject().Path() : "not reached there"));
+    return base::Fail(object.Path() + " is " + (hit ? "covered by " + hit->GetObject().Path() : "not reached there"));
   }
-  return R::Ok(std::move(map));
+  return R(std::move(map));
 }
 
 }  // namespace quibbo::script

@@ -11,20 +11,20 @@
 #include <string_view>
 
 #include "engine/render/vector_math.h"
-#include "engine/result.h"
+#include "base/status.h"
 #include "engine/world.h"
 
 namespace quibbo::script {
 
 // A tap's place in screen pixels (origin bottom-left, y up).
-engine::Result<engine::Vec2> FindTapPoint(engine::World& world, std::string_view objectName);
+base::Result<engine::Vec2> FindTapPoint(engine::World& world, std::string_view objectName);
 // The centre of a shown button whose label reads `label` exactly.
-engine::Result<engine::Vec2> FindTextButton(engine::World& world, std::string_view label);
+base::Result<engine::Vec2> FindTextButton(engine::World& world, std::string_view label);
 
 // Canvas rates (0..1 from the bottom-left) to screen pixels for one canvas.
 using CanvasMap = std::function<engine::Vec2(engine::Vec2 rate)>;
 // The canvas object `objectName`: a drawing canvas maps rates as its drawing tool does, any
 // other UI element by its rectangle. The drag's first point must reach the canvas.
-engine::Result<CanvasMap> FindCanvas(engine::World& world, std::string_view objectName, engine::Vec2 firstRate);
+base::Result<CanvasMap> FindCanvas(engine::World& world, std::string_view objectName, engine::Vec2 firstRate);
 
 }  // namespace quibbo::script

@@ -16,11 +16,11 @@ constexpr double kDefaultTapTimeout = 10;
 constexpr double kDefaultWaitTimeout = 30;
 
 // Where the tap goes this frame, or why it cannot go yet.
-using TapPointFinder = std::function<engine::Result<engine::Vec2>(ScriptContext&)>;
+using TapPointFinder = std::function<base::Result<engine::Vec2>(ScriptContext&)>;
 // Waits (up to `timeout`) until `find` gives a point, then presses there and lifts in the next frame.
 std::unique_ptr<ScriptVerb> MakeTapAt(TapPointFinder find, double timeout);
 // Taps on the object named by `name` (evaluated every frame until it is found).
-std::unique_ptr<ScriptVerb> MakeTapOn(std::function<engine::Result<std::string>(ScriptContext&)> name,
+std::unique_ptr<ScriptVerb> MakeTapOn(std::function<base::Result<std::string>(ScriptContext&)> name,
                                       double timeout);
 // Runs verbs one after the other.
 std::unique_ptr<ScriptVerb> MakeSequence(std::vector<std::unique_ptr<ScriptVerb>> verbs);

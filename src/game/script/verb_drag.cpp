@@ -32,8 +32,8 @@ class DragVerb : public TimedVerb {
 
  private:
   StepResult PutDown(ScriptContext& context) {
-    engine::Result<CanvasMap> map = FindCanvas(context.world, canvas_, rates_.front());
-    if (!map) return TimedOut(context) ? StepResult::Failed(map.Error()) : StepResult::Running();
+    base::Result<CanvasMap> map = FindCanvas(context.world, canvas_, rates_.front());
+    if (!map) return TimedOut(context) ? StepResult::Failed(map.Error().message) : StepResult::Running();
     // Mapped once: the stroke follows the canvas as it was when the finger went down.
     for (Vec2 rate : rates_) path_.push_back(map.Value()(rate));
     for (std::size_t i = 1; i < path_.size(); ++i) length_ += Distance(path_[i - 1], path_[i]);

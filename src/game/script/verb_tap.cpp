@@ -11,8 +11,8 @@ class TapVerb : public TimedVerb {
 
   StepResult Step(ScriptContext& context) override {
     if (pressed_) return Lift(context);
-    engine::Result<engine::Vec2> point = find_(context);
-    if (!point) return TimedOut(context) ? StepResult::Failed(point.Error()) : StepResult::Running();
+    base::Result<engine::Vec2> point = find_(context);
+    if (!point) return TimedOut(context) ? StepResult::Failed(point.Error().message) : StepResult::Running();
     at_ = point.Value();
     if (!context.input.FingerDown(kScriptFinger, at_)) return StepResult::Failed(context.input.Error());
     pressed_ = true;
@@ -57,12 +57,12 @@ std::unique_ptr<ScriptVerb> MakeTapAt(TapPointFinder find, double timeout) {
   return std::make_unique<TapVerb>(std::move(find), timeout);
 }
 
-std::unique_ptr<ScriptVerb> MakeTapOn(std::function<engine::Result<std::string>(ScriptContext&)> name,
+std::unique_ptr<ScriptVerb> MakeTapOn(std::function<base::Result<std::string>(ScriptContext&)> name,
                                       double timeout) {
   return MakeTapAt(
-      [name = std::move(name)](ScriptContext& context) {
-        engine::Result<std::string> target = name(context);
-        if (!target) return engine::Result<engine::Vec2>::Fail(target.Error());
+      [name = std::move(name)](ScriptContext& context) -> base::Result<engine::Vec2> {
+        base::Result<std::string> target = name(context);
+        if (!target) return target.Error();
         return FindTapPoint(context.world, target.Value());
       },
       timeout);
@@ -74,7 +74,7 @@ std::unique_ptr<ScriptVerb> MakeSequence(std::vector<std::unique_ptr<ScriptVerb>
 
 std::unique_ptr<ScriptVerb> MakeTap(const ScriptAction& action) {
   std::string name = action.arg.get<std::string>();
-  return MakeTapOn([name](ScriptContext&) { return engine::Result<std::string>::Ok(name); },
+  return MakeTapOn([name](ScriptContext&) { return base::Result<std::string>(name); },
                    action.Timeout(kDefaultTapTimeout));
 }
 

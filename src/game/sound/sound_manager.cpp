@@ -51,7 +51,8 @@ void SoundManager::Awake() {
   GetObject().DontDestroyOnLoad();
   engine::AudioDevice& device = engine::AudioDevice::Get();
   // The game opens the device at start; a world without a window (tests) gets the dummy driver.
-  if (!device.IsOpen()) device.Open({.headless = GetWorld().Screen().window == nullptr});
+  // A failure is logged by Open; the game then plays silently.
+  if (!device.IsOpen()) (void)device.Open({.headless = GetWorld().Screen().window == nullptr});
   MusicSource = std::make_unique<engine::AudioChannel>();
   MusicSource->SetVolume(1);
   SoundSources.clear();

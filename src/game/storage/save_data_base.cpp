@@ -4,7 +4,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "engine/file_util.h"
+#include "base/file_util.h"
 
 namespace quibbo {
 
@@ -111,9 +111,10 @@ std::string SaveDataBase::GetJson() const {
 
 bool SaveDataBase::Save() const {
   auto bytes = EncodeSaveFile(saveDictionary_);
-  std::string reason = bytes ? engine::WriteFileAtomic(FullPath(), *bytes) : "encryption failed";
-  if (!reason.empty()) {
-    engine::LogError("cannot save " + FullPath() + ": " + reason + " (changes kept in memory)");
+  base::Status written = bytes ? base::WriteFileAtomic(FullPath(), *bytes) : base::Fail("encryption failed");
+  if (!written) {
+    engine::LogError("cannot save " + FullPath() + ": " + written.Error().message +
+                     " (changes kept in memory)");
     return false;
   }
   return true;
@@ -122,7 +123,7 @@ bool SaveDataBase::Save() const {
 void SaveDataBase::Load() {
   std::error_code ec;
   if (!std::filesystem::exists(FullPath(), ec)) return;
-  auto bytes = engine::ReadFile(FullPath());
+  auto bytes = base::ReadFile(FullPath());
   if (!bytes) {
     MoveAside("cannot be read");
     return;

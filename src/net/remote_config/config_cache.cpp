@@ -1,13 +1,12 @@
 #include "net/remote_config/config_cache.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "base/file_util.h"
 
 namespace net::remote_config {
 namespace {
@@ -20,30 +19,6 @@ std::int64_t ToMs(Clock::time_point t) {
 
 Clock::time_point FromMs(std::int64_t ms) {
   return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(ms)));
-}
-
-// A file write that survives a crash: temporary file, fsync, rename.
-std::string WriteDurably(const std::string& path, const std::string& bytes) {
-  std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + temp;
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n <= 0) {
-      ::close(fd);
-      std::remove(temp.c_str());
-      return "cannot write " + temp;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  if (!synced || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return "cannot replace " + path;
-  }
-  return "";
 }
 
 json InfoToJson(const FetchInfo& info) {
@@ -109,7 +84,7 @@ CacheState ConfigCache::Load(std::string* error) const {
   }
 }
 
-std::string ConfigCache::Save(const CacheState& state) const {
+base::Status ConfigCache::Save(const CacheState& state) const {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   json doc = {{"active", EntriesToJson(state.active)},
@@ -119,17 +94,17 @@ std::string ConfigCache::Save(const CacheState& state) const {
     doc["fetched"] = EntriesToJson(state.fetched);
     doc["fetchedEtag"] = state.fetchedEtag;
   }
-  return WriteDurably(FilePath(), doc.dump(1, ' ', false, json::error_handler_t::replace));
+  return base::WriteFileAtomic(FilePath(), doc.dump(1, ' ', false, json::error_handler_t::replace));
 }
 
-std::string ConfigCache::CheckWritable() const {
+base::Status ConfigCache::CheckWritable() const {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  if (ec) return "cannot create " + folder_ + ": " + ec.message();
+  if (ec) return base::Fail(base::kIoError, "cannot create " + folder_ + ": " + ec.message());
   std::string probe = folder_ + "/.remote-config-probe";
-  if (std::string error = WriteDurably(probe, "ok"); !error.empty()) return error;
+  if (base::Status written = base::WriteFileAtomic(probe, "ok"); !written) return written;
   std::remove(probe.c_str());
-  return "";
+  return base::OkStatus();
 }
 
 }  // namespace net::remote_config

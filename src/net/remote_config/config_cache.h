@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "base/status.h"
 #include "net/remote_config/config_value.h"
 #include "net/remote_config/fetch_info.h"
 
@@ -27,10 +28,9 @@ class ConfigCache {
 
   // The stored state; a missing or unreadable file gives a fresh state (and an error text).
   CacheState Load(std::string* error) const;
-  // Empty on success, else the reason.
-  std::string Save(const CacheState& state) const;
-  // Empty when the folder exists (it is created) and a file can be written in it.
-  std::string CheckWritable() const;
+  base::Status Save(const CacheState& state) const;
+  // Ok when the folder exists (it is created) and a file can be written in it.
+  base::Status CheckWritable() const;
 
   std::string FilePath() const { return folder_ + "/remote-config-cache.json"; }
 

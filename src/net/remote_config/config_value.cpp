@@ -124,30 +124,25 @@ std::optional<double> LeadingDecimal(std::string_view text) {
   return v;
 }
 
-ParseResult ParseConfigDocument(std::string_view text) {
-  ParseResult out;
+base::Result<ConfigValues> ParseConfigDocument(std::string_view text) {
   json doc;
   try {
     doc = json::parse(text);  // throws with the position of a fault, for the operator's log
   } catch (const json::exception& e) {
-    out.error = e.what();
-    return out;
+    return base::Fail(base::kInvalidArgument, e.what());
   }
-  if (!doc.is_object()) {
-    out.error = "the document is not a JSON object of keys";
-    return out;
-  }
+  if (!doc.is_object())
+    return base::Fail(base::kInvalidArgument, "the document is not a JSON object of keys");
+  ConfigValues values;
   for (const auto& [key, member] : doc.items()) {
     auto value = FromJson(member);
     if (!value) {
-      out.error = "key \"" + key + "\" is a " + member.type_name() +
-                  "; values must be integers, numbers or strings";
-      out.values.clear();
-      return out;
+      return base::Fail(base::kInvalidArgument, "key \"" + key + "\" is a " + member.type_name() +
+                                                    "; values must be integers, numbers or strings");
     }
-    out.values.emplace(key, std::move(*value));
+    values.emplace(key, std::move(*value));
   }
-  return out;
+  return values;
 }
 
 json EntriesToJson(const ConfigValues& values) {

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "base/status.h"
+
 namespace net::remote_config {
 
 // The request header that names the installation to the service's throttling.
@@ -53,11 +55,7 @@ std::optional<double> LeadingDecimal(std::string_view text);
 // The operator's file: one JSON object whose members are integers, numbers with
 // a fraction or exponent (doubles) or strings. Fails with a reason naming the
 // offending key or the parse position; never throws.
-struct ParseResult {
-  ConfigValues values;
-  std::string error;  // empty on success
-};
-ParseResult ParseConfigDocument(std::string_view text);
+base::Result<ConfigValues> ParseConfigDocument(std::string_view text);
 
 // The body of a 200 answer of GET /config:
 //   {"etag": "\"...\"", "entries": {"Key": {"type": "integer", "value": 60}, ...}}

@@ -3,7 +3,8 @@
 #include <openssl/rand.h>
 
 #include <boost/asio/post.hpp>
-#include <iostream>
+
+#include "base/log.h"
 
 namespace net::remote_config {
 namespace {
@@ -36,8 +37,8 @@ Client::Client(Options options)
       work_(boost::asio::make_work_guard(io_)) {
   std::string error;
   state_ = cache_.Load(&error);
-  // The client has no log of its own; a damaged cache only costs the stored values.
-  if (!error.empty()) std::cerr << "remote config: " << error << '\n';
+  // A damaged cache only costs the stored values.
+  if (!error.empty()) base::LogWarning("remote config: " + error);
   if (state_.installationId.empty()) {
     state_.installationId = NewInstallationId();
     SaveState();
@@ -71,7 +72,7 @@ void Client::CheckAndFixDependencies(std::function<void(DependencyStatus)> done)
   DependencyStatus status = DependencyStatus::Available;
   if (!address_) {
     status = DependencyStatus::UnavailableInvalid;
-  } else if (!cache_.CheckWritable().empty()) {
+  } else if (!cache_.CheckWritable().Ok()) {
     status = DependencyStatus::UnavailablePermission;
   }
   Post([status, done = std::move(done)] { done(status); });
@@ -157,9 +158,8 @@ std::vector<std::string> Client::Keys() const {
 }
 
 void Client::SaveState() {
-  if (std::string error = cache_.Save(state_); !error.empty()) {
-    std::cerr << "remote config: " << error << '\n';
-  }
+  if (base::Status saved = cache_.Save(state_); !saved)
+    base::LogWarning("remote config: " + saved.Error().message);
 }
 
 }  // namespace net::remote_config

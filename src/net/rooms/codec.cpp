@@ -1,7 +1,11 @@
 #include "net/rooms/codec.h"
 
-#include <set>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "base/utf8.h"
+#include "net/rooms/message_fields.h"
 #include "net/rooms/wire_io.h"
 
 namespace net::rooms {
@@ -93,238 +97,82 @@ Properties GetTable(WireReader& r, const WireLimits& limits, bool allowNull) {
   return table;
 }
 
-std::int32_t GetActor(WireReader& r, const char* field) {
-  std::int32_t actor = r.I32();
-  if (!r.Failed() && actor < 1) r.Fail(ErrorCode::BadMessage, std::string(field) + ": actor must be >= 1");
-  return actor;
-}
+// ---- the two walkers of the field lists in message_fields.h ----
 
-std::string GetName(WireReader& r, const char* field, const WireLimits& limits) {
-  return r.String(field, limits.maxNameLength);
-}
+// Writes each field; the message was checked by its sender (CheckTable and the
+// name limits), so nothing here can fail.
+class FieldWriter {
+ public:
+  explicit FieldWriter(WireWriter& w) : w_(w) {}
 
-// ---- room options and players ----
-
-void PutOptions(WireWriter& w, const RoomOptions& o) {
-  w.U8(o.maxPlayers);
-  w.Bool(o.open);
-  w.Bool(o.visible);
-  PutTable(w, o.properties);
-  w.U16(static_cast<std::uint16_t>(o.lobbyKeys.size()));
-  for (const auto& key : o.lobbyKeys) w.Key(key);
-}
-
-RoomOptions GetOptions(WireReader& r, const WireLimits& limits) {
-  RoomOptions o;
-  o.maxPlayers = r.U8();
-  if (!r.Failed() && o.maxPlayers == 0) r.Fail(ErrorCode::BadMessage, "maxPlayers must be 1..255");
-  o.open = r.Bool("open");
-  o.visible = r.Bool("visible");
-  o.properties = GetTable(r, limits, false);
-  std::size_t keys = EntryCount(r, limits, "lobby keys");
-  for (std::size_t i = 0; i < keys && !r.Failed(); ++i) o.lobbyKeys.push_back(r.Key(limits.maxKeyLength));
-  return o;
-}
-
-void PutPlayer(WireWriter& w, const PlayerInfo& p) {
-  w.I32(p.actor);
-  w.String(p.nickName);
-  PutTable(w, p.properties);
-}
-
-PlayerInfo GetPlayer(WireReader& r, const WireLimits& limits) {
-  PlayerInfo p;
-  p.actor = GetActor(r, "actor");
-  p.nickName = GetName(r, "nickName", limits);
-  p.properties = GetTable(r, limits, false);
-  return p;
-}
-
-// ---- message bodies: one Put and one Get per message ----
-
-void Put(WireWriter& w, const Hello& m) {
-  w.U8(m.protocolVersion);
-  w.String(m.appVersion);
-  w.String(m.gameVersion);
-  w.U32(m.disconnectTimeoutMs);
-  w.String(m.nickName);
-}
-void Put(WireWriter&, const JoinRandom&) {}
-void Put(WireWriter& w, const CreateRoom& m) {
-  w.String(m.name);
-  PutOptions(w, m.options);
-}
-void Put(WireWriter& w, const JoinRoom& m) { w.String(m.name); }
-void Put(WireWriter&, const LeaveRoom&) {}
-void Put(WireWriter& w, const SetRoomProps& m) { PutTable(w, m.changes); }
-void Put(WireWriter& w, const SetRoomOpen& m) { w.Bool(m.open); }
-void Put(WireWriter& w, const SetPlayerProps& m) {
-  w.I32(m.actor);
-  PutTable(w, m.changes);
-}
-void Put(WireWriter& w, const Ping& m) { w.U32(m.clientTime); }
-void Put(WireWriter& w, const SetNickName& m) { w.String(m.nickName); }
-void Put(WireWriter& w, const Welcome& m) {
-  w.U8(m.protocolVersion);
-  w.I32(m.serverTime);
-  w.U32(m.playersOnline);
-  w.U32(m.disconnectTimeoutMs);
-  w.U32(m.pingIntervalMs);
-}
-void Put(WireWriter& w, const PlayersOnline& m) { w.U32(m.count); }
-void Put(WireWriter& w, const Joined& m) {
-  w.String(m.name);
-  w.I32(m.localActor);
-  w.I32(m.masterActor);
-  PutOptions(w, m.room);
-  w.U16(static_cast<std::uint16_t>(m.players.size()));
-  for (const auto& p : m.players) PutPlayer(w, p);
-}
-void Put(WireWriter& w, const PlayerEntered& m) { PutPlayer(w, m.player); }
-void Put(WireWriter& w, const PlayerLeft& m) {
-  w.I32(m.actor);
-  w.I32(m.masterActor);
-}
-void Put(WireWriter& w, const RoomPropsChanged& m) {
-  w.I32(m.byActor);
-  PutTable(w, m.changes);
-}
-void Put(WireWriter& w, const PlayerPropsChanged& m) {
-  w.I32(m.byActor);
-  w.I32(m.actor);
-  PutTable(w, m.changes);
-}
-void Put(WireWriter& w, const RoomOpenChanged& m) {
-  w.I32(m.byActor);
-  w.Bool(m.open);
-}
-void Put(WireWriter& w, const Pong& m) {
-  w.U32(m.clientTime);
-  w.I32(m.serverTime);
-}
-void Put(WireWriter& w, const Error& m) {
-  w.U8(m.request);
-  w.U16(static_cast<std::uint16_t>(m.code));
-  w.String(m.message);
-}
-void Put(WireWriter& w, const Disconnect& m) {
-  w.U16(static_cast<std::uint16_t>(m.cause));
-  w.String(m.message);
-}
-void Put(WireWriter&, const Left&) {}
-void Put(WireWriter& w, const NickNameChanged& m) {
-  w.I32(m.actor);
-  w.String(m.nickName);
-}
-
-Message GetBody(MessageType type, WireReader& r, const WireLimits& limits) {
-  switch (type) {
-    case MessageType::Hello: {
-      Hello m;
-      m.protocolVersion = r.U8();
-      m.appVersion = GetName(r, "appVersion", limits);
-      m.gameVersion = GetName(r, "gameVersion", limits);
-      m.disconnectTimeoutMs = r.U32();
-      m.nickName = GetName(r, "nickName", limits);
-      return m;
-    }
-    case MessageType::JoinRandom: return JoinRandom{};
-    case MessageType::CreateRoom: {
-      CreateRoom m;
-      m.name = GetName(r, "name", limits);
-      m.options = GetOptions(r, limits);
-      return m;
-    }
-    case MessageType::JoinRoom: return JoinRoom{GetName(r, "name", limits)};
-    case MessageType::LeaveRoom: return LeaveRoom{};
-    case MessageType::SetRoomProps: return SetRoomProps{GetTable(r, limits, true)};
-    case MessageType::SetRoomOpen: return SetRoomOpen{r.Bool("open")};
-    case MessageType::SetPlayerProps: {
-      SetPlayerProps m;
-      m.actor = GetActor(r, "actor");
-      m.changes = GetTable(r, limits, true);
-      return m;
-    }
-    case MessageType::Ping: return Ping{r.U32()};
-    case MessageType::SetNickName: return SetNickName{GetName(r, "nickName", limits)};
-    case MessageType::Welcome: {
-      Welcome m;
-      m.protocolVersion = r.U8();
-      m.serverTime = r.I32();
-      m.playersOnline = r.U32();
-      m.disconnectTimeoutMs = r.U32();
-      m.pingIntervalMs = r.U32();
-      return m;
-    }
-    case MessageType::PlayersOnline: return PlayersOnline{r.U32()};
-    case MessageType::Joined: {
-      Joined m;
-      m.name = GetName(r, "name", limits);
-      m.localActor = GetActor(r, "localActor");
-      m.masterActor = GetActor(r, "masterActor");
-      m.room = GetOptions(r, limits);
-      std::size_t count = EntryCount(r, limits, "players");
-      for (std::size_t i = 0; i < count && !r.Failed(); ++i) m.players.push_back(GetPlayer(r, limits));
-      return m;
-    }
-    case MessageType::PlayerEntered: return PlayerEntered{GetPlayer(r, limits)};
-    case MessageType::PlayerLeft: {
-      PlayerLeft m;
-      m.actor = GetActor(r, "actor");
-      m.masterActor = GetActor(r, "masterActor");
-      return m;
-    }
-    case MessageType::RoomPropsChanged: {
-      RoomPropsChanged m;
-      m.byActor = GetActor(r, "byActor");
-      m.changes = GetTable(r, limits, true);
-      return m;
-    }
-    case MessageType::PlayerPropsChanged: {
-      PlayerPropsChanged m;
-      m.byActor = GetActor(r, "byActor");
-      m.actor = GetActor(r, "actor");
-      m.changes = GetTable(r, limits, true);
-      return m;
-    }
-    case MessageType::RoomOpenChanged: {
-      RoomOpenChanged m;
-      m.byActor = GetActor(r, "byActor");
-      m.open = r.Bool("open");
-      return m;
-    }
-    case MessageType::Pong: {
-      Pong m;
-      m.clientTime = r.U32();
-      m.serverTime = r.I32();
-      return m;
-    }
-    case MessageType::Error: {
-      Error m;
-      m.request = r.U8();
-      std::uint16_t code = r.U16();
-      if (!r.Failed() && !IsKnownErrorCode(code)) r.Fail(ErrorCode::BadMessage, "unknown error code");
-      m.code = static_cast<ErrorCode>(code);
-      m.message = r.String("message", limits.maxStringLength);
-      return m;
-    }
-    case MessageType::Disconnect: {
-      Disconnect m;
-      std::uint16_t cause = r.U16();
-      if (!r.Failed() && !IsServerCause(cause)) r.Fail(ErrorCode::BadMessage, "unknown disconnect cause");
-      m.cause = static_cast<DisconnectCause>(cause);
-      m.message = r.String("message", limits.maxStringLength);
-      return m;
-    }
-    case MessageType::Left: return Left{};
-    case MessageType::NickNameChanged: {
-      NickNameChanged m;
-      m.actor = GetActor(r, "actor");
-      m.nickName = GetName(r, "nickName", limits);
-      return m;
-    }
+  void U8(std::uint8_t v) { w_.U8(v); }
+  void U16(std::uint16_t v) { w_.U16(v); }
+  void U32(std::uint32_t v) { w_.U32(v); }
+  void I32(std::int32_t v) { w_.I32(v); }
+  void Bool(const char*, bool v) { w_.Bool(v); }
+  void Name(const char*, const std::string& s) { w_.String(s); }
+  void Text(const char*, const std::string& s) { w_.String(s); }
+  void Actor(const char*, std::int32_t actor) { w_.I32(actor); }
+  void Key(const std::string& key) { w_.Key(key); }
+  void Table(const Properties& table, bool) { PutTable(w_, table); }
+  template <class E, class Known>
+  void Enum16(E v, Known, const char*) { w_.U16(static_cast<std::uint16_t>(v)); }
+  void Check(bool, const char*) {}
+  template <class T, class Each>
+  void List(const char*, std::vector<T>& items, Each each) {
+    w_.U16(static_cast<std::uint16_t>(items.size()));
+    for (auto& item : items) each(*this, item);
   }
-  return Left{};  // unreachable: the type byte was checked
+
+ private:
+  WireWriter& w_;
+};
+
+// Reads and checks each field against the limits; the first failure sticks in
+// the reader and later fields read as zeros.
+class FieldReader {
+ public:
+  FieldReader(WireReader& r, const WireLimits& limits) : r_(r), limits_(limits) {}
+
+  void U8(std::uint8_t& v) { v = r_.U8(); }
+  void U16(std::uint16_t& v) { v = r_.U16(); }
+  void U32(std::uint32_t& v) { v = r_.U32(); }
+  void I32(std::int32_t& v) { v = r_.I32(); }
+  void Bool(const char* field, bool& v) { v = r_.Bool(field); }
+  void Name(const char* field, std::string& s) { s = r_.String(field, limits_.maxNameLength); }
+  void Text(const char* field, std::string& s) { s = r_.String(field, limits_.maxStringLength); }
+  void Actor(const char* field, std::int32_t& actor) {
+    actor = r_.I32();
+    if (!r_.Failed() && actor < 1)
+      r_.Fail(ErrorCode::BadMessage, std::string(field) + ": actor must be >= 1");
+  }
+  void Key(std::string& key) { key = r_.Key(limits_.maxKeyLength); }
+  void Table(Properties& table, bool allowNull) { table = GetTable(r_, limits_, allowNull); }
+  template <class E, class Known>
+  void Enum16(E& v, Known known, const char* unknown) {
+    std::uint16_t raw = r_.U16();
+    if (!r_.Failed() && !known(raw)) r_.Fail(ErrorCode::BadMessage, unknown);
+    v = static_cast<E>(raw);
+  }
+  void Check(bool ok, const char* detail) {
+    if (!r_.Failed() && !ok) r_.Fail(ErrorCode::BadMessage, detail);
+  }
+  template <class T, class Each>
+  void List(const char* what, std::vector<T>& items, Each each) {
+    std::size_t count = EntryCount(r_, limits_, what);
+    for (std::size_t i = 0; i < count && !r_.Failed(); ++i) each(*this, items.emplace_back());
+  }
+
+ private:
+  WireReader& r_;
+  const WireLimits& limits_;
+};
+
+template <std::size_t... I>
+Message ReadBody(std::size_t index, FieldReader& reader, std::index_sequence<I...>) {
+  Message message;
+  ((I == index ? (Fields(reader, message.emplace<I>()), 0) : 0), ...);
+  return message;
 }
 
 }  // namespace
@@ -334,7 +182,11 @@ WireLimits WireLimits::FormatMaximum() { return WireLimits{255, 65535, 65535, 65
 std::string Encode(const Message& message) {
   WireWriter w;
   w.U8(static_cast<std::uint8_t>(TypeOf(message)));
-  std::visit([&w](const auto& m) { Put(w, m); }, message);
+  FieldWriter writer(w);
+  // The writer only reads the fields; the lists take them by reference so
+  // that one declaration serves both directions.
+  std::visit([&writer](const auto& m) { Fields(writer, const_cast<std::decay_t<decltype(m)>&>(m)); },
+             message);
   return w.Take();
 }
 
@@ -352,7 +204,9 @@ DecodeResult Decode(std::string_view bytes, const WireLimits& limits) {
     result.detail = "unknown message type " + std::to_string(result.type);
     return result;
   }
-  Message message = GetBody(static_cast<MessageType>(result.type), r, limits);
+  FieldReader reader(r, limits);
+  Message message = ReadBody(IndexOf(static_cast<MessageType>(result.type)), reader,
+                             std::make_index_sequence<std::variant_size_v<Message>>());
   if (!r.Failed() && !r.AtEnd()) r.Fail(ErrorCode::BadMessage, "bytes after the end of the message");
   if (r.Failed()) {
     result.error = r.Code();
@@ -367,10 +221,10 @@ ErrorCode CheckTable(const Properties& table, const WireLimits& limits) {
   if (table.size() > limits.maxEntries) return ErrorCode::TooManyProperties;
   for (const auto& [key, value] : table) {
     if (key.empty() || key.size() > limits.maxKeyLength) return ErrorCode::KeyTooLong;
-    if (!IsValidUtf8(key)) return ErrorCode::BadMessage;
+    if (!base::IsValidUtf8(key)) return ErrorCode::BadMessage;
     if (const std::string* s = value.AsString()) {
       if (s->size() > limits.maxStringLength) return ErrorCode::StringTooLong;
-      if (!IsValidUtf8(*s)) return ErrorCode::BadMessage;
+      if (!base::IsValidUtf8(*s)) return ErrorCode::BadMessage;
     }
     if (value.AsBytes() && value.AsBytes()->size() > limits.maxArrayLength) return ErrorCode::ArrayTooLong;
     if (value.AsInts() && value.AsInts()->size() > limits.maxArrayLength) return ErrorCode::ArrayTooLong;

@@ -17,6 +17,11 @@ MessageType TypeOf(const Message& message) {
   return static_cast<MessageType>(kFirstServerType + (i - kClientTypes));
 }
 
+std::size_t IndexOf(MessageType type) {
+  auto t = static_cast<std::size_t>(type);
+  return t <= kClientTypes ? t - 1 : kClientTypes + (t - kFirstServerType);
+}
+
 bool IsKnownMessageType(std::uint8_t type) {
   return (type >= 1 && type <= kClientTypes) || (type >= kFirstServerType && type < kFirstServerType + kServerTypes);
 }

@@ -3,6 +3,7 @@
 // Plain value types; no threading rule of their own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -208,5 +209,7 @@ using Message = std::variant<Hello, JoinRandom, CreateRoom, JoinRoom, LeaveRoom,
                              Disconnect, Left, NickNameChanged>;
 
 MessageType TypeOf(const Message& message);
+// The variant index of a known type (IsKnownMessageType).
+std::size_t IndexOf(MessageType type);
 
 }  // namespace net::rooms

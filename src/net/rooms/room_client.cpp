@@ -1,5 +1,6 @@
 #include "net/rooms/room_client.h"
 
+#include "base/utf8.h"
 #include "net/rooms/codec.h"
 #include "net/rooms/wire_io.h"
 
@@ -10,7 +11,7 @@ namespace {
 constexpr const char* kOfflineRoomName = "offline";
 
 bool NameFits(const std::string& name) {
-  return name.size() <= WireLimits::FormatMaximum().maxNameLength && IsValidUtf8(name);
+  return name.size() <= WireLimits::FormatMaximum().maxNameLength && base::IsValidUtf8(name);
 }
 
 }  // namespace
@@ -36,40 +37,31 @@ RoomClient::~RoomClient() { DropConnection(); }
 
 bool RoomClient::Connect(const ClientSettings& settings, const std::string& gameVersion) {
   if (!NameFits(settings.appVersion) || !NameFits(gameVersion) || !NameFits(settings.nickName)) return false;
-  DropConnection();
+  EndConnection();
   offline_ = false;
-  room_.reset();
-  localActor_ = 0;
   nickName_ = settings.nickName;
-  ++generation_;
+  Enter(ClientState::Connecting);
   inbox_ = std::make_shared<ConnectionInbox>();
   inbox_->SetWakeup(wakeup_);
   Hello hello{kProtocolVersion, settings.appVersion, gameVersion, settings.disconnectTimeoutMs, settings.nickName};
   connection_ = std::make_shared<ClientConnection>(network_->Context(), settings, std::move(hello), inbox_);
-  state_ = ClientState::Connecting;
   connection_->Start();
   return true;
 }
 
 void RoomClient::ConnectOffline() {
-  DropConnection();
-  ++generation_;
+  EndConnection();
   offline_ = true;
-  room_.reset();
-  localActor_ = 0;
-  state_ = ClientState::ConnectedToMaster;
+  Enter(ClientState::ConnectedToMaster);
   offlinePending_.push_back([](RoomCallbacks& cb) { cb.OnConnectedToMaster(); });
 }
 
 void RoomClient::Disconnect() {
   if (state_ == ClientState::Disconnected) return;
   DisconnectCause cause = offline_ ? DisconnectCause::None : DisconnectCause::ClientDisconnect;
-  DropConnection();
-  ++generation_;
+  EndConnection();
   offline_ = false;
-  room_.reset();
-  localActor_ = 0;
-  state_ = ClientState::Disconnected;
+  Enter(ClientState::Disconnected);
   offlinePending_.clear();
   offlinePending_.push_back([cause](RoomCallbacks& cb) { cb.OnDisconnected(cause); });
 }
@@ -94,7 +86,7 @@ bool RoomClient::JoinRandomRoom() {
     OfflineJoin(kOfflineRoomName, RoomOptions{});
     return true;
   }
-  state_ = ClientState::Joining;
+  Enter(ClientState::Joining);
   return SendRequest(JoinRandom{});
 }
 
@@ -105,7 +97,7 @@ bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& options)
     OfflineJoin(name, options);
     return true;
   }
-  state_ = ClientState::Joining;
+  Enter(ClientState::Joining);
   return SendRequest(net::rooms::CreateRoom{name, options});
 }
 
@@ -115,7 +107,7 @@ bool RoomClient::JoinRoom(const std::string& name) {
     OfflineJoin(name, RoomOptions{});
     return true;
   }
-  state_ = ClientState::Joining;
+  Enter(ClientState::Joining);
   return SendRequest(net::rooms::JoinRoom{name});
 }
 
@@ -125,7 +117,7 @@ bool RoomClient::LeaveRoom() {
     OfflineApply(Left{});
     return true;
   }
-  state_ = ClientState::Leaving;
+  Enter(ClientState::Leaving);
   return SendRequest(net::rooms::LeaveRoom{});
 }
 
@@ -181,7 +173,6 @@ std::int32_t RoomClient::ServerTimestamp() const {
 // ---- offline mode ----
 
 void RoomClient::OfflineJoin(const std::string& name, const RoomOptions& options) {
-  localActor_ = 1;
   Joined joined{name, 1, 1, options, {PlayerInfo{1, nickName_, {}}}};
   OfflineApply(joined);
 }
@@ -219,63 +210,55 @@ void RoomClient::Run(std::vector<Callback>& callbacks) {
 }
 
 void RoomClient::Apply(const Message& message, std::vector<Callback>& out) {
-  std::visit(
-      [&](const auto& m) {
-        using T = std::decay_t<decltype(m)>;
-        if constexpr (std::is_same_v<T, Welcome>) {
-          state_ = ClientState::ConnectedToMaster;
-          playersOnline_ = static_cast<int>(m.playersOnline);
-          out.push_back([](RoomCallbacks& cb) { cb.OnConnectedToMaster(); });
-        } else if constexpr (std::is_same_v<T, net::rooms::PlayersOnline>) {
-          playersOnline_ = static_cast<int>(m.count);
-          out.push_back([n = playersOnline_](RoomCallbacks& cb) { cb.OnPlayersOnline(n); });
-        } else if constexpr (std::is_same_v<T, Joined>) {
-          ApplyJoined(m, out);
-        } else if constexpr (std::is_same_v<T, PlayerEntered>) {
-          if (!room_) return;
-          Player player{m.player.actor, m.player.nickName, m.player.properties, false};
-          room_->AddPlayer(player);
-          out.push_back([player](RoomCallbacks& cb) { cb.OnPlayerEnteredRoom(player); });
-        } else if constexpr (std::is_same_v<T, PlayerLeft>) {
-          ApplyPlayerLeft(m, out);
-        } else if constexpr (std::is_same_v<T, RoomPropsChanged>) {
-          if (!room_) return;
-          ApplyChanges(room_->customProperties, m.changes);
-          out.push_back([m](RoomCallbacks& cb) { cb.OnRoomPropertiesUpdate(m.changes, m.byActor); });
-        } else if constexpr (std::is_same_v<T, PlayerPropsChanged>) {
-          Player* player = room_ ? room_->GetPlayer(m.actor) : nullptr;
-          if (!player) return;
-          ApplyChanges(player->customProperties, m.changes);
-          out.push_back([p = *player, m](RoomCallbacks& cb) { cb.OnPlayerPropertiesUpdate(p, m.changes); });
-        } else if constexpr (std::is_same_v<T, RoomOpenChanged>) {
-          if (!room_) return;
-          room_->isOpen = m.open;
-          out.push_back([open = m.open](RoomCallbacks& cb) { cb.OnRoomOpenChanged(open); });
-        } else if constexpr (std::is_same_v<T, NickNameChanged>) {
-          if (Player* player = room_ ? room_->GetPlayer(m.actor) : nullptr) player->nickName = m.nickName;
-        } else if constexpr (std::is_same_v<T, Error>) {
-          ApplyError(m, out);
-        } else if constexpr (std::is_same_v<T, Left>) {
-          room_.reset();
-          localActor_ = 0;
-          state_ = ClientState::ConnectedToMaster;
-          out.push_back([](RoomCallbacks& cb) { cb.OnLeftRoom(); });
-        } else if constexpr (std::is_same_v<T, net::rooms::Disconnect>) {
-          ApplyDown(m.cause, out);
-        }
-        // Client requests and Pong never reach Dispatch.
-      },
-      message);
+  std::visit([&](const auto& m) { On(m, out); }, message);
 }
 
-void RoomClient::ApplyJoined(const Joined& m, std::vector<Callback>& out) {
+// ---- state ----
+
+// The one place the state changes. Outside Joined and Leaving there is no room,
+// so entering any other state forgets it and the local actor number.
+void RoomClient::Enter(ClientState state) {
+  state_ = state;
+  if (state != ClientState::Joined && state != ClientState::Leaving) {
+    room_.reset();
+    localActor_ = 0;
+  }
+}
+
+// Ends the current connection; whatever it still delivers is ignored.
+void RoomClient::EndConnection() {
+  DropConnection();
+  ++generation_;
+}
+
+// ---- one handler per server message ----
+
+void RoomClient::On(const Welcome& m, std::vector<Callback>& out) {
+  Enter(ClientState::ConnectedToMaster);
+  playersOnline_ = static_cast<int>(m.playersOnline);
+  out.push_back([](RoomCallbacks& cb) { cb.OnConnectedToMaster(); });
+}
+
+void RoomClient::On(const net::rooms::PlayersOnline& m, std::vector<Callback>& out) {
+  playersOnline_ = static_cast<int>(m.count);
+  out.push_back([n = playersOnline_](RoomCallbacks& cb) { cb.OnPlayersOnline(n); });
+}
+
+void RoomClient::On(const Joined& m, std::vector<Callback>& out) {
+  Enter(ClientState::Joined);
   room_ = Room::FromJoined(m);
   localActor_ = m.localActor;
-  state_ = ClientState::Joined;
   out.push_back([](RoomCallbacks& cb) { cb.OnJoinedRoom(); });
 }
 
-void RoomClient::ApplyPlayerLeft(const PlayerLeft& m, std::vector<Callback>& out) {
+void RoomClient::On(const PlayerEntered& m, std::vector<Callback>& out) {
+  if (!room_) return;
+  Player player{m.player.actor, m.player.nickName, m.player.properties, false};
+  room_->AddPlayer(player);
+  out.push_back([player](RoomCallbacks& cb) { cb.OnPlayerEnteredRoom(player); });
+}
+
+void RoomClient::On(const PlayerLeft& m, std::vector<Callback>& out) {
   if (!room_) return;
   Player gone = room_->RemovePlayer(m.actor);
   std::int32_t previousMaster = room_->masterClientId;
@@ -288,12 +271,35 @@ void RoomClient::ApplyPlayerLeft(const PlayerLeft& m, std::vector<Callback>& out
   }
 }
 
-void RoomClient::ApplyError(const Error& m, std::vector<Callback>& out) {
+void RoomClient::On(const RoomPropsChanged& m, std::vector<Callback>& out) {
+  if (!room_) return;
+  ApplyChanges(room_->customProperties, m.changes);
+  out.push_back([m](RoomCallbacks& cb) { cb.OnRoomPropertiesUpdate(m.changes, m.byActor); });
+}
+
+void RoomClient::On(const PlayerPropsChanged& m, std::vector<Callback>& out) {
+  Player* player = room_ ? room_->GetPlayer(m.actor) : nullptr;
+  if (!player) return;
+  ApplyChanges(player->customProperties, m.changes);
+  out.push_back([p = *player, m](RoomCallbacks& cb) { cb.OnPlayerPropertiesUpdate(p, m.changes); });
+}
+
+void RoomClient::On(const RoomOpenChanged& m, std::vector<Callback>& out) {
+  if (!room_) return;
+  room_->isOpen = m.open;
+  out.push_back([open = m.open](RoomCallbacks& cb) { cb.OnRoomOpenChanged(open); });
+}
+
+void RoomClient::On(const NickNameChanged& m, std::vector<Callback>&) {
+  if (Player* player = room_ ? room_->GetPlayer(m.actor) : nullptr) player->nickName = m.nickName;
+}
+
+void RoomClient::On(const Error& m, std::vector<Callback>& out) {
   auto request = static_cast<MessageType>(m.request);
   bool joinRequest = request == MessageType::JoinRandom || request == MessageType::CreateRoom ||
                      request == MessageType::JoinRoom;
-  if (joinRequest && state_ == ClientState::Joining) state_ = ClientState::ConnectedToMaster;
-  if (request == MessageType::LeaveRoom && state_ == ClientState::Leaving) state_ = ClientState::Joined;
+  if (joinRequest && state_ == ClientState::Joining) Enter(ClientState::ConnectedToMaster);
+  if (request == MessageType::LeaveRoom && state_ == ClientState::Leaving) Enter(ClientState::Joined);
   ErrorCode code = m.code;
   std::string text = m.message;
   switch (request) {
@@ -311,13 +317,17 @@ void RoomClient::ApplyError(const Error& m, std::vector<Callback>& out) {
   }
 }
 
+void RoomClient::On(const Left&, std::vector<Callback>& out) {
+  Enter(ClientState::ConnectedToMaster);
+  out.push_back([](RoomCallbacks& cb) { cb.OnLeftRoom(); });
+}
+
+void RoomClient::On(const net::rooms::Disconnect& m, std::vector<Callback>& out) { ApplyDown(m.cause, out); }
+
 void RoomClient::ApplyDown(DisconnectCause cause, std::vector<Callback>& out) {
   if (state_ == ClientState::Disconnected) return;
-  DropConnection();
-  ++generation_;
-  room_.reset();
-  localActor_ = 0;
-  state_ = ClientState::Disconnected;
+  EndConnection();
+  Enter(ClientState::Disconnected);
   out.push_back([cause](RoomCallbacks& cb) { cb.OnDisconnected(cause); });
 }
 

@@ -87,10 +87,26 @@ class RoomClient {
  private:
   using Callback = std::function<void(RoomCallbacks&)>;
 
+  void Enter(ClientState state);
+  void EndConnection();
+
+  // One handler per server message; each adds the callbacks it owes.
   void Apply(const Message& message, std::vector<Callback>& out);
-  void ApplyJoined(const Joined& m, std::vector<Callback>& out);
-  void ApplyPlayerLeft(const PlayerLeft& m, std::vector<Callback>& out);
-  void ApplyError(const Error& m, std::vector<Callback>& out);
+  void On(const Welcome& m, std::vector<Callback>& out);
+  void On(const net::rooms::PlayersOnline& m, std::vector<Callback>& out);
+  void On(const Joined& m, std::vector<Callback>& out);
+  void On(const PlayerEntered& m, std::vector<Callback>& out);
+  void On(const PlayerLeft& m, std::vector<Callback>& out);
+  void On(const RoomPropsChanged& m, std::vector<Callback>& out);
+  void On(const PlayerPropsChanged& m, std::vector<Callback>& out);
+  void On(const RoomOpenChanged& m, std::vector<Callback>& out);
+  void On(const NickNameChanged& m, std::vector<Callback>& out);
+  void On(const Error& m, std::vector<Callback>& out);
+  void On(const Left& m, std::vector<Callback>& out);
+  void On(const net::rooms::Disconnect& m, std::vector<Callback>& out);
+  // Client requests and Pong never reach Dispatch.
+  template <class Request>
+  void On(const Request&, std::vector<Callback>&) {}
   void ApplyDown(DisconnectCause cause, std::vector<Callback>& out);
   bool SendRequest(const Message& message);
   void DropConnection();

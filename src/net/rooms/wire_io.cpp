@@ -1,5 +1,7 @@
 #include "net/rooms/wire_io.h"
 
+#include "base/utf8.h"
+
 namespace net::rooms {
 
 void WireWriter::U16(std::uint16_t v) {
@@ -70,7 +72,7 @@ std::string WireReader::String(const char* field, std::size_t maxLength) {
     return {};
   }
   std::string_view bytes = Raw(length);
-  if (!Failed() && !IsValidUtf8(bytes)) Fail(ErrorCode::BadMessage, std::string(field) + ": not UTF-8");
+  if (!Failed() && !base::IsValidUtf8(bytes)) Fail(ErrorCode::BadMessage, std::string(field) + ": not UTF-8");
   return std::string(bytes);
 }
 
@@ -83,7 +85,7 @@ std::string WireReader::Key(std::size_t maxLength) {
     return {};
   }
   std::string_view bytes = Raw(length);
-  if (!Failed() && !IsValidUtf8(bytes)) Fail(ErrorCode::BadMessage, "key: not UTF-8");
+  if (!Failed() && !base::IsValidUtf8(bytes)) Fail(ErrorCode::BadMessage, "key: not UTF-8");
   return std::string(bytes);
 }
 
@@ -92,44 +94,6 @@ void WireReader::Fail(ErrorCode code, std::string detail) {
   code_ = code;
   detail_ = std::move(detail);
   pos_ = in_.size();
-}
-
-namespace {
-
-// Length of the UTF-8 sequence a lead byte starts, 0 for an invalid lead.
-int SequenceLength(unsigned char c) {
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) return 2;
-  if (c >= 0xE0 && c <= 0xEF) return 3;
-  if (c >= 0xF0 && c <= 0xF4) return 4;
-  return 0;
-}
-
-// Rejects overlong forms, surrogates and code points above U+10FFFF.
-bool SecondByteOk(unsigned char lead, unsigned char second) {
-  if (lead == 0xE0) return second >= 0xA0;
-  if (lead == 0xED) return second <= 0x9F;
-  if (lead == 0xF0) return second >= 0x90;
-  if (lead == 0xF4) return second <= 0x8F;
-  return true;
-}
-
-}  // namespace
-
-bool IsValidUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    auto lead = static_cast<unsigned char>(s[i]);
-    int n = SequenceLength(lead);
-    if (n == 0 || i + n > s.size()) return false;
-    for (int k = 1; k < n; ++k) {
-      auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
-      if (k == 1 && !SecondByteOk(lead, c)) return false;
-    }
-    i += n;
-  }
-  return true;
 }
 
 }  // namespace net::rooms

@@ -65,6 +65,4 @@ class WireReader {
   std::string detail_;
 };
 
-bool IsValidUtf8(std::string_view s);
-
 }  // namespace net::rooms

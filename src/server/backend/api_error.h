@@ -1,12 +1,9 @@
-// Errors of the backend API in the {"code":N,"error":"text"} convention, the
-// result type that carries them, and the HTTP status each code is sent with.
+// Errors of the backend API in the {"code":N,"error":"text"} convention, carried
+// in the base layer's Result, and the HTTP status each code is sent with.
 // Plain values; thread-safe.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <utility>
-#include <variant>
+#include "base/status.h"
 
 namespace server::backend {
 
@@ -29,35 +26,15 @@ enum ErrorCode : int {
   kInvalidSessionToken = 209,
 };
 
-struct ApiError {
-  int code = kInternalError;
-  std::string message;
-};
+// The backend's failures are base errors whose code is one of the numbers above.
+using ApiError = base::Error;
+template <typename T>
+using Result = base::Result<T>;
+using Unit = base::Unit;
+using Status = base::Status;
+using base::Fail;
+using base::OkStatus;
 
 unsigned HttpStatusFor(int code);
-
-// A value or an ApiError; failures across the backend's units are values.
-template <typename T>
-class Result {
- public:
-  Result(T value) : v_(std::move(value)) {}  // NOLINT: implicit by design
-  Result(ApiError error) : v_(std::move(error)) {}  // NOLINT
-  bool Ok() const { return v_.index() == 0; }
-  explicit operator bool() const { return Ok(); }
-  T& Value() { return std::get<0>(v_); }
-  const T& Value() const { return std::get<0>(v_); }
-  T& operator*() { return Value(); }
-  T* operator->() { return &Value(); }
-  const ApiError& Error() const { return std::get<1>(v_); }
-
- private:
-  std::variant<T, ApiError> v_;
-};
-
-struct Unit {};
-using Status = Result<Unit>;
-inline Status OkStatus() { return Unit{}; }
-
-inline ApiError Fail(int code, std::string message) { return ApiError{code, std::move(message)}; }
 
 }  // namespace server::backend

@@ -126,13 +126,13 @@ http::Response ConfigService::Handle(const http::Request& request, const http::R
   return response;
 }
 
-Registration Register(http::Router& router, const Settings& settings) {
+base::Result<std::shared_ptr<ConfigService>> Register(http::Router& router, const Settings& settings) {
   auto service = std::make_shared<ConfigService>(settings);
-  if (std::string error = service->Load(); !error.empty()) return {nullptr, error};
+  if (base::Status loaded = service->Load(); !loaded) return loaded.Error();
   router.Add("/config", [service](const http::Request& request, const http::RequestContext& context) {
     return service->Handle(request, context);
   });
-  return {service, ""};
+  return service;
 }
 
 }  // namespace server::config

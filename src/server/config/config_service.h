@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "base/status.h"
 #include "server/config/config_store.h"
 #include "server/config/fetch_throttle.h"
 #include "server/http/router.h"
@@ -27,7 +28,7 @@ class ConfigService {
  public:
   explicit ConfigService(const Settings& settings);
 
-  std::string Load() { return store_.Load(); }
+  base::Status Load() { return store_.Load(); }
   // Re-reads the file now (SIGHUP); a file that does not parse is logged and refused.
   void Reload() {
     store_.RequestReload();
@@ -41,13 +42,8 @@ class ConfigService {
   FetchThrottle throttle_;
 };
 
-struct Registration {
-  std::shared_ptr<ConfigService> service;  // null when the file did not load
-  std::string error;
-};
-
 // Loads the file and adds the /config route. With a file that does not load the
 // route is not added and the error says why.
-Registration Register(http::Router& router, const Settings& settings);
+base::Result<std::shared_ptr<ConfigService>> Register(http::Router& router, const Settings& settings);
 
 }  // namespace server::config

@@ -45,42 +45,39 @@ ConfigStore::Stamp ConfigStore::ReadStamp() const {
           static_cast<long long>(st.st_size)};
 }
 
-std::string ConfigStore::Load() {
+base::Status ConfigStore::Load() {
   std::lock_guard lock(mutex_);
   return LoadLocked(ReadStamp());
 }
 
-std::string ConfigStore::LoadLocked(const Stamp& stamp) {
+base::Status ConfigStore::LoadLocked(const Stamp& stamp) {
   tried_ = stamp;
-  std::string error;
   auto content = ReadWhole(path_);
-  net::remote_config::ParseResult parsed;
-  if (!content) {
-    error = "cannot read the file";
-  } else {
-    parsed = net::remote_config::ParseConfigDocument(*content);
-    error = parsed.error;
-  }
-  if (!error.empty()) {
+  base::Result<net::remote_config::ConfigValues> parsed =
+      content ? net::remote_config::ParseConfigDocument(*content)
+              : base::Fail(base::kIoError, "cannot read the file");
+  if (!parsed) {
+    const std::string& error = parsed.Error().message;
     log_(LogLevel::Error, "remote configuration " + path_ + " refused: " + error +
          (current_ ? "; still serving the last good values" : ""));
-    return error;
+    return parsed.Error();
   }
   auto next = std::make_shared<Snapshot>();
   next->etag = ContentTag(*content);
-  if (current_ && current_->etag == next->etag) return "";
-  next->values = std::move(parsed.values);
+  if (current_ && current_->etag == next->etag) return base::OkStatus();
+  next->values = std::move(parsed).Value();
   next->body = net::remote_config::EncodeFetchBody(next->values, next->etag);
   log_(LogLevel::Info, "remote configuration " + path_ + " loaded: " + std::to_string(next->values.size()) +
        " keys, ETag " + next->etag);
   current_ = std::move(next);
-  return "";
+  return base::OkStatus();
 }
 
 std::shared_ptr<const Snapshot> ConfigStore::Current() {
   std::lock_guard lock(mutex_);
   Stamp stamp = ReadStamp();
-  if (reloadRequested_.exchange(false) || !(stamp == tried_)) LoadLocked(stamp);
+  if (reloadRequested_.exchange(false) || !(stamp == tried_))
+    (void)LoadLocked(stamp);  // a refused file was logged; the last good values stay
   return current_;
 }
 

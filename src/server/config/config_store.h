@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "net/remote_config/config_value.h"
 #include "server/log.h"
 
@@ -32,8 +33,8 @@ class ConfigStore {
  public:
   ConfigStore(std::string path, Logger log);
 
-  // Reads the file now. Empty on success, else the reason (the values stay).
-  std::string Load();
+  // Reads the file now; on failure the last good values stay.
+  base::Status Load();
 
   // The values to serve, reloading first when the file changed or a reload was asked for.
   // Null only when no file has ever loaded.
@@ -51,7 +52,7 @@ class ConfigStore {
     bool operator==(const Stamp&) const = default;
   };
   Stamp ReadStamp() const;
-  std::string LoadLocked(const Stamp& stamp);
+  base::Status LoadLocked(const Stamp& stamp);
 
   std::string path_;
   Logger log_;

@@ -11,20 +11,21 @@ namespace server::http {
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
-EndpointResult ParseHostPort(const std::string& text) {
+base::Result<tcp::endpoint> ParseHostPort(const std::string& text) {
   auto colon = text.rfind(':');
-  if (colon == std::string::npos) return {{}, "expected HOST:PORT, got '" + text + "'"};
+  if (colon == std::string::npos)
+    return base::Fail(base::kInvalidArgument, "expected HOST:PORT, got '" + text + "'");
   std::string host = text.substr(0, colon);
   std::string port = text.substr(colon + 1);
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
   boost::system::error_code ec;
   auto address = asio::ip::make_address(host, ec);
-  if (ec) return {{}, "not an IP address: '" + host + "'"};
+  if (ec) return base::Fail(base::kInvalidArgument, "not an IP address: '" + host + "'");
   if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
       std::stoi(port) > 65535) {
-    return {{}, "not a port: '" + port + "'"};
+    return base::Fail(base::kInvalidArgument, "not a port: '" + port + "'");
   }
-  return {tcp::endpoint(address, static_cast<unsigned short>(std::stoi(port))), ""};
+  return tcp::endpoint(address, static_cast<unsigned short>(std::stoi(port)));
 }
 
 HttpServer::HttpServer(const Router& router, int threads)
@@ -36,10 +37,10 @@ HttpServer::~HttpServer() {
   if (!io_.stopped()) io_.stop();
 }
 
-std::string HttpServer::Listen(const std::string& hostPort) {
+base::Status HttpServer::Listen(const std::string& hostPort) {
   auto parsed = ParseHostPort(hostPort);
-  if (!parsed.error.empty()) return parsed.error;
-  return listener_->Open(parsed.endpoint);
+  if (!parsed) return parsed.Error();
+  return listener_->Open(*parsed);
 }
 
 tcp::endpoint HttpServer::LocalEndpoint() const { return listener_->LocalEndpoint(); }

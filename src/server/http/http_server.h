@@ -14,17 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "server/http/listener.h"
 #include "server/http/router.h"
 
 namespace server::http {
 
-// "127.0.0.1:5055", "[::1]:0": the endpoint, or an error text.
-struct EndpointResult {
-  boost::asio::ip::tcp::endpoint endpoint;
-  std::string error;
-};
-EndpointResult ParseHostPort(const std::string& text);
+// "127.0.0.1:5055", "[::1]:0": the endpoint, or why the text is not one.
+base::Result<boost::asio::ip::tcp::endpoint> ParseHostPort(const std::string& text);
 
 class HttpServer {
  public:
@@ -33,9 +30,9 @@ class HttpServer {
 
   boost::asio::io_context& Io() { return io_; }
 
-  // Binds the address; an empty string on success. LocalEndpoint() then tells
-  // the port actually bound (useful with port 0).
-  std::string Listen(const std::string& hostPort);
+  // Binds the address. LocalEndpoint() then tells the port actually bound
+  // (useful with port 0).
+  base::Status Listen(const std::string& hostPort);
   boost::asio::ip::tcp::endpoint LocalEndpoint() const;
 
   // Hooks run once when the stop begins, after the listener stops accepting

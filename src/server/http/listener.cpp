@@ -15,13 +15,14 @@ using tcp = asio::ip::tcp;
 Listener::Listener(asio::io_context& io, const Router& router, SessionLimits limits)
     : io_(io), acceptor_(asio::make_strand(io)), router_(router), limits_(limits) {}
 
-std::string Listener::Open(const tcp::endpoint& endpoint) {
+base::Status Listener::Open(const tcp::endpoint& endpoint) {
   boost::system::error_code ec;
-  if (acceptor_.open(endpoint.protocol(), ec)) return "open: " + ec.message();
-  if (acceptor_.set_option(asio::socket_base::reuse_address(true), ec)) return "reuse_address: " + ec.message();
-  if (acceptor_.bind(endpoint, ec)) return "bind: " + ec.message();
-  if (acceptor_.listen(asio::socket_base::max_listen_connections, ec)) return "listen: " + ec.message();
-  return "";
+  auto failed = [&ec](const char* step) { return base::Fail(base::kIoError, step + (": " + ec.message())); };
+  if (acceptor_.open(endpoint.protocol(), ec)) return failed("open");
+  if (acceptor_.set_option(asio::socket_base::reuse_address(true), ec)) return failed("reuse_address");
+  if (acceptor_.bind(endpoint, ec)) return failed("bind");
+  if (acceptor_.listen(asio::socket_base::max_listen_connections, ec)) return failed("listen");
+  return base::OkStatus();
 }
 
 tcp::endpoint Listener::LocalEndpoint() const {

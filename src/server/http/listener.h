@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/status.h"
 #include "server/http/http_session.h"
 #include "server/http/router.h"
 
@@ -19,8 +20,8 @@ class Listener : public std::enable_shared_from_this<Listener> {
  public:
   Listener(boost::asio::io_context& io, const Router& router, SessionLimits limits = {});
 
-  // Binds and listens; an empty string on success, otherwise what went wrong.
-  std::string Open(const boost::asio::ip::tcp::endpoint& endpoint);
+  // Binds and listens; a failure names the step that failed.
+  base::Status Open(const boost::asio::ip::tcp::endpoint& endpoint);
   boost::asio::ip::tcp::endpoint LocalEndpoint() const;
 
   void Start();

@@ -50,6 +50,7 @@ std::string MissingCommand(CLI::App& app) {
 int main(int argc, char** argv) {
   CLI::App app("Quibbo operator and developer commands", "quibbo-tool");
   app.require_subcommand(1);
+  app.set_version_flag("--version", QUIBBO_VERSION);
   for (const auto& command : kCommands) command.Add(*app.add_subcommand(command.name, command.description));
   try {
     app.parse(argc, argv);
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     std::string missing = MissingCommand(app);
     return Fail(kUsageExit, missing.empty() ? e.what() : missing);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e);  // --help
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
     return Fail(kUsageExit, e.what());
   } catch (const quibbo::UsageError& e) {
     return Fail(kUsageExit, e.what());

@@ -147,8 +147,8 @@ void RunRender(const RenderArgs& args) {
   }
   engine::Image image =
       Scaled(tool.GetCurrentBuffer(), args.size > 0 ? args.size : tool.GetCurrentBuffer().Width());
-  if (std::string error = engine::WritePng(args.out, image); !error.empty()) {
-    throw CommandFailure("cannot write " + args.out + ": " + error);
+  if (base::Status written = engine::WritePng(args.out, image); !written) {
+    throw CommandFailure("cannot write " + args.out + ": " + written.Error().message);
   }
   std::cout << "lines " << lines << " words " << words << " frames " << frames
             << (tracer.finished() ? "" : " (unfinished)") << " -> " << args.out << " " << image.Width() << "x"

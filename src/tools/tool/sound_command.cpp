@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/file_util.h"
 #include "engine/audio/wav_file.h"
-#include "engine/file_util.h"
 #include "game/sound/sound_synthesis.h"
 #include "tools/tool/tool_command.h"
 
@@ -73,8 +73,8 @@ void Render(const RenderArgs& args) {
     engine::Pcm16 pcm = Synthesize(*design);
     // Design names are fixed identifiers, never user text, so they are safe as file names.
     std::string path = (std::filesystem::path(args.out) / (design->name + ".wav")).string();
-    std::string failure = engine::WriteFileAtomic(path, engine::EncodeWav(pcm, kSoundRate));
-    if (!failure.empty()) throw CommandFailure("cannot write " + path + ": " + failure);
+    base::Status written = base::WriteFileAtomic(path, engine::EncodeWav(pcm, kSoundRate));
+    if (!written) throw CommandFailure("cannot write " + path + ": " + written.Error().message);
     std::cout << Describe(*design, pcm) << '\n';
   }
 }

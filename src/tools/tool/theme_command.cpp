@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/paths.h"
 #include "game/config/fb_remote_config.h"
 #include "game/match/turn_state.h"
 #include "net/remote_config/config_value.h"
@@ -18,7 +19,8 @@
 namespace quibbo {
 namespace {
 
-const char* const kDefaultConfig = QUIBBO_ASSETS_DIR "/remote-config.json";
+// The configuration shipped beside the program (the source tree's, in a build).
+std::string DefaultConfig() { return base::FindShippedFile("remote-config.json"); }
 
 // The lists and rates of one configuration file, kept alive for ThemeInputs.
 struct ConfigLists {
@@ -36,10 +38,10 @@ ConfigLists LoadLists(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   auto parsed = net::remote_config::ParseConfigDocument(bytes.str());
-  if (!parsed.error.empty()) throw CommandFailure(path + ": " + parsed.error);
+  if (!parsed) throw CommandFailure(path + ": " + parsed.Error().message);
   auto value = [&](const char* key) {
-    auto it = parsed.values.find(key);
-    return it == parsed.values.end() ? net::remote_config::ConfigValue() : it->second;
+    auto it = parsed->find(key);
+    return it == parsed->end() ? net::remote_config::ConfigValue() : it->second;
   };
   // The same conversions as the game's accessors.
   return {FbRemoteConfig::Csv2Array(value("ThemeList").AsString()),
@@ -52,7 +54,7 @@ void PrintAnswers() {
 }
 
 struct ThemeArgs {
-  std::string config = kDefaultConfig;
+  std::string config = DefaultConfig();
   std::string prev = "-1";
   std::string seed;
 };
@@ -69,7 +71,7 @@ void RunTheme(const ThemeArgs& args) {
 }
 
 struct AnswersArgs {
-  std::string config = kDefaultConfig;
+  std::string config = DefaultConfig();
   std::string seed;
   std::string themeID;
   std::string adjectiveID;
@@ -82,6 +84,11 @@ void RunAnswers(const AnswersArgs& args) {
   int themeID = ParseInt32(args.themeID, "--theme-id");
   int adjectiveID = ParseInt32(args.adjectiveID, "--adjective-id");
   ConfigLists lists = LoadLists(args.config);
+  // Every device derives the same list, so an index beyond it is a mistake in the input.
+  if (themeID >= static_cast<int>(lists.themes.size())) {
+    throw CommandFailure("--theme-id " + args.themeID + " is outside the theme list (" +
+                         std::to_string(lists.themes.size()) + " themes; negative for a theme outside it)");
+  }
   TurnState::Reset();
   for (std::size_t i = 0; i < TurnState::adjects.size(); ++i) TurnState::adjects[i] = args.adjects[i];
   TurnState::currentTheme = args.theme;

@@ -27,10 +27,10 @@ int MaxChannelError(Color32 a, Color32 b) {
 TEST(JpegCodec, RoundTripKeepsSizeOrientationAndColours) {
   Image original = Quadrants(64, 48);
   auto encoded = EncodeJpeg(original, 90);
-  ASSERT_TRUE(encoded) << encoded.Error();
+  ASSERT_TRUE(encoded) << encoded.Message();
   EXPECT_EQ(encoded.Value().substr(0, 2), "\xFF\xD8");
   auto decoded = DecodeJpeg(encoded.Value());
-  ASSERT_TRUE(decoded) << decoded.Error();
+  ASSERT_TRUE(decoded) << decoded.Message();
   const Image& img = decoded.Value();
   ASSERT_EQ(img.Width(), 64);
   ASSERT_EQ(img.Height(), 48);
@@ -75,7 +75,7 @@ TEST(JpegCodec, BadBytesAreRefusedWithAReason) {
   for (const Case& c : cases) {
     auto r = DecodeJpeg(c.bytes);
     EXPECT_FALSE(r) << c.name;
-    EXPECT_FALSE(r.Error().empty()) << c.name;
+    EXPECT_FALSE(r.Error().message.empty()) << c.name;
   }
 }
 
@@ -84,7 +84,7 @@ TEST(JpegCodec, TruncatedDataStillDecodesAsFarAsItGoes) {
   std::size_t scan = good.find("\xFF\xDA");  // start of the compressed data
   ASSERT_NE(scan, std::string::npos);
   auto r = DecodeJpeg(good.substr(0, scan + (good.size() - scan) / 2));
-  ASSERT_TRUE(r) << r.Error();
+  ASSERT_TRUE(r) << r.Message();
   EXPECT_EQ(r.Value().Width(), 64);
 }
 

@@ -43,7 +43,7 @@ TEST(MainLoop, OneFrameRunsItsStepsInOrder) {
   world.CreateObject("journal").AddComponent<Journal>(lines);
   auto pump = world.Pumps().Add("test", [&] { lines.push_back("Pump"); });
   MainLoop loop(world, {.headless = true, .maxFrames = 1});
-  ASSERT_EQ(loop.Open(), "");
+  ASSERT_TRUE(loop.Open().Ok());
   SDL_Event user{};
   user.type = SDL_USEREVENT;
   ASSERT_EQ(SDL_PushEvent(&user), 1);
@@ -55,7 +55,7 @@ TEST(MainLoop, OneFrameRunsItsStepsInOrder) {
 TEST(MainLoop, HeadlessFramesHaveAFixedLength) {
   World world;
   MainLoop loop(world, {.headless = true, .maxFrames = 10000});
-  ASSERT_EQ(loop.Open(), "");
+  ASSERT_TRUE(loop.Open().Ok());
   loop.Run();
   EXPECT_EQ(loop.FramesRun(), 10000);
   EXPECT_EQ(world.Time().FrameCount(), 10000);
@@ -69,7 +69,7 @@ TEST(MainLoop, FrameLengthFollowsTargetRateAndTimeScale) {
   world.Time().SetTargetFrameRate(30);
   world.Time().SetTimeScale(0.5f);
   MainLoop loop(world, {.headless = true, .maxFrames = 3});
-  ASSERT_EQ(loop.Open(), "");
+  ASSERT_TRUE(loop.Open().Ok());
   loop.Run();
   EXPECT_FLOAT_EQ(world.Time().UnscaledDeltaTime(), 1.0f / 30);
   EXPECT_FLOAT_EQ(world.Time().DeltaTime(), 0.5f / 30);
@@ -94,14 +94,14 @@ TEST(MainLoop, StopsOnQuitRequestOrQuitEvent) {
     World world;
     world.CreateObject("q").AddComponent<QuitAt>(5);
     MainLoop loop(world, {.headless = true});
-    ASSERT_EQ(loop.Open(), "");
+    ASSERT_TRUE(loop.Open().Ok());
     loop.Run();
     EXPECT_EQ(loop.FramesRun(), 5);
   }
   {
     World world;
     MainLoop loop(world, {.headless = true, .maxFrames = 100});
-    ASSERT_EQ(loop.Open(), "");
+    ASSERT_TRUE(loop.Open().Ok());
     EXPECT_TRUE(loop.Step());
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "engine/file_util.h"
+#include "base/file_util.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -32,17 +32,7 @@ TEST(Prefs, BrokenFileIsMovedAsideAndStartsEmpty) {
   std::ofstream(dir.File("prefs.json")) << "{not json";
   Prefs prefs(dir.File("prefs.json"));
   EXPECT_FALSE(prefs.HasKey("id"));
-  EXPECT_TRUE(ReadFile(dir.File("prefs.json.broken")).has_value());
-}
-
-TEST(FileUtil, AtomicWriteReplacesAndLeavesNoTemporary) {
-  TempDir dir;
-  std::string path = dir.File("f");
-  ASSERT_EQ(WriteFileAtomic(path, "old"), "");
-  ASSERT_EQ(WriteFileAtomic(path, "new"), "");
-  EXPECT_EQ(*ReadFile(path), "new");
-  EXPECT_FALSE(ReadFile(path + ".tmp").has_value());
-  EXPECT_NE(WriteFileAtomic(dir.File("no/such/folder/f"), "x"), "");
+  EXPECT_TRUE(base::ReadFile(dir.File("prefs.json.broken")).has_value());
 }
 
 }  // namespace

@@ -36,12 +36,12 @@ TEST(ConfigValueTest, ViewsOfEachType) {
 TEST(ConfigDocumentTest, TypesFollowTheJsonNumberForm) {
   auto parsed = ParseConfigDocument(
       R"({"TimeLimit": 60, "RateAdjective": 0.3, "Big": 1e3, "Whole": 60.0, "ThemeList": "ネコ,でんしゃ"})");
-  ASSERT_EQ(parsed.error, "");
-  EXPECT_EQ(parsed.values.at("TimeLimit").Type(), ValueType::Integer);
-  EXPECT_EQ(parsed.values.at("RateAdjective").Type(), ValueType::Double);
-  EXPECT_EQ(parsed.values.at("Big").Type(), ValueType::Double);
-  EXPECT_EQ(parsed.values.at("Whole").Type(), ValueType::Double);
-  EXPECT_EQ(parsed.values.at("ThemeList").AsString(), "ネコ,でんしゃ");
+  ASSERT_TRUE(parsed.Ok()) << parsed.Message();
+  EXPECT_EQ(parsed->at("TimeLimit").Type(), ValueType::Integer);
+  EXPECT_EQ(parsed->at("RateAdjective").Type(), ValueType::Double);
+  EXPECT_EQ(parsed->at("Big").Type(), ValueType::Double);
+  EXPECT_EQ(parsed->at("Whole").Type(), ValueType::Double);
+  EXPECT_EQ(parsed->at("ThemeList").AsString(), "ネコ,でんしゃ");
 }
 
 TEST(ConfigDocumentTest, RefusesWhatIsNotAFlatObjectOfValues) {
@@ -62,8 +62,8 @@ TEST(ConfigDocumentTest, RefusesWhatIsNotAFlatObjectOfValues) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     auto parsed = ParseConfigDocument(c.text);
-    EXPECT_NE(parsed.error.find(c.errorMentions), std::string::npos) << parsed.error;
-    EXPECT_TRUE(parsed.values.empty());
+    EXPECT_NE(parsed.Message().find(c.errorMentions), std::string::npos) << parsed.Message();
+    EXPECT_FALSE(parsed.Ok());
   }
 }
 

@@ -32,7 +32,7 @@ bool StopsWithin(const AudioChannel& channel, std::chrono::milliseconds limit) {
 
 class AudioChannelTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(AudioDevice::Get().Open({.headless = true}), ""); }
+  void SetUp() override { ASSERT_TRUE(AudioDevice::Get().Open({.headless = true}).Ok()); }
   void TearDown() override {
     AudioDevice::Get().SetMuted(false);
     AudioDevice::Get().Close();
@@ -123,7 +123,7 @@ TEST_F(AudioChannelTest, ReopenedDeviceRemakesTheChunks) {
   EXPECT_FALSE(channel.IsPlaying());
   EXPECT_FALSE(channel.Play());
   EXPECT_EQ(clip->Chunk(1.0f), nullptr);
-  ASSERT_EQ(AudioDevice::Get().Open({.headless = true}), "");
+  ASSERT_TRUE(AudioDevice::Get().Open({.headless = true}).Ok());
   EXPECT_TRUE(channel.Play());
   EXPECT_TRUE(channel.IsPlaying());
 }

@@ -16,7 +16,7 @@ namespace {
 
 class InjectorTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(loop.Open(), ""); }
+  void SetUp() override { ASSERT_TRUE(loop.Open().Ok()); }
 
   // One frame with `inject` run before the frame's events are polled, as a script does.
   void Frame(const std::function<void()>& inject) {

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "engine/device.h"
-#include "engine/file_util.h"
+#include "base/file_util.h"
 #include "engine/log.h"
 #include "game/storage/kv_save_data.h"
 #include "support/temp_dir.h"
@@ -38,7 +38,7 @@ TEST_F(ExportFixture, WritesADecodableRgbJpegOfTheFullSize) {
   std::string bytes = SaveImage::SaveTextureJpg(canvas);
   ASSERT_GT(bytes.size(), 2u);
   EXPECT_EQ(SavedId(), 1);
-  std::optional<std::string> file = engine::ReadFile(dir.File("QBDoodle1.jpg"));
+  std::optional<std::string> file = base::ReadFile(dir.File("QBDoodle1.jpg"));
   ASSERT_TRUE(file.has_value());
   EXPECT_EQ(file->size(), bytes.size());
 

@@ -22,14 +22,15 @@ std::string ShippedFile() {
 }
 
 struct ShippedConfig : ::testing::Test {
-  net::remote_config::ParseResult parsed = net::remote_config::ParseConfigDocument(ShippedFile());
+  base::Result<net::remote_config::ConfigValues> parsed =
+      net::remote_config::ParseConfigDocument(ShippedFile());
   std::vector<std::string> List(const char* key) {
-    return FbRemoteConfig::Csv2Array(parsed.values.at(key).AsString());
+    return FbRemoteConfig::Csv2Array(parsed->at(key).AsString());
   }
 };
 
 TEST_F(ShippedConfig, HoldsEveryKeyWithItsTypeAndValue) {
-  ASSERT_EQ(parsed.error, "");
+  ASSERT_TRUE(parsed.Ok()) << parsed.Message();
   struct Key {
     const char* name;
     ValueType type;
@@ -47,17 +48,17 @@ TEST_F(ShippedConfig, HoldsEveryKeyWithItsTypeAndValue) {
   };
   for (const auto& key : keys) {
     SCOPED_TRACE(key.name);
-    ASSERT_EQ(parsed.values.count(key.name), 1u);
-    EXPECT_EQ(parsed.values.at(key.name).Type(), key.type);
+    ASSERT_EQ(parsed->count(key.name), 1u);
+    EXPECT_EQ(parsed->at(key.name).Type(), key.type);
     if (key.value) {
-      EXPECT_EQ(parsed.values.at(key.name).AsString(), key.value);
+      EXPECT_EQ(parsed->at(key.name).AsString(), key.value);
     }
   }
-  EXPECT_EQ(parsed.values.size(), std::size(keys));
+  EXPECT_EQ(parsed->size(), std::size(keys));
 }
 
 TEST_F(ShippedConfig, ListsAreLongUniqueAndWrittenInTheirScript) {
-  ASSERT_EQ(parsed.error, "");
+  ASSERT_TRUE(parsed.Ok()) << parsed.Message();
   struct ListRule {
     const char* key;
     std::size_t atLeast;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/file_util.h"
+#include "base/file_util.h"
 #include "game/device/app_info.h"
 #include "game/device/desktop_opener.h"
 #include "game/frame/game.h"
@@ -45,8 +45,8 @@ TEST_F(SocialTest, ImageAndTextGoToTheSharedFolderWhichIsOpened) {
   std::string image = dir.File("QBDoodle7.jpg");
   std::ofstream(image, std::ios::binary) << "\xFF\xD8jpeg bytes\xFF\xD9";
   Game::Social(image);
-  EXPECT_EQ(engine::ReadFile(SharedFolder() + "/QBDoodle7.jpg"), engine::ReadFile(image));
-  EXPECT_EQ(engine::ReadFile(SharedFolder() + "/QBDoodle7.txt"),
+  EXPECT_EQ(base::ReadFile(SharedFolder() + "/QBDoodle7.jpg"), base::ReadFile(image));
+  EXPECT_EQ(base::ReadFile(SharedFolder() + "/QBDoodle7.txt"),
             std::string(kShareText) + "\n" + AppInfo::Settings().WebSiteURL + "\n");
   ASSERT_EQ(DesktopOpener::History().size(), 1u);
   EXPECT_EQ(DesktopOpener::History()[0].kind, DesktopOpener::Request::Kind::Folder);
@@ -79,7 +79,7 @@ TEST_F(SocialTest, OpenerReceivesThePathAsOneArgument) {
   std::ofstream(image) << "x";
   Game::Social(image);
   std::optional<std::string> got;
-  for (int i = 0; i < 500 && !(got = engine::ReadFile(seen)); ++i) {
+  for (int i = 0; i < 500 && !(got = base::ReadFile(seen)); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(got) << "the opener did not run";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/device.h"
-#include "engine/file_util.h"
+#include "base/file_util.h"
 #include "engine/jpeg_codec.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -75,8 +75,8 @@ TEST(Util, DelayOnABehaviourRemovedFirstNeverRuns) {
 TEST(Util, ReadJpgMissingGarbageAndReal) {
   TempDir dir;
   engine::Image picture(8, 6, {250, 120, 10, 255});
-  ASSERT_EQ(engine::WriteFileAtomic(dir.File("real.jpg"), engine::EncodeJpeg(picture, 90).Value()), "");
-  ASSERT_EQ(engine::WriteFileAtomic(dir.File("garbage.jpg"), "\xFF\xD8 not really a jpeg"), "");
+  ASSERT_TRUE(base::WriteFileAtomic(dir.File("real.jpg"), engine::EncodeJpeg(picture, 90).Value()).Ok());
+  ASSERT_TRUE(base::WriteFileAtomic(dir.File("garbage.jpg"), "\xFF\xD8 not really a jpeg").Ok());
 
   struct Case {
     const char* file;

@@ -48,7 +48,7 @@ TEST(PanelScreenshots, EachPanelLiesOverTheSceneOnAWhiteCard) {
     const std::string path = outDir + "/" + shot.scene + ".png";
     auto system = engine::RenderSystem::Create(
         world, {.software = true, .screenshotPath = path, .screenshotFrame = shot.frames});
-    ASSERT_TRUE(system.IsOk()) << system.Error();
+    ASSERT_TRUE(system.Ok()) << system.Message();
     ASSERT_TRUE(world.LoadScene(shot.scene));
     for (int i = 1; i < shot.frames; ++i) {
       world.Tick(1.0 / 60);
@@ -59,7 +59,7 @@ TEST(PanelScreenshots, EachPanelLiesOverTheSceneOnAWhiteCard) {
     system.Value()->Render();  // the screenshot's frame, read before it is presented
     EXPECT_TRUE(system.Value()->ScreenshotWritten()) << shot.scene << ": " << system.Value()->ScreenshotError();
     auto pixels = system.Value()->GetRenderer().ReadPixels();
-    ASSERT_TRUE(pixels.IsOk()) << shot.scene;
+    ASSERT_TRUE(pixels.Ok()) << shot.scene;
     const engine::Image& image = pixels.Value();
     const int corner = Brightness(At(image, 0.03f, 0.03f));
     const int paper = 0xFF + 0xF8 + 0xEC;

@@ -14,13 +14,13 @@ class ServerSettingsTest : public ::testing::Test {
   void TearDown() override {
     ResetNcSettings();
     OnlineManager::serviceSettings = {};
-    ASSERT_EQ(ServerSettings::Apply(ServerSettings::kDefaultUrl, "quibbo"), "");
+    ASSERT_TRUE(ServerSettings::Apply(ServerSettings::kDefaultUrl, "quibbo").Ok());
     ResetNcSettings();
   }
 };
 
 TEST_F(ServerSettingsTest, OneAddressPointsTheRoomServiceBackendAndConfiguration) {
-  ASSERT_EQ(ServerSettings::Apply("http://127.0.0.1:6123/", "party"), "");
+  ASSERT_TRUE(ServerSettings::Apply("http://127.0.0.1:6123/", "party").Ok());
   EXPECT_EQ(ServerSettings::Url(), "http://127.0.0.1:6123");
   EXPECT_EQ(CurrentNcSettings().host, "127.0.0.1");
   EXPECT_EQ(CurrentNcSettings().port, 6123);
@@ -31,7 +31,7 @@ TEST_F(ServerSettingsTest, OneAddressPointsTheRoomServiceBackendAndConfiguration
 }
 
 TEST_F(ServerSettingsTest, RefusedAddressesChangeNothing) {
-  ASSERT_EQ(ServerSettings::Apply("http://localhost:7000", "quibbo"), "");
+  ASSERT_TRUE(ServerSettings::Apply("http://localhost:7000", "quibbo").Ok());
   struct Case {
     const char* url;
     const char* appId;
@@ -41,7 +41,7 @@ TEST_F(ServerSettingsTest, RefusedAddressesChangeNothing) {
                         Case{"http://127.0.0.1:70000", "quibbo"}, Case{"http://127.0.0.1:50x5", "quibbo"},
                         Case{"http://127.0.0.1:5055/base", "quibbo"}, Case{"http://:5055", "quibbo"},
                         Case{"http://127.0.0.1:5055", ""}}) {
-    EXPECT_NE(ServerSettings::Apply(c.url, c.appId), "") << c.url << " app id \"" << c.appId << "\"";
+    EXPECT_FALSE(ServerSettings::Apply(c.url, c.appId).Ok()) << c.url << " app id \"" << c.appId << "\"";
     EXPECT_EQ(ServerSettings::Url(), "http://localhost:7000") << c.url;
     EXPECT_EQ(CurrentNcSettings().port, 7000) << c.url;
     EXPECT_EQ(CurrentNcSettings().appId, "quibbo") << c.url;

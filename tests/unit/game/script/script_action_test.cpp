@@ -13,7 +13,7 @@ TEST(ScriptAction, ReadsVerbsOptionsAndNestedLists) {
       "\n# a comment\n"
       "{\"repeat\": 2, \"do\": [{\"color\": 12}, {\"when\": \"draw\", \"do\": [{\"undo\": true}]}]}\n"
       "{\"drag\": [[0, 0], [1, 1]], \"seconds\": 2.5, \"on\": \"QuizCanvas\"}\n");
-  ASSERT_TRUE(parsed) << parsed.Error();
+  ASSERT_TRUE(parsed) << parsed.Error().message;
   const auto& a = parsed.Value();
   ASSERT_EQ(a.size(), 3u);
   EXPECT_EQ(a[0].verb, "wait_scene");
@@ -59,8 +59,8 @@ TEST(ScriptAction, RefusesBadLinesNamingThem) {
   for (const Case& c : cases) {
     auto parsed = ParseScript(std::string("{\"wait\": 1}\n") + c.line + "\n");
     ASSERT_FALSE(parsed) << c.line;
-    EXPECT_EQ(parsed.Error().rfind("line 2: ", 0), 0u) << c.line << " -> " << parsed.Error();
-    EXPECT_NE(parsed.Error().find(c.why), std::string::npos) << c.line << " -> " << parsed.Error();
+    EXPECT_EQ(parsed.Error().message.rfind("line 2: ", 0), 0u) << c.line << " -> " << parsed.Error().message;
+    EXPECT_NE(parsed.Error().message.find(c.why), std::string::npos) << c.line << " -> " << parsed.Error().message;
   }
 }
 

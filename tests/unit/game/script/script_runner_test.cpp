@@ -53,7 +53,7 @@ class Recorder : public engine::UiElement {
 class ScriptRunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(loop.Open(), "");
+    ASSERT_TRUE(loop.Open().Ok());
     input = std::make_unique<engine::InputSystem>(world);
     engine::Object& canvas = engine::UiCanvas::Ensure(world).GetObject();
     for (const char* name : {"ButtonA", "ButtonAnswer0", "ButtonAnswer1", "ButtonAnswer2", "ButtonAnswer3"}) {
@@ -82,7 +82,7 @@ class ScriptRunnerTest : public ::testing::Test {
   // Runs the script to its end (or its failure), then two more frames so that the last input lands.
   void Run(const std::string& text, int frameLimit = 3000) {
     auto parsed = ParseScript(text);
-    ASSERT_TRUE(parsed) << parsed.Error();
+    ASSERT_TRUE(parsed) << parsed.Error().message;
     auto view = std::make_unique<FakePlayView>(play);
     runner = std::make_unique<ScriptRunner>(world, std::move(parsed).Value(), std::move(view));
     for (int i = 0; i < frameLimit && !runner->Finished() && !runner->Failed(); ++i) loop.Step();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/device.h"
-#include "engine/file_util.h"
+#include "base/file_util.h"
 #include "engine/prefs.h"
 #include "game/storage/base64.h"
 #include "game/storage/crypt.h"
@@ -43,7 +43,7 @@ class KvSaveDataTest : public ::testing::Test {
   }
   // Writes a save file holding `json` as the plaintext, with the current key.
   void WriteFileWithJson(const std::string& json) const {
-    ASSERT_EQ(engine::WriteFileAtomic(FilePath(), "\xEF\xBB\xBF" + *Crypt::Encrypt(json) + "\n"), "");
+    ASSERT_TRUE(base::WriteFileAtomic(FilePath(), "\xEF\xBB\xBF" + *Crypt::Encrypt(json) + "\n").Ok());
   }
   std::vector<std::string> BrokenFiles() const {
     std::vector<std::string> names;
@@ -72,7 +72,7 @@ TEST_F(KvSaveDataTest, FirstRunCreatesIdAndFileThenReadsBack) {
   KvSaveData::AddInt(1, "turns");
   EXPECT_EQ(KvSaveData::GetInt("turns", 0), 3);
   ASSERT_TRUE(KvSaveData::Save());
-  std::string bytes = *engine::ReadFile(FilePath());
+  std::string bytes = *base::ReadFile(FilePath());
   EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF"));
   EXPECT_TRUE(bytes.ends_with("=\n") || bytes.ends_with("\n"));
   EXPECT_EQ(bytes.find('\n'), bytes.size() - 1) << "one line";
@@ -233,7 +233,7 @@ TEST_F(KvSaveDataTest, PaddingAtBlockBoundariesReadsBack) {
     KvSaveData::SetString("k", std::string(length - base, 'v'));
     ASSERT_EQ(KvSaveData::GetJson().size(), length);
     ASSERT_TRUE(KvSaveData::Save());
-    std::string file = *engine::ReadFile(FilePath());
+    std::string file = *base::ReadFile(FilePath());
     auto cipher = Base64Decode(std::string_view(file).substr(3));
     ASSERT_TRUE(cipher.has_value());
     EXPECT_EQ(cipher->size(), (length + 15) / 16 * 16) << "json length " << length;
@@ -255,7 +255,7 @@ TEST_F(KvSaveDataTest, FileWithMoreKeysThanValuesLoadsThePairs) {
 TEST_F(KvSaveDataTest, InterruptedWriteLeavesTheOldFileLoading) {
   KvSaveData::SetString("name", "old");
   ASSERT_TRUE(KvSaveData::Save());
-  std::string before = *engine::ReadFile(FilePath());
+  std::string before = *base::ReadFile(FilePath());
   // What a crash between the temporary write and the rename leaves behind.
   std::ofstream(FilePath() + ".tmp", std::ios::binary) << "\xEF\xBB\xBFtorn half of a ne";
   Restart();
@@ -265,20 +265,20 @@ TEST_F(KvSaveDataTest, InterruptedWriteLeavesTheOldFileLoading) {
   EXPECT_FALSE(std::filesystem::exists(FilePath() + ".tmp"));
   Restart();
   EXPECT_EQ(KvSaveData::GetString("name", ""), "new");
-  EXPECT_NE(*engine::ReadFile(FilePath()), before);
+  EXPECT_NE(*base::ReadFile(FilePath()), before);
 }
 
 TEST_F(KvSaveDataTest, FailedSaveKeepsOldFileAndMemory) {
   KvSaveData::SetString("name", "old");
   ASSERT_TRUE(KvSaveData::Save());
-  std::string before = *engine::ReadFile(FilePath());
+  std::string before = *base::ReadFile(FilePath());
   std::filesystem::create_directory(FilePath() + ".tmp");  // the temporary file cannot be created
   LogCapture log;
   KvSaveData::SetString("name", "new");
   EXPECT_FALSE(KvSaveData::Save());
   EXPECT_TRUE(log.Has(engine::LogLevel::Error, "cannot save"));
   EXPECT_EQ(KvSaveData::GetString("name", ""), "new");
-  EXPECT_EQ(*engine::ReadFile(FilePath()), before);
+  EXPECT_EQ(*base::ReadFile(FilePath()), before);
 
   KvSaveData::Store().Path(dir_.File("missing/folder/"));
   EXPECT_FALSE(KvSaveData::Save());
@@ -308,14 +308,14 @@ TEST_F(KvSaveDataTest, UndecodableFileIsMovedAsideAndReplacedOnSave) {
   ASSERT_FALSE(otherKey.empty());
   for (const auto& c : cases) {
     for (const auto& name : BrokenFiles()) std::filesystem::remove(dir_.File(name));
-    ASSERT_EQ(engine::WriteFileAtomic(FilePath(), c.bytes), "");
+    ASSERT_TRUE(base::WriteFileAtomic(FilePath(), c.bytes).Ok());
     Restart();
     LogCapture log;
     EXPECT_TRUE(KvSaveData::Keys().empty()) << c.what;
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, "moved to")) << c.what;
     auto broken = BrokenFiles();
     ASSERT_EQ(broken.size(), 1u) << c.what;
-    EXPECT_EQ(*engine::ReadFile(dir_.File(broken[0])), c.bytes) << c.what << ": kept as it was";
+    EXPECT_EQ(*base::ReadFile(dir_.File(broken[0])), c.bytes) << c.what << ": kept as it was";
     EXPECT_FALSE(std::filesystem::exists(FilePath())) << c.what;
 
     KvSaveData::SetString("name", "after");

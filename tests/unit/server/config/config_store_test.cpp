@@ -27,7 +27,7 @@ struct StoreFixture : ::testing::Test {
 
 TEST_F(StoreFixture, PicksUpAnEditedFileAndChangesTheTag) {
   Write(path, R"({"TimeLimit": 60})");
-  ASSERT_EQ(store.Load(), "");
+  ASSERT_TRUE(store.Load().Ok());
   auto first = store.Current();
   EXPECT_EQ(TimeLimit(), 60);
   Write(path, R"({"TimeLimit": 90, "MaxTurn": 10})");
@@ -40,7 +40,7 @@ TEST_F(StoreFixture, PicksUpAnEditedFileAndChangesTheTag) {
 
 TEST_F(StoreFixture, BrokenOrMissingFileKeepsTheLastGoodValuesAndLogsOnce) {
   Write(path, R"({"TimeLimit": 60})");
-  ASSERT_EQ(store.Load(), "");
+  ASSERT_TRUE(store.Load().Ok());
   lines.clear();
   Write(path, R"({"TimeLimit": 90,)");
   EXPECT_EQ(TimeLimit(), 60);
@@ -57,7 +57,7 @@ TEST_F(StoreFixture, BrokenOrMissingFileKeepsTheLastGoodValuesAndLogsOnce) {
 
 TEST_F(StoreFixture, ReloadRequestSeesAnEditThatKeptTimeAndSize) {
   Write(path, R"({"TimeLimit": 60})");
-  ASSERT_EQ(store.Load(), "");
+  ASSERT_TRUE(store.Load().Ok());
   ASSERT_TRUE(RewriteKeepingStamp(path, R"({"TimeLimit": 70})"));
 
   EXPECT_EQ(TimeLimit(), 60);  // nothing tells the store the file changed
@@ -67,7 +67,7 @@ TEST_F(StoreFixture, ReloadRequestSeesAnEditThatKeptTimeAndSize) {
 
 TEST_F(StoreFixture, FirstLoadOfABadFileFails) {
   Write(path, R"({"Flag": true})");
-  EXPECT_NE(store.Load().find("\"Flag\""), std::string::npos);
+  EXPECT_NE(store.Load().Message().find("\"Flag\""), std::string::npos);
   EXPECT_EQ(store.Current(), nullptr);
 }
 

@@ -38,7 +38,7 @@ TEST(WebSocketRoute, UpgradeReachesTheHandlerAndHttpStillWorks) {
     return JsonResponse(boost::beast::http::status::ok, {{"ok", true}});
   });
   HttpServer httpServer(router, 2);
-  ASSERT_EQ(httpServer.Listen("127.0.0.1:0"), "");
+  ASSERT_TRUE(httpServer.Listen("127.0.0.1:0").Ok());
   unsigned short port = httpServer.LocalEndpoint().port();
   std::thread serving([&] { httpServer.Run(std::chrono::seconds(2)); });
 

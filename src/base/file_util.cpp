@@ -1,4 +1,4 @@
-#include "engine/file_util.h"
+#include "base/file_util.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,14 @@
 #include <fstream>
 #include <iterator>
 
-namespace engine {
+namespace base {
+namespace {
+
+Error IoFailure(const std::string& step, const std::string& path) {
+  return Fail(kIoError, step + " " + path + ": " + std::strerror(errno));
+}
+
+}  // namespace
 
 std::optional<std::string> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -19,33 +26,39 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return bytes;
 }
 
-std::string WriteFileAtomic(const std::string& path, std::string_view bytes) {
+Status WriteFileAtomic(const std::string& path, std::string_view bytes) {
   std::string temp = path + ".tmp";
+  // Owner-only: the stores hold sign-in state and per-player data.
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return "cannot create " + temp + ": " + std::strerror(errno);
+  if (fd < 0) return IoFailure("cannot create", temp);
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      std::string reason = "cannot write " + temp + ": " + std::strerror(errno);
+      Error failure = IoFailure("cannot write", temp);
       ::close(fd);
       ::unlink(temp.c_str());
-      return reason;
+      return failure;
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    std::string reason = "cannot flush " + temp + ": " + std::strerror(errno);
+  bool synced = ::fsync(fd) == 0;
+  Error failure = synced ? Error{} : IoFailure("cannot flush", temp);
+  if (::close(fd) != 0 && synced) {
+    synced = false;
+    failure = IoFailure("cannot flush", temp);
+  }
+  if (!synced) {
     ::unlink(temp.c_str());
-    return reason;
+    return failure;
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::string reason = "cannot replace " + path + ": " + std::strerror(errno);
+    Error failure = IoFailure("cannot replace", path);
     ::unlink(temp.c_str());
-    return reason;
+    return failure;
   }
-  return {};
+  return OkStatus();
 }
 
-}  // namespace engine
+}  // namespace base
