@@ -24,13 +24,20 @@ TEST(TitleFlow, ANewPlayerNamesItselfAndTheOnlineButtonLeadsIntoTheMatch) {
   ASSERT_TRUE(server.Start());
   testing::TempDir dir;
   const std::string script = dir.File("title.jsonl");
-  std::ofstream(script) << R"({"wait_scene": "SceneTitle", "timeout": 20})" "\n"
-                        << R"({"title": "online", "timeout": 30})" "\n"
-                        << R"({"wait_text": "なまえを おしえてね", "timeout": 10})" "\n"
-                        << R"({"type": "ねこまる"})" "\n"
-                        << R"({"name_ok": true})" "\n"
-                        << R"({"wait_scene": "ScenePlay", "timeout": 30})" "\n"
-                        << R"({"quit": true})" "\n";
+  std::ofstream(script) << R"({"wait_scene": "SceneTitle", "timeout": 20})"
+                           "\n"
+                        << R"({"title": "online", "timeout": 30})"
+                           "\n"
+                        << R"({"wait_text": "なまえを おしえてね", "timeout": 10})"
+                           "\n"
+                        << R"({"type": "ねこまる"})"
+                           "\n"
+                        << R"({"name_ok": true})"
+                           "\n"
+                        << R"({"wait_scene": "ScenePlay", "timeout": 30})"
+                           "\n"
+                        << R"({"quit": true})"
+                           "\n";
   testing::GameProcess game({"--headless", "--server", "http://127.0.0.1:" + std::to_string(server.Port()),
                              "--data-dir", dir.File("data"), "--script", script, "--frames",
                              std::to_string(60 * 120)});
@@ -43,7 +50,8 @@ TEST(TitleFlow, ANewPlayerNamesItselfAndTheOnlineButtonLeadsIntoTheMatch) {
   auto observer = http.Post("/parse/users", json{{"username", "observer"}, {"password", "observer-pw"}});
   ASSERT_EQ(observer.status, 201) << observer.body;
   http.SetHeader("X-Parse-Session-Token", observer.Json().value("sessionToken", ""));
-  auto found = http.Get("/parse/classes/Artist?where=" + std::string("%7B%22nickName%22%3A%22%E3%81%AD%E3%81%93%E3%81%BE%E3%82%8B%22%7D"));
+  auto found = http.Get("/parse/classes/Artist?where=" +
+                        std::string("%7B%22nickName%22%3A%22%E3%81%AD%E3%81%93%E3%81%BE%E3%82%8B%22%7D"));
   ASSERT_EQ(found.status, 200) << found.body;
   EXPECT_EQ(found.Json()["results"].size(), 1u) << "the artist record holds the name: " << found.body;
 }

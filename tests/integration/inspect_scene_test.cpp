@@ -99,8 +99,16 @@ class InspectSceneTest : public ::testing::Test {
   }
 
   std::string Doodle(const std::string& title, int hot, const std::vector<std::int32_t>& words) {
-    json body = {{"title", title}, {"artistName", "かきて"}, {"artistID", authorId}, {"inspect", 0}, {"hot", hot},
-                 {"plays", 0}, {"likes", 0}, {"reports", 0}, {"reportRate", 0.001}, {"likeRate", 0.001},
+    json body = {{"title", title},
+                 {"artistName", "かきて"},
+                 {"artistID", authorId},
+                 {"inspect", 0},
+                 {"hot", hot},
+                 {"plays", 0},
+                 {"likes", 0},
+                 {"reports", 0},
+                 {"reportRate", 0.001},
+                 {"likeRate", 0.001},
                  {"artistObj", {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", authorId}}},
                  {"dataList", words}};
     auto reply = Http(authorToken)->Post("/parse/classes/Doodle", body);
@@ -114,7 +122,9 @@ class InspectSceneTest : public ::testing::Test {
   }
 
   void Frame() { world->Tick(1.0 / 60); }
-  bool RunUntil(const std::function<bool()>& done) { return testing::PumpUntil([&] { Frame(); }, done, 3000); }
+  bool RunUntil(const std::function<bool()>& done) {
+    return testing::PumpUntil([&] { Frame(); }, done, 3000);
+  }
 
   // The moderator's game: signed up, granted the role, its account ready.
   void LaunchModerator() {

@@ -59,7 +59,9 @@ class ResultSceneTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
-  bool RunUntil(const std::function<bool()>& done) { return testing::PumpUntil([&] { Frame(); }, done, 3000); }
+  bool RunUntil(const std::function<bool()>& done) {
+    return testing::PumpUntil([&] { Frame(); }, done, 3000);
+  }
 
   // Which rows show their place label, by row.
   std::vector<bool> PlacesShown() const {

@@ -76,7 +76,9 @@ class TitleSceneTest : public ::testing::Test {
   }
 
   void Frame() { world->Tick(1.0 / 60); }
-  bool RunUntil(const std::function<bool()>& done) { return testing::PumpUntil([&] { Frame(); }, done, 3000); }
+  bool RunUntil(const std::function<bool()>& done) {
+    return testing::PumpUntil([&] { Frame(); }, done, 3000);
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
@@ -128,7 +130,8 @@ TEST_F(TitleSceneTest, FirstLaunchAsksForANameThenGoesStraightIntoTheOnlineMatch
 
   title.OnStart();
   ASSERT_TRUE(Shown("PanelNameEntry")) << "the online start asks for a name first";
-  EXPECT_EQ(engine::UiCanvas::Ensure(*world).Focused(), title.parts().inputName) << "the field takes the keys at once";
+  EXPECT_EQ(engine::UiCanvas::Ensure(*world).Focused(), title.parts().inputName)
+      << "the field takes the keys at once";
   EXPECT_FALSE(OnlineManager::I()->Pun().Client().InRoom()) << "no match is looked for before the name";
 
   title.parts().inputName->SetText("   ");
@@ -153,13 +156,14 @@ TEST_F(TitleSceneTest, TheNameFieldLosesLineBreaksAndTheBackendsMetaCharacters) 
   };
   const Case cases[] = {
       {"ねこ\nまる", "ねこまる"}, {"a,b/c", "abc"},   {"たろう\u3000くん", "たろうくん"},
-      {"r\r\nx", "rx"},          {"(1+2)*3", "123"}, {"ふつう", "ふつう"},
+      {"r\r\nx", "rx"},           {"(1+2)*3", "123"}, {"ふつう", "ふつう"},
   };
   for (const Case& c : cases) EXPECT_EQ(SceneTitle::CleanName(c.typed), c.kept) << c.typed;
 }
 
 TEST_F(TitleSceneTest, ANameChangeIsPaidWithARewardedAdvertisementWatchedToTheEnd) {
-  UseAds({.loadSeconds = 1000, .interstitialSeconds = 0.5f, .rewardedSeconds = 0.5f, .skippableAfterSeconds = 0.1f});
+  UseAds(
+      {.loadSeconds = 1000, .interstitialSeconds = 0.5f, .rewardedSeconds = 0.5f, .skippableAfterSeconds = 0.1f});
   PointAtServer();
   KvSaveData::SetString("name", "いぬ");  // named on an earlier visit
   SceneTitle& title = LaunchIdle();
@@ -244,7 +248,8 @@ TEST_F(TitleSceneTest, OnlyAModeratorSeesTheInspectionButton) {
   EXPECT_FALSE(Shown("ButtonInspect"));
   std::string ncid = KvSaveData::GetString("ncid", "");
   ASSERT_FALSE(ncid.empty());
-  auto granted = testing::RunProgram(QUIBBO_SERVER_BIN, {"--grant-moderator", ncid, "--data-dir", server.DataDir()});
+  auto granted = testing::RunProgram(QUIBBO_SERVER_BIN,
+                                     {"--grant-moderator", ncid, "--data-dir", server.DataDir()});
   ASSERT_EQ(granted.exitCode, 0) << granted.err;
 
   // The next launch reads the role.

@@ -87,7 +87,8 @@ TTF_Font* FontLibrary::LatinFont(int pixelSize) {
   if (!latinSearched_) {
     latinSearched_ = true;
     latinPath_ = FindLatinFontFile();
-    if (latinPath_.empty()) LogInfo("no Latin font found (install fonts-comfortaa); Latin text uses the Japanese font");
+    if (latinPath_.empty())
+      LogInfo("no Latin font found (install fonts-comfortaa); Latin text uses the Japanese font");
   }
   return latinPath_.empty() ? nullptr : Open(latinPath_, pixelSize, 2);
 }
@@ -96,8 +97,7 @@ const std::string& FontLibrary::FontFile() {
   if (path_.empty() && !searched_) {
     searched_ = true;
     path_ = FindFontFile();
-    if (path_.empty())
-      LogError("no Japanese font found (install fonts-motoya-l-maruberi or fonts-ipafont-gothic)");
+    if (path_.empty()) LogError("no Japanese font found (install fonts-motoya-l-maruberi or fonts-ipafont-gothic)");
   }
   return path_;
 }
@@ -117,9 +117,7 @@ TTF_Font* FontLibrary::Open(const std::string& path, int pixelSize, int slot) {
   return font;
 }
 
-TTF_Font* FontLibrary::Font(int pixelSize) {
-  return Open(FontFile(), pixelSize, 0);
-}
+TTF_Font* FontLibrary::Font(int pixelSize) { return Open(FontFile(), pixelSize, 0); }
 
 TTF_Font* FontLibrary::FallbackFont(int pixelSize) {
   if (!fallbackSearched_) {
@@ -150,8 +148,7 @@ std::vector<FontLibrary::Run> FontLibrary::Runs(std::string_view text, int pixel
     std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     length = std::min(length, text.size() - i);
     Uint32 code = length == 1 ? lead : lead & (0xFF >> (length + 1));
-    for (std::size_t k = 1; k < length; ++k)
-      code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    for (std::size_t k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     TTF_Font* use = font;
     if (font && code > 0x7F && !TTF_GlyphIsProvided32(font, code)) {
       TTF_Font* fallback = FallbackFont(pixelSize);
@@ -194,8 +191,7 @@ SDL_Surface* FontLibrary::RenderSurface(const std::string& text, int pixelSize, 
   }
   if (pieces.size() <= 1) return pieces.empty() ? nullptr : pieces.front();
   // The pieces side by side on one baseline.
-  SDL_Surface* line =
-      SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888);
   int x = 0;
   std::size_t p = 0;
   for (const Run& run : runs) {
@@ -212,8 +208,7 @@ SDL_Surface* FontLibrary::RenderSurface(const std::string& text, int pixelSize, 
   return line;
 }
 
-FontLibrary::Line FontLibrary::Render(SDL_Renderer* renderer, const std::string& text, int pixelSize,
-                                      int outline) {
+FontLibrary::Line FontLibrary::Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline) {
   return Render(renderer, text, pixelSize, outline, FaceFor(text));
 }
 

@@ -44,7 +44,8 @@ void BuildDoodleCard(Object& canvas, InspectParts& parts) {
   o.SetLocalPosition({0, kCanvasY, 0});
   parts.simpleDraw = &o.AddComponent<DrawingCanvasView>(kDrawCanvasWidth, kDrawCanvasHeight);
   auto& finish = ui::Shape(canvas, "BadgeFinish", {300, kCanvasY - 320}, {200, 60}, look::green, 30);
-  parts.textFinish = &ui::Label(finish.GetObject(), "TextFinish", {0, 0}, {200, 60}, "かけた！", look::small, look::card);
+  parts.textFinish = &ui::Label(finish.GetObject(), "TextFinish", {0, 0}, {200, 60}, "かけた！", look::small,
+                                look::card);
   parts.textDrawer = &ui::Label(canvas, "TextDrawer", {0, -208}, {kWidth, 60}, "", look::body, look::ink);
   parts.textReport = &ui::Label(canvas, "TextReport", {-200, -268}, {380, 50}, "", look::small, look::red);
   parts.textLike = &ui::Label(canvas, "TextLike", {200, -268}, {380, 50}, "", look::small, look::blue);
@@ -69,8 +70,8 @@ void BuildKickPanel(Object& canvas, InspectParts& parts) {
   panel_style::Label(card, "HeadLine", {640, 90}, {0, 220}, look::large).text = "だめな りゆう";
   const char* reasons[] = {"かいていない", "おだいと ちがう", "ふかいな え"};
   for (int i = 0; i < 3; ++i) {
-    auto b = panel_style::Button(card, "ButtonKick" + std::to_string(i), {560, 110}, {0, 90 - 130.0f * i}, look::red,
-                                 reasons[i]);
+    auto b = panel_style::Button(card, "ButtonKick" + std::to_string(i), {560, 110}, {0, 90 - 130.0f * i},
+                                 look::red, reasons[i]);
     parts.kickReasons[static_cast<std::size_t>(i)] = b.button;
   }
   parts.panelKick = &panel;

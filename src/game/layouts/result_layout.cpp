@@ -16,10 +16,8 @@ constexpr float kWidth = 900 - 2 * look::margin;
 constexpr float kTopRowY = 250;
 constexpr float kRowStep = 122;
 // Gold, silver, bronze, and a plain chip for fourth.
-constexpr std::array<engine::ColorF, 4> kMedals{{{1.0f, 0.78f, 0.12f, 1},
-                                                 {0.72f, 0.74f, 0.78f, 1},
-                                                 {0.82f, 0.52f, 0.28f, 1},
-                                                 {0.86f, 0.83f, 0.79f, 1}}};
+constexpr std::array<engine::ColorF, 4> kMedals{
+    {{1.0f, 0.78f, 0.12f, 1}, {0.72f, 0.74f, 0.78f, 1}, {0.82f, 0.52f, 0.28f, 1}, {0.86f, 0.83f, 0.79f, 1}}};
 // The design sizes of the place labels, first place largest.
 constexpr std::array<float, 4> kPlaceSizes{56, 48, 44, 40};
 
@@ -51,7 +49,8 @@ ResultRow BuildRow(Object& canvas, int i) {
   row.row = &card.GetObject();
   row.card = &card;
   row.medal = &ui::Shape(*row.row, "Medal", {-340, 0}, {116, 84}, kMedals[3], 42);
-  row.textPlace = &ui::Label(row.medal->GetObject(), "TextPlace", {0, 0}, {116, 84}, "", kPlaceSizes[3], look::card);
+  row.textPlace = &ui::Label(row.medal->GetObject(), "TextPlace", {0, 0}, {116, 84}, "", kPlaceSizes[3],
+                             look::card);
   row.textPlace->style.outline = 3;
   row.textPlace->style.outlineColor = look::ink;
   row.textPlayer = &ui::Label(*row.row, "TextName", {-40, 0}, {440, 90}, "-", look::body, look::ink);

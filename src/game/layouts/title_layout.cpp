@@ -85,12 +85,12 @@ engine::UiButton& EntryButton(Object& canvas, const std::string& name, Vec2 at, 
 }
 
 void BuildEntries(Object& canvas, TitleParts& parts) {
-  parts.buttonOnline = &EntryButton(canvas, "ButtonOnline", {0, 110}, {kWidth, 170}, "みんなで あそぶ", look::orange,
-                                    look::large);
-  parts.buttonDrawSolo =
-      &EntryButton(canvas, "ButtonDrawSolo", {-210, -72}, {400, 140}, "ひとりで かく", look::blue, look::body);
-  parts.buttonQuizSolo =
-      &EntryButton(canvas, "ButtonQuizSolo", {210, -72}, {400, 140}, "ひとりで あてる", look::green, look::body);
+  parts.buttonOnline = &EntryButton(canvas, "ButtonOnline", {0, 110}, {kWidth, 170}, "みんなで あそぶ",
+                                    look::orange, look::large);
+  parts.buttonDrawSolo = &EntryButton(canvas, "ButtonDrawSolo", {-210, -72}, {400, 140}, "ひとりで かく",
+                                      look::blue, look::body);
+  parts.buttonQuizSolo = &EntryButton(canvas, "ButtonQuizSolo", {210, -72}, {400, 140}, "ひとりで あてる",
+                                      look::green, look::body);
   auto& name = ui::Button(canvas, "ButtonName", {0, -220}, {560, 100}, "", look::card);
   name.cornerRadius = 50;
   name.lip = 6;
@@ -112,8 +112,8 @@ void BuildDoodleStrip(Object& canvas, TitleParts& parts) {
   constexpr float kStep = 156;
   for (int i = 0; i < TitleParts::kDoodleSlots; ++i) {
     float x = (static_cast<float>(i) - 2.0f) * kStep;
-    auto& frame = ui::Button(strip, "ButtonDoodle" + std::to_string(i), {x, -24}, {kSlot.x + 10, kSlot.y + 10},
-                             "", look::paper);
+    auto& frame = ui::Button(strip, "ButtonDoodle" + std::to_string(i), {x, -24}, {kSlot.x + 10, kSlot.y + 10}, "",
+                             look::paper);
     frame.cornerRadius = 14;
     frame.lip = 4;
     Object& image = frame.GetObject().CreateChild("Image");

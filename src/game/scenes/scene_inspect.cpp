@@ -66,18 +66,19 @@ void SceneInspect::Fetch() {
   engine::Weak<engine::Object> overlay(loading ? &loading->GetObject() : nullptr);
   net::backend::BackendQuery query(NCDoodle::kClassName);
   query.EqualTo("inspect", 0).OrderByDescending("hot").Limit(kPageSize).Include("artistObj");
-  NcClient::Get().Find(query, engine::IfAlive(*this, [this, overlay](const auto& error, auto results, std::int64_t) {
-    if (engine::Object* o = overlay.Get()) o->Destroy();
-    if (error) {
-      NetErrorPanel::CreateNcmb(*error, engine::IfAlive(*this, [this] { Fetch(); }));
-      return;
-    }
-    doodleList_ = std::move(results);
-    fetched_ = true;
-    index_ = 0;
-    engine::LogInfo("inspect: " + std::to_string(doodleList_.size()) + " doodles to judge");
-    SetupDoodle();
-  }));
+  NcClient::Get().Find(query,
+                       engine::IfAlive(*this, [this, overlay](const auto& error, auto results, std::int64_t) {
+                         if (engine::Object* o = overlay.Get()) o->Destroy();
+                         if (error) {
+                           NetErrorPanel::CreateNcmb(*error, engine::IfAlive(*this, [this] { Fetch(); }));
+                           return;
+                         }
+                         doodleList_ = std::move(results);
+                         fetched_ = true;
+                         index_ = 0;
+                         engine::LogInfo("inspect: " + std::to_string(doodleList_.size()) + " doodles to judge");
+                         SetupDoodle();
+                       }));
 }
 
 // Shows the doodle at index, passing over those too short to replay.
@@ -157,8 +158,7 @@ void SceneInspect::OnLike(int level) {
       NCDoodle::Play(doodle_, true);
       NCDoodle::Like(doodle_, true);
       break;
-    default:
-      break;
+    default: break;
   }
   SaveAndNext();
 }

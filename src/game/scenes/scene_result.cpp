@@ -19,7 +19,8 @@
 
 namespace quibbo {
 
-const std::array<std::string, 5> SceneResult::chatListJp{"", "ありがとう！", "またね〜", "おもろすぎ", "パプパプ！"};
+const std::array<std::string, 5> SceneResult::chatListJp{"", "ありがとう！", "またね〜", "おもろすぎ",
+                                                         "パプパプ！"};
 const std::array<std::string, 5> SceneResult::chatListEn{"", "Thanx!", "See you", "LOL", "Congrats"};
 const std::array<SE, 5> SceneResult::chatSeList{SE::Pi, SE::Extend, SE::Blink, SE::CuteMotion, SE::Pafupafu};
 const std::array<std::string, 5> SceneResult::textPlaceListJp{"", "１位", "２位", "３位", "４位"};
@@ -103,7 +104,8 @@ void SceneResult::InitPlaces() {
                                                      : spare++;
     rank = std::clamp(rank, 0, ResultParts::kRows - 1);
     PlaceResultRow(parts_, i, rank);
-    if (i < static_cast<int>(entries_.size())) row.textPlace->text = textPlaceListJp[static_cast<std::size_t>(rank + 1)];
+    if (i < static_cast<int>(entries_.size()))
+      row.textPlace->text = textPlaceListJp[static_cast<std::size_t>(rank + 1)];
     row.textPlace->GetObject().SetActive(false);
   }
   parts_.placeBadge->SetActive(false);

@@ -103,26 +103,24 @@ void SceneTitle::WireButtons() {
   parts_.inputName->onEndEdit = engine::IfAlive(*this, [this](const std::string&) { OnEndEdit(); });
 }
 
-void SceneTitle::ShowSavedName() { parts_.textButtonName->text = TitleNameCaption(KvSaveData::GetString("name", "")); }
+void SceneTitle::ShowSavedName() {
+  parts_.textButtonName->text = TitleNameCaption(KvSaveData::GetString("name", ""));
+}
 
 void SceneTitle::Update() {
   Rand::I();  // the generator's state depends on the time spent here
   switch (step_) {
-    case Step::WaitingAccount:
-      StepWaitingAccount();
-      break;
-    case Step::WaitingInterstitial:
-      StepWaitingInterstitial();
-      break;
-    default:
-      break;
+    case Step::WaitingAccount: StepWaitingAccount(); break;
+    case Step::WaitingInterstitial: StepWaitingInterstitial(); break;
+    default: break;
   }
   TitleStatus status = TitleStatus::Read(connectAsked_);
   UpdateActives(status);
   ShowStatus(status);
   // The role arrives a little after the account is ready.
   bool moderator = NCUser::I && NCUser::I->ready && NCUser::I->moderator;
-  if (parts_.buttonInspect->GetObject().ActiveSelf() != moderator) parts_.buttonInspect->GetObject().SetActive(moderator);
+  if (parts_.buttonInspect->GetObject().ActiveSelf() != moderator)
+    parts_.buttonInspect->GetObject().SetActive(moderator);
 }
 
 void SceneTitle::StepWaitingAccount() {
@@ -184,7 +182,8 @@ void SceneTitle::UpdateActives(const TitleStatus& status) {
 
 void SceneTitle::ShowStatus(const TitleStatus& status) {
   parts_.textStatus->text = status.Line();
-  parts_.textStatus->style.color = status.AnyFailed() ? engine::ColorF{0.78f, 0.2f, 0.16f, 1} : engine::ColorF{0.55f, 0.48f, 0.42f, 1};
+  parts_.textStatus->style.color = status.AnyFailed() ? engine::ColorF{0.78f, 0.2f, 0.16f, 1}
+                                                      : engine::ColorF{0.55f, 0.48f, 0.42f, 1};
   if (status == shown_) return;
   shown_ = status;
   engine::LogInfo("title status: " + status.LogLine());
@@ -210,18 +209,17 @@ void SceneTitle::OnNameEntry() {
     return OpenNamePanel();
   }
   if (!AdsManager::IsReady(true)) return Play(SE::Cancel);
-  MessagePanel::CreateYesNo(
-      "名前の変更", "広告を見て名前を変えますか？", "見る",
-      engine::IfAlive(*this,
-                      [this] {
-                        if (OnlineManager* online = OnlineManager::I()) online->Disconnect();
-                        AdsManager::Show(true, engine::IfAlive(*this, [this](bool finished) {
-                                           if (!finished) return;
-                                           Play(SE::OK);
-                                           OpenNamePanel();
-                                         }));
-                      }),
-      "やめる", nullptr);
+  MessagePanel::CreateYesNo("名前の変更", "広告を見て名前を変えますか？", "見る",
+                            engine::IfAlive(*this,
+                                            [this] {
+                                              if (OnlineManager* online = OnlineManager::I()) online->Disconnect();
+                                              AdsManager::Show(true, engine::IfAlive(*this, [this](bool finished) {
+                                                                 if (!finished) return;
+                                                                 Play(SE::OK);
+                                                                 OpenNamePanel();
+                                                               }));
+                                            }),
+                            "やめる", nullptr);
 }
 
 // The field has the focus at once, so the player types without a tap.

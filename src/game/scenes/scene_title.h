@@ -26,7 +26,8 @@ class SceneTitle : public engine::Behaviour {
   // The start sequence, one step after the other; Idle waits for the player's choice.
   enum class Step { Starting, WaitingAccount, WaitingInterstitial, ShowingInterstitial, Idle };
 
-  // An interstitial that is not ready by then is skipped for this visit ("turns" stays, so the next visit asks again).
+  // An interstitial that is not ready by then is skipped for this visit ("turns" stays, so the next visit asks
+  // again).
   static constexpr float kInterstitialWaitSeconds = 5;
   static constexpr const char* kSceneName = "SceneTitle";
   static constexpr const char* kInspectScene = "SceneInspect";

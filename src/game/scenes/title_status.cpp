@@ -46,14 +46,10 @@ int ReadActives() {
 
 const char* StepWord(ServiceStep step, const char* done, const char* failed) {
   switch (step) {
-    case ServiceStep::Waiting:
-      return "waiting";
-    case ServiceStep::Working:
-      return "pending";
-    case ServiceStep::Done:
-      return done;
-    case ServiceStep::Failed:
-      return failed;
+    case ServiceStep::Waiting: return "waiting";
+    case ServiceStep::Working: return "pending";
+    case ServiceStep::Done: return done;
+    case ServiceStep::Failed: return failed;
   }
   return "?";
 }
@@ -93,8 +89,8 @@ std::string TitleStatus::ActivesText(int actives) {
 
 std::string TitleStatus::LogLine() const {
   return std::string("configuration ") + StepWord(config, "fetched", "failed") + ", account " +
-         StepWord(account, "ready", "failed") + ", room service " +
-         StepWord(room, "connected", "not connected") + ", " + std::to_string(actives) + " online";
+         StepWord(account, "ready", "failed") + ", room service " + StepWord(room, "connected", "not connected") +
+         ", " + std::to_string(actives) + " online";
 }
 
 }  // namespace quibbo

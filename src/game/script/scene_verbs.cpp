@@ -17,7 +17,8 @@ std::string ButtonFor(const ScriptAction& action) {
         {"name", "ButtonName"},
         {"inspect", "ButtonInspect"}}},
       {"result", {{"retry", "ButtonRetry"}, {"quit", "ButtonQuit"}}},
-      {"verdict", {{"accept", "ButtonAccept"}, {"like", "ButtonLike1"}, {"reject", "ButtonKick"}, {"skip", "ButtonSkip"}}},
+      {"verdict",
+       {{"accept", "ButtonAccept"}, {"like", "ButtonLike1"}, {"reject", "ButtonKick"}, {"skip", "ButtonSkip"}}},
   };
   if (action.verb == "name_ok") return "ButtonNameOk";
   return names.at(action.verb).at(action.arg.get<std::string>());

@@ -20,8 +20,8 @@ TEST(NoteFrequency, NamesToHertz) {
   struct Case {
     const char* name;
     float hz;
-  } cases[] = {{"A4", 440.0f}, {"C4", 261.626f}, {"C#5", 554.365f}, {"Bb3", 233.082f}, {"B1", 61.735f},
-               {"G7", 3135.96f}};
+  } cases[] = {{"A4", 440.0f},    {"C4", 261.626f}, {"C#5", 554.365f},
+               {"Bb3", 233.082f}, {"B1", 61.735f},  {"G7", 3135.96f}};
   for (const Case& c : cases) {
     float hz = 0;
     ASSERT_TRUE(NoteFrequency(c.name, hz)) << c.name;
@@ -89,7 +89,10 @@ TEST(Scatter, SameSeedSameCrowdWithinTheRanges) {
 
 TEST(RenderTones, EachWaveSoundsAtItsPitch) {
   for (Wave wave : {Wave::Sine, Wave::Square, Wave::Triangle, Wave::Saw}) {
-    Tone tone{.wave = wave, .length = 0.5f, .freq = 441, .env = {.attack = 0, .decay = 0, .sustain = 1, .release = 0}};
+    Tone tone{.wave = wave,
+              .length = 0.5f,
+              .freq = 441,
+              .env = {.attack = 0, .decay = 0, .sustain = 1, .release = 0}};
     std::vector<float> mix = RenderTones({tone}, kRate, 0, false);
     ASSERT_EQ(mix.size(), static_cast<std::size_t>(kRate / 2)) << static_cast<int>(wave);
     EXPECT_NEAR(ZeroCrossingHz(mix, 0, mix.size(), kRate), 441, 5) << static_cast<int>(wave);
@@ -130,7 +133,10 @@ TEST(RenderTones, EnvelopeShapesTheLevel) {
 }
 
 TEST(RenderTones, LoopTailsWrapToTheStartAndOthersAreCut) {
-  Tone late{.start = 0.9f, .length = 0.2f, .freq = 441, .env = {.attack = 0, .decay = 0, .sustain = 1, .release = 0}};
+  Tone late{.start = 0.9f,
+            .length = 0.2f,
+            .freq = 441,
+            .env = {.attack = 0, .decay = 0, .sustain = 1, .release = 0}};
   std::vector<float> looped = RenderTones({late}, kRate, 1, true);
   std::vector<float> cut = RenderTones({late}, kRate, 1, false);
   ASSERT_EQ(looped.size(), static_cast<std::size_t>(kRate));
@@ -150,7 +156,10 @@ TEST(RenderTones, LoopTailsWrapToTheStartAndOthersAreCut) {
 // A pulse of any duty averages to zero, so a sound made of it neither thumps nor loses headroom.
 TEST(RenderTones, PulsesOfEveryDutyHaveNoOffset) {
   for (float duty : {0.125f, 0.25f, 0.5f, 0.75f}) {
-    Tone pulse{.wave = Wave::Square, .length = 1, .freq = 441, .env = {.attack = 0, .decay = 0, .sustain = 1, .release = 0},
+    Tone pulse{.wave = Wave::Square,
+               .length = 1,
+               .freq = 441,
+               .env = {.attack = 0, .decay = 0, .sustain = 1, .release = 0},
                .duty = duty};
     std::vector<float> mix = RenderTones({pulse}, kRate, 1, false);
     double sum = 0;
@@ -159,7 +168,8 @@ TEST(RenderTones, PulsesOfEveryDutyHaveNoOffset) {
       sum += v;
       peak = std::max(peak, std::fabs(v));
     }
-    EXPECT_NEAR(sum / static_cast<double>(mix.size()), 0.0, 0.02) << "duty " << duty;  // a plain pulse: 2 * duty - 1
+    EXPECT_NEAR(sum / static_cast<double>(mix.size()), 0.0, 0.02)
+        << "duty " << duty;  // a plain pulse: 2 * duty - 1
     EXPECT_NEAR(peak, 1.0f, 1e-4f) << "duty " << duty;
   }
 }

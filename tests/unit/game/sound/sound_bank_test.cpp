@@ -47,15 +47,17 @@ struct Expected {
   double minSec, maxSec;
 };
 constexpr Expected kLengths[] = {
-    {"LosePower", 3, 8},   {"Rock", 20, 40},      {"Tea", 20, 40},        {"BaseBall", 2.5, 8},
-    {"Pi", 0.03, 0.15},    {"OK", 0.15, 0.8},     {"Cancel", 0.15, 0.8},  {"Error", 0.2, 0.8},
-    {"Right", 0.5, 2},     {"Wrong", 0.3, 1.2},   {"TimeOver", 0.4, 1.5}, {"Shakiin", 0.3, 1.5},
-    {"Hyokkori", 0.1, 0.6}, {"Zukkoke", 0.4, 1.5}, {"Blink", 0.2, 1},     {"CuteMotion", 0.15, 0.8},
-    {"CuteSad", 0.4, 2},   {"DataAnalys", 0.6, 2.5}, {"Don", 0.2, 1},     {"Extend", 0.3, 1.2},
-    {"Hew", 0.3, 1.5},     {"Tudumi", 0.15, 0.8}, {"Nyu1", 0.05, 0.4},    {"Nyu3", 0.2, 1},
-    {"Puyon", 0.15, 0.8},  {"Scene", 0.3, 1.2},   {"Shrink", 0.2, 1},     {"Strike", 0.1, 0.8},
-    {"Stupid1Tin", 1, 3},  {"Stupid5Byowon", 0.4, 1.5}, {"Fafafarn", 0.6, 2.5}, {"Pafupafu", 0.2, 1},
-    {"People8888", 1.5, 4},
+    {"LosePower", 3, 8},       {"Rock", 20, 40},       {"Tea", 20, 40},
+    {"BaseBall", 2.5, 8},      {"Pi", 0.03, 0.15},     {"OK", 0.15, 0.8},
+    {"Cancel", 0.15, 0.8},     {"Error", 0.2, 0.8},    {"Right", 0.5, 2},
+    {"Wrong", 0.3, 1.2},       {"TimeOver", 0.4, 1.5}, {"Shakiin", 0.3, 1.5},
+    {"Hyokkori", 0.1, 0.6},    {"Zukkoke", 0.4, 1.5},  {"Blink", 0.2, 1},
+    {"CuteMotion", 0.15, 0.8}, {"CuteSad", 0.4, 2},    {"DataAnalys", 0.6, 2.5},
+    {"Don", 0.2, 1},           {"Extend", 0.3, 1.2},   {"Hew", 0.3, 1.5},
+    {"Tudumi", 0.15, 0.8},     {"Nyu1", 0.05, 0.4},    {"Nyu3", 0.2, 1},
+    {"Puyon", 0.15, 0.8},      {"Scene", 0.3, 1.2},    {"Shrink", 0.2, 1},
+    {"Strike", 0.1, 0.8},      {"Stupid1Tin", 1, 3},   {"Stupid5Byowon", 0.4, 1.5},
+    {"Fafafarn", 0.6, 2.5},    {"Pafupafu", 0.2, 1},   {"People8888", 1.5, 4},
 };
 
 TEST(SoundBank, EverySoundHasItsLengthAndAHealthyLevel) {
