@@ -155,7 +155,6 @@ void SceneResult::RevealRank(int rank) {
   for (std::size_t i = 0; i < entries_.size() && i < parts_.rows.size(); ++i) {
     if (entries_[i].actor == actor) parts_.rows[i].textPlace->GetObject().SetActive(true);
   }
-  Play(SE::Pi, 0.6f, 1.0f + 0.15f * static_cast<float>(3 - rank));
 }
 
 void SceneResult::RevealOwnPlace() {
