@@ -31,7 +31,9 @@
 #include "game/scenes/quiz_preview.h"
 #include "game/scenes/scene_gallery.h"
 #include "game/scenes/scene_play_builder.h"
-#include "game/scenes/scene_title_placeholder.h"
+#include "game/scenes/scene_inspect.h"
+#include "game/scenes/scene_result.h"
+#include "game/scenes/scene_title.h"
 #include "game/scenes/server_settings.h"
 #include "game/script/script_file.h"
 #include "game/script/script_runner.h"
@@ -73,14 +75,18 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 int main(int argc, char** argv) {
   engine::World world;
-  world.RegisterScene("SceneTitle", quibbo::BuildSceneTitlePlaceholder);
+  world.RegisterScene("SceneTitle", quibbo::BuildSceneTitle);
   quibbo::RegisterScenePlay(world);
+  world.RegisterScene(quibbo::SceneResult::kSceneName, quibbo::BuildSceneResult);
+  world.RegisterScene(quibbo::SceneInspect::kSceneName, quibbo::BuildSceneInspect);
   quibbo::RegisterPanelPreviews(world);  // reached only by naming them, for screenshots
   quibbo::RegisterPlayPreviews(world);
   quibbo::RegisterQuizPreviews(world);
-  // The gallery is for look checks only: registered only when asked for, so no scene leads to it.
+  // The look checks are registered only when asked for, so no scene leads to them.
   std::vector<std::string> scenes = world.SceneNames();
-  scenes.push_back(quibbo::kSceneGallery);
+  for (const char* look : {quibbo::kSceneGallery, quibbo::kScenePreviewNameEntry, quibbo::kScenePreviewResult}) {
+    scenes.push_back(look);
+  }
   std::sort(scenes.begin(), scenes.end());
 
   CLI::App app{"Quibbo: a draw-and-guess party game for up to four players."};
@@ -123,7 +129,7 @@ int main(int argc, char** argv) {
   app.add_flag("--fast", fast,
                "with --headless --script: do not pace frames to the wall clock (scripts that wait on no server)");
   app.add_option("--start", start, "enter a mode once the account is ready, as the title's buttons do")
-      ->check(CLI::IsMember({"online", "draw", "quiz"}));
+      ->check(CLI::IsMember({"online", "draw", "quiz", "inspect"}));
   app.add_option("--name", name, "with --start: save this as the player's name first");
   app.add_option("--turn-log", turnLog, "append one JSON line per finished turn to this file");
   app.set_version_flag("--version", QUIBBO_VERSION);
@@ -166,7 +172,9 @@ int main(int argc, char** argv) {
   options.height = static_cast<int>(std::lround(engine::kDesignSize.y * windowScale));
 
   quibbo::TurnLog::SetPath(turnLog);
-  if (scene == quibbo::kSceneGallery) world.RegisterScene(quibbo::kSceneGallery, quibbo::BuildSceneGallery);
+  if (scene == quibbo::kSceneGallery) world.RegisterScene(scene, quibbo::BuildSceneGallery);
+  if (scene == quibbo::kScenePreviewResult) world.RegisterScene(scene, quibbo::BuildScenePreviewResult);
+  if (scene == quibbo::kScenePreviewNameEntry) world.RegisterScene(scene, quibbo::BuildScenePreviewNameEntry);
   quibbo::RegisterWidgetPrefabs(world);
   quibbo::RegisterServicePrefabs(world);
   engine::MainLoop loop(world, options);

@@ -60,10 +60,17 @@ const SineTable& Sine() {
 
 float Wrap01(float x) { return x - std::floor(x); }
 
+// A pulse of any duty with no DC offset and a peak of 1: the levels are shifted by the mean of a
+// plus-minus-one pulse (2 * duty - 1) and scaled back. An offset would thump when a sound starts and
+// stops and eat the headroom of the mix.
+float PulseScale(float duty) { return 1.0f / (1.0f + std::fabs(2.0f * duty - 1.0f)); }
+float PulseHigh(float duty) { return (2.0f - 2.0f * duty) * PulseScale(duty); }
+float PulseLow(float duty) { return -2.0f * duty * PulseScale(duty); }
+
 float WaveAt(Wave wave, float phase, float duty) {
   switch (wave) {
     case Wave::Sine: return Sine()(phase);
-    case Wave::Square: return phase < duty ? 1.0f : -1.0f;
+    case Wave::Square: return phase < duty ? PulseHigh(duty) : PulseLow(duty);
     case Wave::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
     case Wave::Saw: return 2.0f * phase - 1.0f;
     case Wave::Noise: return 0;
@@ -114,6 +121,7 @@ struct FilterState {
 template <Wave kWave>
 void RenderBlock(float* out, int n, float step, float amp, float ampStep, float duty, float& phase, float& held,
                  XorShift& noise, FilterState& filter) {
+  [[maybe_unused]] const float high = PulseHigh(duty), low = PulseLow(duty);
   for (int i = 0; i < n; ++i, amp += ampStep) {
     phase += step;  // step < 1, so one subtraction wraps it (floor is a library call on plain x86-64)
     const bool wrapped = phase >= 1.0f;
@@ -123,6 +131,8 @@ void RenderBlock(float* out, int n, float step, float amp, float ampStep, float 
       // Sample-and-hold noise at `freq` gives the pitched hiss of old consoles; 0 is plain white noise.
       if (step <= 0 || wrapped) held = noise.Next();
       x = held;
+    } else if constexpr (kWave == Wave::Square) {
+      x = phase < duty ? high : low;
     } else {
       x = WaveAt(kWave, phase, duty);
     }
@@ -196,6 +206,20 @@ std::vector<float> RenderTones(const std::vector<Tone>& tones, int rate, float l
     }
   }
   return mix;
+}
+
+// A loop is seamless wherever it starts; starting it where the wave crosses zero keeps its very
+// first sample from jumping out of silence. The shift is a fraction of a period.
+void StartLoopAtZeroCrossing(std::vector<float>& loop) {
+  const std::size_t n = loop.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const float before = loop[(i + n - 1) % n], here = loop[i];
+    if (here == 0.0f || (before < 0.0f) != (here < 0.0f)) {
+      std::size_t at = (here == 0.0f || std::fabs(here) <= std::fabs(before)) ? i : (i + n - 1) % n;
+      std::rotate(loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(at), loop.end());
+      return;
+    }
+  }
 }
 
 }  // namespace engine

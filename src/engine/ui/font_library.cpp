@@ -51,12 +51,53 @@ std::string FontLibrary::FindFontFile() {
   return file;
 }
 
+FontLibrary::Face FontLibrary::FaceFor(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80) return Face::Japanese;
+  }
+  return Face::Latin;
+}
+
+std::string FontLibrary::FindLatinFontFile() {
+  std::string file;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return file;
+  // The bold weight: the regular one is too thin beside the Japanese font.
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Comfortaa"));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    FcChar8* fam = nullptr;
+    FcChar8* path = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch &&
+        std::string(reinterpret_cast<char*>(fam)) == "Comfortaa" &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+      file = reinterpret_cast<char*>(path);
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  FcFini();
+  return file;
+}
+
+TTF_Font* FontLibrary::LatinFont(int pixelSize) {
+  if (!latinSearched_) {
+    latinSearched_ = true;
+    latinPath_ = FindLatinFontFile();
+    if (latinPath_.empty())
+      LogInfo("no Latin font found (install fonts-comfortaa); Latin text uses the Japanese font");
+  }
+  return latinPath_.empty() ? nullptr : Open(latinPath_, pixelSize, 2);
+}
+
 const std::string& FontLibrary::FontFile() {
   if (path_.empty() && !searched_) {
     searched_ = true;
     path_ = FindFontFile();
-    if (path_.empty())
-      LogError("no Japanese font found (install fonts-motoya-l-maruberi or fonts-ipafont-gothic)");
+    if (path_.empty()) LogError("no Japanese font found (install fonts-motoya-l-maruberi or fonts-ipafont-gothic)");
   }
   return path_;
 }
@@ -76,9 +117,7 @@ TTF_Font* FontLibrary::Open(const std::string& path, int pixelSize, int slot) {
   return font;
 }
 
-TTF_Font* FontLibrary::Font(int pixelSize) {
-  return Open(FontFile(), pixelSize, 0);
-}
+TTF_Font* FontLibrary::Font(int pixelSize) { return Open(FontFile(), pixelSize, 0); }
 
 TTF_Font* FontLibrary::FallbackFont(int pixelSize) {
   if (!fallbackSearched_) {
@@ -93,9 +132,15 @@ TTF_Font* FontLibrary::FallbackFont(int pixelSize) {
   return fallbackPath_.empty() ? nullptr : Open(fallbackPath_, pixelSize, 1);
 }
 
-std::vector<FontLibrary::Run> FontLibrary::Runs(std::string_view text, int pixelSize) {
-  TTF_Font* font = Font(pixelSize);
+std::vector<FontLibrary::Run> FontLibrary::Runs(std::string_view text, int pixelSize, Face face) {
   std::vector<Run> runs;
+  if (face == Face::Latin) {
+    if (TTF_Font* latin = LatinFont(pixelSize)) {
+      runs.push_back({std::string(text), latin});
+      return runs;
+    }
+  }
+  TTF_Font* font = Font(pixelSize);
   std::size_t i = 0;
   while (i < text.size()) {
     // One UTF-8 character; a malformed byte stands alone and goes to the game's font.
@@ -103,8 +148,7 @@ std::vector<FontLibrary::Run> FontLibrary::Runs(std::string_view text, int pixel
     std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     length = std::min(length, text.size() - i);
     Uint32 code = length == 1 ? lead : lead & (0xFF >> (length + 1));
-    for (std::size_t k = 1; k < length; ++k)
-      code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    for (std::size_t k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     TTF_Font* use = font;
     if (font && code > 0x7F && !TTF_GlyphIsProvided32(font, code)) {
       TTF_Font* fallback = FallbackFont(pixelSize);
@@ -117,9 +161,11 @@ std::vector<FontLibrary::Run> FontLibrary::Runs(std::string_view text, int pixel
   return runs;
 }
 
-float FontLibrary::Measure(std::string_view text, int pixelSize) {
+float FontLibrary::Measure(std::string_view text, int pixelSize) { return Measure(text, pixelSize, FaceFor(text)); }
+
+float FontLibrary::Measure(std::string_view text, int pixelSize, Face face) {
   float width = 0;
-  for (const Run& run : Runs(text, pixelSize)) {
+  for (const Run& run : Runs(text, pixelSize, face)) {
     int w = 0, h = 0;
     if (run.font) TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
     width += static_cast<float>(w);
@@ -127,9 +173,9 @@ float FontLibrary::Measure(std::string_view text, int pixelSize) {
   return width;
 }
 
-SDL_Surface* FontLibrary::RenderSurface(const std::string& text, int pixelSize, int outline) {
+SDL_Surface* FontLibrary::RenderSurface(const std::string& text, int pixelSize, int outline, Face face) {
   if (text.empty()) return nullptr;
-  std::vector<Run> runs = Runs(text, pixelSize);
+  std::vector<Run> runs = Runs(text, pixelSize, face);
   std::vector<SDL_Surface*> pieces;
   int width = 0, ascent = 0, descent = 0;
   for (const Run& run : runs) {
@@ -145,8 +191,7 @@ SDL_Surface* FontLibrary::RenderSurface(const std::string& text, int pixelSize, 
   }
   if (pieces.size() <= 1) return pieces.empty() ? nullptr : pieces.front();
   // The pieces side by side on one baseline.
-  SDL_Surface* line =
-      SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888);
   int x = 0;
   std::size_t p = 0;
   for (const Run& run : runs) {
@@ -163,20 +208,24 @@ SDL_Surface* FontLibrary::RenderSurface(const std::string& text, int pixelSize, 
   return line;
 }
 
-FontLibrary::Line FontLibrary::Render(SDL_Renderer* renderer, const std::string& text, int pixelSize,
-                                      int outline) {
+FontLibrary::Line FontLibrary::Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline) {
+  return Render(renderer, text, pixelSize, outline, FaceFor(text));
+}
+
+FontLibrary::Line FontLibrary::Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, int outline,
+                                      Face face) {
   if (renderer != renderer_) {
     for (auto& [key, entry] : lines_) SDL_DestroyTexture(entry.line.texture);
     lines_.clear();
     renderer_ = renderer;
   }
-  auto key = std::tuple{text, pixelSize, outline};
+  auto key = std::tuple{text, pixelSize, outline, face};
   if (auto it = lines_.find(key); it != lines_.end()) {
     it->second.used = true;
     return it->second.line;
   }
   Line line;
-  if (SDL_Surface* surface = RenderSurface(text, pixelSize, outline)) {
+  if (SDL_Surface* surface = RenderSurface(text, pixelSize, outline, face)) {
     line.texture = SDL_CreateTextureFromSurface(renderer, surface);
     line.width = surface->w;
     line.height = surface->h;

@@ -56,12 +56,22 @@ std::string NCUser::StoredPassword(const std::string& ncid) {
 }
 
 void NCUser::Fail(const BackendError& error, void (NCUser::*retry)()) {
-  NcHostSlot::Current().ShowNcmbError(error, engine::IfAlive(*this, [this, retry] { (this->*retry)(); }));
+  failure = error;
+  NcHostSlot::Current().ShowNcmbError(error, engine::IfAlive(*this, [this, retry] {
+                                        failure.reset();
+                                        (this->*retry)();
+                                      }));
 }
 
 void NCUser::Login() {
   if (!Util::Network()) {
-    NcHostSlot::Current().ShowNoNet(engine::IfAlive(*this, [this] { Login(); }), "NCUser.Login");
+    failure = BackendError{BackendError::kConnectionFailed, "no network"};
+    NcHostSlot::Current().ShowNoNet(engine::IfAlive(*this,
+                                                    [this] {
+                                                      failure.reset();
+                                                      Login();
+                                                    }),
+                                    "NCUser.Login");
     return;
   }
   if (!loading) loading = NcHostSlot::Current().ShowLoading();
@@ -79,14 +89,14 @@ void NCUser::Login0(const std::string& ncid, const std::string& password) {
 
 void NCUser::Login1(const std::string& ncid, const std::string& password) {
   NcClient::Get().LogIn(ncid, password, engine::IfAlive(*this, [this](const Error& error) {
-    if (error && !loginRetry && error->code == BackendError::kInvalidSessionToken) {
-      loginRetry = true;
-      return Login();
-    }
-    if (error) return Fail(*error, &NCUser::Login);
-    loginRetry = false;
-    Login2();
-  }));
+                          if (error && !loginRetry && error->code == BackendError::kInvalidSessionToken) {
+                            loginRetry = true;
+                            return Login();
+                          }
+                          if (error) return Fail(*error, &NCUser::Login);
+                          loginRetry = false;
+                          Login2();
+                        }));
 }
 
 void NCUser::Login2() {
@@ -96,22 +106,23 @@ void NCUser::Login2() {
     return Fail(BackendError{BackendError::kObjectNotFound, "the user has no artist record"}, &NCUser::Login);
   }
   NcClient::Get().Fetch(artist, engine::IfAlive(*this, [this, artist](const Error& error) {
-    if (error) return Fail(*error, &NCUser::Login);
-    NCArtist::SetMyObj(artist);
-    BecomeReady();
-  }));
+                          if (error) return Fail(*error, &NCUser::Login);
+                          NCArtist::SetMyObj(artist);
+                          BecomeReady();
+                        }));
 }
 
 void NCUser::SignUp() {
   signUpNcid_ = NewNcid();
   signUpPassword_ = NewNcPassword();
   NcClient::Get().SignUp(signUpNcid_, signUpPassword_, engine::IfAlive(*this, [this](const Error& error) {
-    if (error) return Fail(*error, &NCUser::SignUp);
-    NcClient::Get().LogIn(signUpNcid_, signUpPassword_, engine::IfAlive(*this, [this](const Error& error) {
-      if (error) return Fail(*error, &NCUser::SignUp);
-      SignUpArtist();
-    }));
-  }));
+                           if (error) return Fail(*error, &NCUser::SignUp);
+                           NcClient::Get().LogIn(signUpNcid_, signUpPassword_,
+                                                 engine::IfAlive(*this, [this](const Error& error) {
+                                                   if (error) return Fail(*error, &NCUser::SignUp);
+                                                   SignUpArtist();
+                                                 }));
+                         }));
 }
 
 void NCUser::SignUpArtist() {
@@ -119,18 +130,18 @@ void NCUser::SignUpArtist() {
   if (!user) return Fail(BackendError{BackendError::kInvalidSessionToken, "not signed in"}, &NCUser::SignUp);
   NcObject artist = NCArtist::Create(*user);
   NcClient::Get().Save(artist, engine::IfAlive(*this, [this, user, artist](const Error& error) {
-    if (error) return Fail(*error, &NCUser::SignUpArtist);
-    user->SetPointer("_artistObj", *artist);
-    NcClient::Get().Save(user, engine::IfAlive(*this, [this, artist](const Error& error) {
-      if (error) return Fail(*error, &NCUser::SignUpArtist);
-      KvSaveData::SetString(kKeyNcid, signUpNcid_);
-      KvSaveData::SetString(kKeyPassword, signUpPassword_);
-      KvSaveData::SetString(kKeyArtistID, artist->ObjectId());
-      KvSaveData::Save();
-      NCArtist::SetMyObj(artist);
-      BecomeReady();
-    }));
-  }));
+                         if (error) return Fail(*error, &NCUser::SignUpArtist);
+                         user->SetPointer("_artistObj", *artist);
+                         NcClient::Get().Save(user, engine::IfAlive(*this, [this, artist](const Error& error) {
+                                                if (error) return Fail(*error, &NCUser::SignUpArtist);
+                                                KvSaveData::SetString(kKeyNcid, signUpNcid_);
+                                                KvSaveData::SetString(kKeyPassword, signUpPassword_);
+                                                KvSaveData::SetString(kKeyArtistID, artist->ObjectId());
+                                                KvSaveData::Save();
+                                                NCArtist::SetMyObj(artist);
+                                                BecomeReady();
+                                              }));
+                       }));
 }
 
 void NCUser::BecomeReady() {
@@ -138,6 +149,20 @@ void NCUser::BecomeReady() {
   if (loading) NcHostSlot::Current().HideLoading(*loading);
   loading.reset();
   engine::LogInfo("backend account ready");
+  ReadRoles();
+}
+
+// Only the title's inspection button depends on the role, so a failure here is quiet: no button.
+void NCUser::ReadRoles() {
+  NcClient::Get().FetchMe(engine::IfAlive(*this, [this](const Error& error) {
+    if (error) return engine::LogInfo("backend account: roles unread: " + error->message);
+    auto user = NcClient::Get().CurrentUser();
+    moderator = false;
+    auto roles = user ? user->GetStrings("roles") : std::nullopt;
+    for (const auto& role : roles.value_or(std::vector<std::string>{}))
+      moderator = moderator || role == "moderator";
+    if (moderator) engine::LogInfo("backend account: moderator");
+  }));
 }
 
 }  // namespace quibbo

@@ -28,6 +28,11 @@ class NCUser : public engine::Behaviour {
   static bool loginRetry;
 
   bool ready = false;
+  // The last step's failure while its error panel waits for the retry (none
+  // while a step runs or once ready), for the title's status line.
+  std::optional<net::backend::BackendError> failure;
+  // The signed-in user holds the moderator role; read once after ready, false until then and when unreadable.
+  bool moderator = false;
   std::optional<NcHost::LoadingId> loading;
 
   // Makes the service object "NCUser" in `world`; a second one removes itself.
@@ -51,6 +56,7 @@ class NCUser : public engine::Behaviour {
   // Any failed step: the backend error panel, whose button runs `retry`.
   void Fail(const net::backend::BackendError& error, void (NCUser::*retry)());
   void BecomeReady();
+  void ReadRoles();
   // The password to log in with: the stored one, or the derived one for old accounts.
   static std::string StoredPassword(const std::string& ncid);
 

@@ -22,7 +22,8 @@ FbUpdates::Decision FbUpdates::Decide(float remoteVersion, const std::string& ap
     return {Decision::Kind::UpdatePrompt, "UPDATE", japanese ? "新しいバージョンがあります！" : "New version available!",
             japanese ? "アップデート" : "Update"};
   }
-  if (whatsNew == "-" || whatsNew == savedWhatsNew) return {};
+  // An empty text (no value fetched yet, or an operator's blank) means no news, as "-" does.
+  if (whatsNew.empty() || whatsNew == "-" || whatsNew == savedWhatsNew) return {};
   return {Decision::Kind::WhatsNew, "", whatsNew, "OK"};
 }
 

@@ -14,6 +14,7 @@ std::optional<LaunchStart::Entry> LaunchStart::Parse(const std::string& name) {
   if (name == "online") return Entry::Online;
   if (name == "draw") return Entry::Draw;
   if (name == "quiz") return Entry::Quiz;
+  if (name == "inspect") return Entry::Inspect;
   return std::nullopt;
 }
 
@@ -56,6 +57,13 @@ void LaunchStart::Enter() {
       engine::LogInfo("start: online match");
       Game::mode = Game::Mode::Online;
       online->Connect();
+      GetObject().Destroy();
+      return;
+    case Entry::Inspect:
+      // The server refuses a verdict from anyone but a moderator; the scene shows what it can fetch.
+      engine::LogInfo("start: inspection");
+      Game::mode = Game::Mode::Inspect;
+      GetWorld().LoadScene("SceneInspect");
       GetObject().Destroy();
       return;
     case Entry::Draw:

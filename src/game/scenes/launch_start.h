@@ -1,7 +1,7 @@
-// `quibbo --start online|draw|quiz [--name NAME]`: enters a mode straight from
-// launch, as the title's buttons do, once the backend account is ready and
-// the title has connected to the room service: an online match, a free
-// drawing or a free quiz (both offline rooms). With a name, the name is saved
+// `quibbo --start online|draw|quiz|inspect [--name NAME]`: enters a mode
+// straight from launch, as the title's buttons do, once the backend account is
+// ready and the title has connected to the room service: an online match, a
+// free drawing or a free quiz (both offline rooms), or the inspection. With a name, the name is saved
 // first (the artist record's nick name, then the saved "name"). For tests and
 // bots. The object survives the first scene load and removes itself when the
 // mode has started. Main thread only.
@@ -17,9 +17,9 @@ namespace quibbo {
 
 class LaunchStart : public engine::Behaviour {
  public:
-  enum class Entry { Online, Draw, Quiz };
+  enum class Entry { Online, Draw, Quiz, Inspect };
 
-  // The entry named on the command line ("online", "draw", "quiz"), or none.
+  // The entry named on the command line ("online", "draw", "quiz", "inspect"), or none.
   static std::optional<Entry> Parse(const std::string& name);
   static LaunchStart& Create(engine::World& world, Entry entry, std::string name);
 

@@ -25,7 +25,8 @@ ServiceStep ReadConfig() {
 
 ServiceStep ReadAccount() {
   if (!NCUser::I) return ServiceStep::Failed;
-  return NCUser::I->ready ? ServiceStep::Done : ServiceStep::Working;
+  if (NCUser::I->ready) return ServiceStep::Done;
+  return NCUser::I->failure ? ServiceStep::Failed : ServiceStep::Working;
 }
 
 ServiceStep ReadRoom(bool connectAsked) {
@@ -45,14 +46,10 @@ int ReadActives() {
 
 const char* StepWord(ServiceStep step, const char* done, const char* failed) {
   switch (step) {
-    case ServiceStep::Waiting:
-      return "waiting";
-    case ServiceStep::Working:
-      return "pending";
-    case ServiceStep::Done:
-      return done;
-    case ServiceStep::Failed:
-      return failed;
+    case ServiceStep::Waiting: return "waiting";
+    case ServiceStep::Working: return "pending";
+    case ServiceStep::Done: return done;
+    case ServiceStep::Failed: return failed;
   }
   return "?";
 }
@@ -68,40 +65,22 @@ TitleStatus TitleStatus::Read(bool connectAsked) {
   return status;
 }
 
-std::string TitleStatus::ConfigText(ServiceStep step) {
-  switch (step) {
-    case ServiceStep::Done:
-      return "取得しました";
-    case ServiceStep::Failed:
-      return "取得できません";
-    default:
-      return "取得中…";
-  }
+bool TitleStatus::AnyFailed() const {
+  return config == ServiceStep::Failed || account == ServiceStep::Failed || room == ServiceStep::Failed;
 }
 
-std::string TitleStatus::AccountText(ServiceStep step) {
-  switch (step) {
-    case ServiceStep::Done:
-      return "準備できました";
-    case ServiceStep::Failed:
-      return "準備できません";
-    default:
-      return "準備中…";
-  }
-}
-
-std::string TitleStatus::RoomText(ServiceStep step) {
-  switch (step) {
-    case ServiceStep::Waiting:
-      return "準備待ち";
-    case ServiceStep::Working:
-      return "接続中…";
-    case ServiceStep::Done:
-      return "接続しました";
-    case ServiceStep::Failed:
-      return "接続できません";
-  }
-  return "";
+std::string TitleStatus::Line() const {
+  std::string line;
+  auto add = [&line](ServiceStep step, const char* failed) {
+    if (step != ServiceStep::Failed) return;
+    line += (line.empty() ? "" : "　") + std::string(failed);
+  };
+  add(account, "アカウントを準備できませんでした");
+  add(config, "ゲーム設定を取得できませんでした");
+  add(room, "オンラインに接続できませんでした");
+  if (!line.empty()) return line;
+  bool working = config == ServiceStep::Working || account == ServiceStep::Working || room == ServiceStep::Working;
+  return working ? "じゅんび中…" : "";
 }
 
 std::string TitleStatus::ActivesText(int actives) {
@@ -110,8 +89,8 @@ std::string TitleStatus::ActivesText(int actives) {
 
 std::string TitleStatus::LogLine() const {
   return std::string("configuration ") + StepWord(config, "fetched", "failed") + ", account " +
-         StepWord(account, "ready", "failed") + ", room service " +
-         StepWord(room, "connected", "not connected") + ", " + std::to_string(actives) + " online";
+         StepWord(account, "ready", "failed") + ", room service " + StepWord(room, "connected", "not connected") +
+         ", " + std::to_string(actives) + " online";
 }
 
 }  // namespace quibbo

@@ -1,7 +1,9 @@
-// What the title shows of the long-lived services: whether the remote
-// configuration was fetched, whether the backend account is ready, how the
-// room-service connection stands and how many other players are online, read
-// from the services' own reports each frame. Main thread only.
+// What the title says about its services in one small line: nothing when the
+// remote configuration, the backend account and the room service are all
+// well, "じゅんび中…" while one is still on its way, and plainly what failed
+// when something did (its error panel holds the retry). Read from the
+// services' own reports each frame; never a server address or a cause name.
+// Main thread only.
 #pragma once
 
 #include <string>
@@ -22,10 +24,9 @@ struct TitleStatus {
   // `connectAsked`: the title has asked the room service to connect.
   static TitleStatus Read(bool connectAsked);
 
-  // The player's texts ("ゲーム設定", "取得しました", ...).
-  static std::string ConfigText(ServiceStep step);
-  static std::string AccountText(ServiceStep step);
-  static std::string RoomText(ServiceStep step);
+  // The player's line: "" when all is well.
+  std::string Line() const;
+  bool AnyFailed() const;
   static std::string ActivesText(int actives);
   // One line for the log: "configuration fetched, account ready, room service connected, 2 online".
   std::string LogLine() const;

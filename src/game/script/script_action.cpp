@@ -45,6 +45,16 @@ std::string IsStateOrStates(const json& a) {
   return "";
 }
 
+// A string among `allowed`.
+ArgCheck OneOf(std::vector<std::string> allowed) {
+  return [allowed](const json& a) -> std::string {
+    if (a.is_string() && std::find(allowed.begin(), allowed.end(), a.get<std::string>()) != allowed.end()) return "";
+    std::string list;
+    for (const auto& s : allowed) list += (list.empty() ? "" : ", ") + s;
+    return "wants one of " + list;
+  };
+}
+
 std::string IsAnswer(const json& a) { return a == "correct" || a == "wrong" ? "" : "wants \"correct\" or \"wrong\""; }
 
 std::string IsPath(const json& a) {
@@ -81,6 +91,10 @@ const std::map<std::string, VerbRule>& Rules() {
       {"giveup", {IsTrue, {"timeout"}}},
       {"like", {IsTrue, {"timeout"}}},
       {"report", {IntIn(0, 2), {"timeout"}}},
+      {"title", {OneOf({"online", "draw", "quiz", "name", "inspect"}), {"timeout"}}},
+      {"name_ok", {IsTrue, {"timeout"}}},
+      {"result", {OneOf({"retry", "quit"}), {"timeout"}}},
+      {"verdict", {OneOf({"accept", "like", "reject", "skip"}), {"timeout"}}},
   };
   return rules;
 }

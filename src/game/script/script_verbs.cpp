@@ -14,6 +14,8 @@ std::unique_ptr<ScriptVerb> MakeVerb(const ScriptAction& action) {
       {"report", MakeReport},        {"finish", MakePanelButton},   {"color", MakePanelButton},
       {"pen", MakePanelButton},      {"undo", MakePanelButton},     {"clear", MakePanelButton},
       {"chat", MakePanelButton},     {"giveup", MakePanelButton},   {"like", MakePanelButton},
+      {"title", MakeSceneButton},    {"name_ok", MakeSceneButton},  {"result", MakeSceneButton},
+      {"verdict", MakeSceneButton},
   };
   auto it = factories.find(action.verb);
   return it == factories.end() ? nullptr : it->second(action);

@@ -40,5 +40,7 @@ std::unique_ptr<ScriptVerb> MakeAnswer(const ScriptAction& action);
 std::unique_ptr<ScriptVerb> MakeReport(const ScriptAction& action);
 // finish, color, pen, undo, clear, chat, giveup, like: a button named from the argument.
 std::unique_ptr<ScriptVerb> MakePanelButton(const ScriptAction& action);
+// title, name_ok, result, verdict: a button of the title, result or inspection scene.
+std::unique_ptr<ScriptVerb> MakeSceneButton(const ScriptAction& action);
 
 }  // namespace quibbo::script

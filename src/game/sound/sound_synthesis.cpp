@@ -38,7 +38,9 @@ std::vector<engine::Tone> ExpandDesign(const SoundDesign& design, std::string& e
 engine::Pcm16 SynthesizeDesign(const SoundDesign& design, int rate, std::string& error) {
   std::vector<engine::Tone> tones = ExpandDesign(design, error);
   if (!error.empty()) return {};
-  return engine::ToPcm16(engine::RenderTones(tones, rate, design.seconds, design.loop), design.peak);
+  std::vector<float> mix = engine::RenderTones(tones, rate, design.seconds, design.loop);
+  if (design.loop) engine::StartLoopAtZeroCrossing(mix);
+  return engine::ToPcm16(mix, design.peak);
 }
 
 const SoundDesign* FindDesign(const std::string& name) {

@@ -228,6 +228,22 @@ void BackendClient::LogIn(const std::string& username, const std::string& passwo
        [this, username, password, done](const Reply& reply) { StartSession(reply, username, password, done); });
 }
 
+void BackendClient::FetchMe(Done done) {
+  if (sessionToken_.empty() || !currentUser_) {
+    ++inFlight_;
+    Post([done] { done(BackendError{BackendError::kInvalidSessionToken, "not signed in"}); });
+    return;
+  }
+  std::shared_ptr<BackendObject> user = currentUser_;
+  Send("GET", "/parse/users/me", "", [user, done](const Reply& reply) {
+    if (reply.error) return done(reply.error);
+    json j = json::parse(reply.body, nullptr, false);
+    if (!j.is_object()) return done(BackendError{BackendError::kBadResponse, "unexpected answer"});
+    user->ApplyServerFields(j);
+    done(std::nullopt);
+  });
+}
+
 void BackendClient::LogOut(Done done) {
   if (sessionToken_.empty()) {
     ++inFlight_;

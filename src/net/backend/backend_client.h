@@ -49,6 +49,9 @@ class BackendClient {
   void LogIn(const std::string& username, const std::string& password, Done done);
   // Ends the session on the server; without one it succeeds at once.
   void LogOut(Done done);
+  // Reads the signed-in user afresh from the server ("users/me"), which adds its
+  // "roles" (a list of role names) to CurrentUser(); without a session it fails.
+  void FetchMe(Done done);
   // The signed-in user (class "_User"), or null.
   std::shared_ptr<BackendObject> CurrentUser() const { return currentUser_; }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "server/backend/iso_time.h"
+#include "net/backend/iso_time.h"
 #include "server/backend/names.h"
 
 namespace server::backend {
@@ -30,7 +30,7 @@ Status CheckSpecialObject(const json& value) {
   }
   if (type == "Date") {
     auto iso = value.find("iso");
-    if (iso == value.end() || !iso->is_string() || !ParseIsoTime(iso->get<std::string>())) {
+    if (iso == value.end() || !iso->is_string() || !net::backend::ParseIsoTime(iso->get<std::string>())) {
       return Fail(kIncorrectType, "a Date needs an ISO time in \"iso\"");
     }
     if (value.size() != 2) return Fail(kIncorrectType, "a Date has only __type and iso");

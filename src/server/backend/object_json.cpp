@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "server/backend/iso_time.h"
+#include "net/backend/iso_time.h"
 
 namespace server::backend {
 
@@ -13,8 +13,8 @@ json ObjectJson(StoredObject&& object) {
   json out = std::move(object.data);
   if (!out.is_object()) out = json::object();
   out["objectId"] = std::move(object.objectId);
-  out["createdAt"] = FormatIsoTime(object.createdAt);
-  out["updatedAt"] = FormatIsoTime(object.updatedAt);
+  out["createdAt"] = net::backend::FormatIsoTime(object.createdAt);
+  out["updatedAt"] = net::backend::FormatIsoTime(object.updatedAt);
   return out;
 }
 

@@ -2,7 +2,7 @@
 #include "server/backend/backend_call.h"
 #include "server/backend/credentials.h"
 #include "server/backend/field_changes.h"
-#include "server/backend/iso_time.h"
+#include "net/backend/iso_time.h"
 #include "server/backend/names.h"
 #include "server/backend/object_json.h"
 #include "server/backend/query_decoder.h"
@@ -40,14 +40,14 @@ http::Response CreateObject(BackendCall& call, const std::string& className) {
   StoredObject object;
   object.className = className;
   object.owner = actor->userId;
-  object.createdAt = object.updatedAt = NowMillis();
+  object.createdAt = object.updatedAt = net::backend::NowMillis();
   if (auto s = ApplyChanges(object.data, *changes); !s) return AnswerError(s.Error());
   // Ids are random; a collision is retried with a fresh one.
   for (int attempt = 0; attempt < 3; ++attempt) {
     object.objectId = NewObjectId();
     auto created = call.storage.Create(object);
     if (created) {
-      auto res = Answer(201, {{"objectId", object.objectId}, {"createdAt", FormatIsoTime(object.createdAt)}});
+      auto res = Answer(201, {{"objectId", object.objectId}, {"createdAt", net::backend::FormatIsoTime(object.createdAt)}});
       res.set(boost::beast::http::field::location, "/parse/classes/" + className + "/" + object.objectId);
       return res;
     }
@@ -106,7 +106,7 @@ http::Response UpdateObject(BackendCall& call, const std::string& className, con
   if (!changes) return AnswerError(changes.Error());
   if (auto done = TryIncrementInPlace(call, *actor, className, objectId, *changes)) {
     json out = ChangedFields(done->data, *changes);
-    out["updatedAt"] = FormatIsoTime(done->updatedAt);
+    out["updatedAt"] = net::backend::FormatIsoTime(done->updatedAt);
     return Answer(200, out);
   }
   // The access check sees the owner and the counters as stored, inside the
@@ -121,7 +121,7 @@ http::Response UpdateObject(BackendCall& call, const std::string& className, con
   });
   if (!updated) return AnswerError(updated.Error());
   json out = ChangedFields(updated->data, *changes);
-  out["updatedAt"] = FormatIsoTime(updated->updatedAt);
+  out["updatedAt"] = net::backend::FormatIsoTime(updated->updatedAt);
   return Answer(200, out);
 }
 

@@ -2,7 +2,7 @@
 
 #include <libpq-fe.h>
 
-#include "server/backend/iso_time.h"
+#include "net/backend/iso_time.h"
 #include "server/backend/sql_query_builder.h"
 #include "server/backend/storage_failure.h"
 #include "server/log.h"
@@ -286,7 +286,7 @@ std::optional<StoredObject> PostgresStorage::IncrementInPlace(const std::string&
                                                              const std::string& requiredOwner) {
   // data || {"f": old + n, ...} with every field checked to hold an integer
   // (or be absent); names and amounts are parameters like everything else.
-  std::vector<std::string> args = {className, objectId, std::to_string(NowMillis())};
+  std::vector<std::string> args = {className, objectId, std::to_string(net::backend::NowMillis())};
   std::string sets, guards;
   for (const auto& change : increments) {
     args.push_back(change.field);
@@ -401,7 +401,7 @@ Result<StoredObject> PostgresStorage::UpdateUser(const UserCredentials& c, const
 Status PostgresStorage::AddSession(const std::string& tokenDigest, const std::string& userId) {
   Lease db(*this);
   PgResult r(Exec(*db, "INSERT INTO sessions (token_digest, user_id, created_at) VALUES ($1,$2,$3)",
-                  {tokenDigest, userId, std::to_string(NowMillis())}));
+                  {tokenDigest, userId, std::to_string(net::backend::NowMillis())}));
   if (!r.Ok()) return StorageFailure("session", r.Error());
   return OkStatus();
 }

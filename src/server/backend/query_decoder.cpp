@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "server/backend/iso_time.h"
+#include "net/backend/iso_time.h"
 #include "server/backend/names.h"
 
 namespace server::backend {
@@ -43,13 +43,13 @@ Status DecodeOperand(const std::string& field, const json& value, Condition& out
     return OkStatus();
   }
   if (type != value.end() && *type == "Date" && value.contains("iso") && value["iso"].is_string()) {
-    auto ms = ParseIsoTime(value["iso"].get<std::string>());
+    auto ms = net::backend::ParseIsoTime(value["iso"].get<std::string>());
     if (!ms) return Fail(kInvalidQuery, "bad date in query");
     if (IsColumnField(field)) {
       out.value = *ms;
     } else {
       out.member = "iso";
-      out.value = FormatIsoTime(*ms);  // stored dates are in this exact form, so text order is time order
+      out.value = net::backend::FormatIsoTime(*ms);  // stored dates are in this exact form, so text order is time order
     }
     return OkStatus();
   }

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <optional>
 
-#include "server/backend/iso_time.h"
+#include "net/backend/iso_time.h"
 #include "server/backend/storage_failure.h"
 
 namespace server::backend {
@@ -233,7 +233,7 @@ std::optional<StoredObject> SqliteStorage::IncrementInPlace(const std::string& c
   auto written = writes_.Run("update", [&](SqliteConnection& db) -> Status {
     SqliteStatement stmt;
     if (!db.Prepare(sql, stmt)) return StorageFailure("update", db.LastError());
-    stmt.Bind(1, className).Bind(2, objectId).Bind(3, NowMillis());
+    stmt.Bind(1, className).Bind(2, objectId).Bind(3, net::backend::NowMillis());
     int index = 4;
     for (const auto& change : increments) {
       stmt.Bind(index++, "$." + change.field);
@@ -373,7 +373,7 @@ Result<StoredObject> SqliteStorage::UpdateUser(const UserCredentials& c, const M
 
 Status SqliteStorage::AddSession(const std::string& tokenDigest, const std::string& userId) {
   return WriteOne("session", "INSERT INTO sessions (token_digest, user_id, created_at) VALUES (?, ?, ?)",
-                  {tokenDigest, userId, std::to_string(NowMillis())});
+                  {tokenDigest, userId, std::to_string(net::backend::NowMillis())});
 }
 
 Result<std::string> SqliteStorage::SessionUser(const std::string& tokenDigest) {

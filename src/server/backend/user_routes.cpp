@@ -4,7 +4,7 @@
 #include "server/backend/backend_call.h"
 #include "server/backend/credentials.h"
 #include "server/backend/field_changes.h"
-#include "server/backend/iso_time.h"
+#include "net/backend/iso_time.h"
 #include "server/backend/object_json.h"
 
 namespace server::backend {
@@ -63,7 +63,7 @@ http::Response SignUp(BackendCall& call) {
   user.className = kUserClass;
   user.objectId = NewObjectId();
   user.owner = user.objectId;
-  user.createdAt = user.updatedAt = NowMillis();
+  user.createdAt = user.updatedAt = net::backend::NowMillis();
   if (auto s = ApplyChanges(user.data, *changes); !s) return AnswerError(s.Error());
   user.data["username"] = *fields->username;
   UserCredentials credentials{user.objectId, *fields->username,
@@ -72,7 +72,7 @@ http::Response SignUp(BackendCall& call) {
   auto token = OpenSession(call.storage, user.objectId);
   if (!token) return AnswerError(token.Error());
   auto res = Answer(201, {{"objectId", user.objectId},
-                          {"createdAt", FormatIsoTime(user.createdAt)},
+                          {"createdAt", net::backend::FormatIsoTime(user.createdAt)},
                           {"sessionToken", *token}});
   res.set(boost::beast::http::field::location, "/parse/users/" + user.objectId);
   return res;
@@ -124,7 +124,7 @@ http::Response UpdateUser(BackendCall& call, const std::string& userId) {
   // The name lives in the credentials and in the record: both change or neither.
   auto updated = call.storage.UpdateUser(next, mutate);
   if (!updated) return AnswerError(updated.Error());
-  return Answer(200, {{"updatedAt", FormatIsoTime(updated->updatedAt)}});
+  return Answer(200, {{"updatedAt", net::backend::FormatIsoTime(updated->updatedAt)}});
 }
 
 }  // namespace

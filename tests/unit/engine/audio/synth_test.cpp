@@ -20,8 +20,8 @@ TEST(NoteFrequency, NamesToHertz) {
   struct Case {
     const char* name;
     float hz;
-  } cases[] = {{"A4", 440.0f}, {"C4", 261.626f}, {"C#5", 554.365f}, {"Bb3", 233.082f}, {"B1", 61.735f},
-               {"G7", 3135.96f}};
+  } cases[] = {{"A4", 440.0f},    {"C4", 261.626f}, {"C#5", 554.365f},
+               {"Bb3", 233.082f}, {"B1", 61.735f},  {"G7", 3135.96f}};
   for (const Case& c : cases) {
     float hz = 0;
     ASSERT_TRUE(NoteFrequency(c.name, hz)) << c.name;
@@ -89,7 +89,10 @@ TEST(Scatter, SameSeedSameCrowdWithinTheRanges) {
 
 TEST(RenderTones, EachWaveSoundsAtItsPitch) {
   for (Wave wave : {Wave::Sine, Wave::Square, Wave::Triangle, Wave::Saw}) {
-    Tone tone{.wave = wave, .length = 0.5f, .freq = 441, .env = {.attack = 0, .decay = 0, .sustain = 1, .release = 0}};
+    Tone tone{.wave = wave,
+              .length = 0.5f,
+              .freq = 441,
+              .env = {.attack = 0, .decay = 0, .sustain = 1, .release = 0}};
     std::vector<float> mix = RenderTones({tone}, kRate, 0, false);
     ASSERT_EQ(mix.size(), static_cast<std::size_t>(kRate / 2)) << static_cast<int>(wave);
     EXPECT_NEAR(ZeroCrossingHz(mix, 0, mix.size(), kRate), 441, 5) << static_cast<int>(wave);
@@ -130,7 +133,10 @@ TEST(RenderTones, EnvelopeShapesTheLevel) {
 }
 
 TEST(RenderTones, LoopTailsWrapToTheStartAndOthersAreCut) {
-  Tone late{.start = 0.9f, .length = 0.2f, .freq = 441, .env = {.attack = 0, .decay = 0, .sustain = 1, .release = 0}};
+  Tone late{.start = 0.9f,
+            .length = 0.2f,
+            .freq = 441,
+            .env = {.attack = 0, .decay = 0, .sustain = 1, .release = 0}};
   std::vector<float> looped = RenderTones({late}, kRate, 1, true);
   std::vector<float> cut = RenderTones({late}, kRate, 1, false);
   ASSERT_EQ(looped.size(), static_cast<std::size_t>(kRate));
@@ -145,6 +151,47 @@ TEST(RenderTones, LoopTailsWrapToTheStartAndOthersAreCut) {
   EXPECT_EQ(energy(cut, 0, tenth), 0.0);
   EXPECT_EQ(energy(looped, tenth + 50, 9 * tenth - 50), 0.0);
   EXPECT_NEAR(energy(looped, 9 * tenth, looped.size()), energy(cut, 9 * tenth, cut.size()), 1e-6);
+}
+
+// A pulse of any duty averages to zero, so a sound made of it neither thumps nor loses headroom.
+TEST(RenderTones, PulsesOfEveryDutyHaveNoOffset) {
+  for (float duty : {0.125f, 0.25f, 0.5f, 0.75f}) {
+    Tone pulse{.wave = Wave::Square,
+               .length = 1,
+               .freq = 441,
+               .env = {.attack = 0, .decay = 0, .sustain = 1, .release = 0},
+               .duty = duty};
+    std::vector<float> mix = RenderTones({pulse}, kRate, 1, false);
+    double sum = 0;
+    float peak = 0;
+    for (float v : mix) {
+      sum += v;
+      peak = std::max(peak, std::fabs(v));
+    }
+    EXPECT_NEAR(sum / static_cast<double>(mix.size()), 0.0, 0.02)
+        << "duty " << duty;  // a plain pulse: 2 * duty - 1
+    EXPECT_NEAR(peak, 1.0f, 1e-4f) << "duty " << duty;
+  }
+}
+
+TEST(StartLoopAtZeroCrossing, TurnsTheLoopToItsFirstCrossingAndKeepsEverySample) {
+  struct Case {
+    std::vector<float> loop;
+    std::vector<float> turned;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.8f, -0.1f, -0.6f, 0.2f}, {-0.1f, -0.6f, 0.2f, 0.5f, 0.8f}},  // the smaller side of the crossing
+      {{0.7f, 0.3f, -0.9f, 0.4f}, {0.3f, -0.9f, 0.4f, 0.7f}},
+      {{-0.2f, 0.6f, 0.9f}, {-0.2f, 0.6f, 0.9f}},  // the seam itself crosses
+      {{0.4f, 0.0f, 0.5f}, {0.0f, 0.5f, 0.4f}},
+      {{0.3f, 0.4f}, {0.3f, 0.4f}},  // no crossing: left as it is
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> loop = c.loop;
+    StartLoopAtZeroCrossing(loop);
+    EXPECT_EQ(loop, c.turned) << ::testing::PrintToString(c.loop);
+  }
 }
 
 TEST(Pcm, ScalesToThePeakAndKeepsSilenceAndBrokenSamplesQuiet) {

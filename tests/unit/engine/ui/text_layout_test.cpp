@@ -42,6 +42,20 @@ TEST(FontLibrary, FindsTheRoundedJapaneseFont) {
   EXPECT_GT(fonts.Measure("おえかきクイズ", 32), fonts.Measure("おえかき", 32));
 }
 
+// Latin text is set in a proportional face: an "i" is narrower than an "m",
+// which the Japanese font's fixed-width letters are not.
+TEST(FontLibrary, SetsAsciiTextInTheProportionalLatinFace) {
+  std::string file = FontLibrary::FindLatinFontFile();
+  ASSERT_FALSE(file.empty()) << "fonts-comfortaa";
+  EXPECT_NE(file.find("Comfortaa-Bold"), std::string::npos) << file;
+  EXPECT_EQ(FontLibrary::FaceFor("Quibbo OK"), FontLibrary::Face::Latin);
+  EXPECT_EQ(FontLibrary::FaceFor("3人がアクティブ"), FontLibrary::Face::Japanese);
+  FontLibrary fonts;
+  EXPECT_LT(fonts.Measure("iiii", 64), fonts.Measure("mmmm", 64) * 0.6f);
+  EXPECT_NEAR(fonts.Measure("iiii", 64, FontLibrary::Face::Japanese),
+              fonts.Measure("mmmm", 64, FontLibrary::Face::Japanese), 2.0f);
+}
+
 // The rounded font has no heart; the line takes it from IPA Gothic, and a
 // line that mixes both fonts draws as one piece as wide as its parts.
 TEST(FontLibrary, CharactersTheRoundedFontLacksComeFromTheFallback) {

@@ -34,6 +34,9 @@ TEST(FbUpdatesTest, Decisions) {
       {1.0f, "1.2", "ja", "あたらしいおだい", "あたらしいおだい", Kind::None, "", ""},
       {1.0f, "1.2", "ja", "つぎのおだい", "あたらしいおだい", Kind::WhatsNew, "つぎのおだい", "OK"},
       {1.3f, "beta", "ja", "-", "-", Kind::VersionUnreadable, "", ""},
+      // A retry while offline finds no fetched text: no blank panel.
+      {1.0f, "1.2", "ja", "", "-", Kind::None, "", ""},
+      {1.0f, "1.2", "ja", "", "", Kind::None, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("remote ") + std::to_string(c.remote) + " app " + c.app + " lang " + c.language +

@@ -51,6 +51,10 @@ TEST(ScriptAction, RefusesBadLinesNamingThem) {
       {"{\"drag\": []}", "wants a list of [x, y]"},
       {"{\"finish\": false}", "finish wants true"},
       {"{\"wait\": \"soon\"}", "wait wants seconds"},
+      {"{\"title\": \"party\"}", "title wants one of online, draw, quiz, name, inspect"},
+      {"{\"name_ok\": 1}", "name_ok wants true"},
+      {"{\"result\": \"again\"}", "result wants one of retry, quit"},
+      {"{\"verdict\": \"maybe\"}", "verdict wants one of accept, like, reject, skip"},
   };
   for (const Case& c : cases) {
     auto parsed = ParseScript(std::string("{\"wait\": 1}\n") + c.line + "\n");

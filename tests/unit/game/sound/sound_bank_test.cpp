@@ -47,15 +47,17 @@ struct Expected {
   double minSec, maxSec;
 };
 constexpr Expected kLengths[] = {
-    {"LosePower", 3, 8},   {"Rock", 20, 40},      {"Tea", 20, 40},        {"BaseBall", 2.5, 8},
-    {"Pi", 0.03, 0.15},    {"OK", 0.15, 0.8},     {"Cancel", 0.15, 0.8},  {"Error", 0.2, 0.8},
-    {"Right", 0.5, 2},     {"Wrong", 0.3, 1.2},   {"TimeOver", 0.4, 1.5}, {"Shakiin", 0.3, 1.5},
-    {"Hyokkori", 0.1, 0.6}, {"Zukkoke", 0.4, 1.5}, {"Blink", 0.2, 1},     {"CuteMotion", 0.15, 0.8},
-    {"CuteSad", 0.4, 2},   {"DataAnalys", 0.6, 2.5}, {"Don", 0.2, 1},     {"Extend", 0.3, 1.2},
-    {"Hew", 0.3, 1.5},     {"Tudumi", 0.15, 0.8}, {"Nyu1", 0.05, 0.4},    {"Nyu3", 0.2, 1},
-    {"Puyon", 0.15, 0.8},  {"Scene", 0.3, 1.2},   {"Shrink", 0.2, 1},     {"Strike", 0.1, 0.8},
-    {"Stupid1Tin", 1, 3},  {"Stupid5Byowon", 0.4, 1.5}, {"Fafafarn", 0.6, 2.5}, {"Pafupafu", 0.2, 1},
-    {"People8888", 1.5, 4},
+    {"LosePower", 3, 8},       {"Rock", 20, 40},       {"Tea", 20, 40},
+    {"BaseBall", 2.5, 8},      {"Pi", 0.03, 0.15},     {"OK", 0.15, 0.8},
+    {"Cancel", 0.15, 0.8},     {"Error", 0.2, 0.8},    {"Right", 0.5, 2},
+    {"Wrong", 0.3, 1.2},       {"TimeOver", 0.4, 1.5}, {"Shakiin", 0.3, 1.5},
+    {"Hyokkori", 0.1, 0.6},    {"Zukkoke", 0.4, 1.5},  {"Blink", 0.2, 1},
+    {"CuteMotion", 0.15, 0.8}, {"CuteSad", 0.4, 2},    {"DataAnalys", 0.6, 2.5},
+    {"Don", 0.2, 1},           {"Extend", 0.3, 1.2},   {"Hew", 0.3, 1.5},
+    {"Tudumi", 0.15, 0.8},     {"Nyu1", 0.05, 0.4},    {"Nyu3", 0.2, 1},
+    {"Puyon", 0.15, 0.8},      {"Scene", 0.3, 1.2},    {"Shrink", 0.2, 1},
+    {"Strike", 0.1, 0.8},      {"Stupid1Tin", 1, 3},   {"Stupid5Byowon", 0.4, 1.5},
+    {"Fafafarn", 0.6, 2.5},    {"Pafupafu", 0.2, 1},   {"People8888", 1.5, 4},
 };
 
 TEST(SoundBank, EverySoundHasItsLengthAndAHealthyLevel) {
@@ -91,6 +93,28 @@ TEST(SoundBank, MatchTunesLoopAndNeverFallSilent) {
       engine::Pcm16 window(pcm.begin() + static_cast<std::ptrdiff_t>(at),
                            pcm.begin() + static_cast<std::ptrdiff_t>(at + kSoundRate));
       EXPECT_GT(engine::MeasureLevel(window).rms, 0.05f) << design.name << " at " << at / kSoundRate << " s";
+    }
+  }
+}
+
+// The pulse-wave effects once carried a mean of -3000 to -7500; no sound may lean to one side.
+TEST(SoundBank, NoSoundCarriesADcOffset) {
+  for (const Expected& e : kLengths) {
+    const engine::Pcm16& pcm = Samples(e.name);
+    double sum = 0;
+    for (std::int16_t v : pcm) sum += v;
+    EXPECT_LT(std::fabs(sum / static_cast<double>(pcm.size())), 300.0) << e.name;
+  }
+}
+
+TEST(SoundBank, LoopsStartAtAZeroCrossing) {
+  for (const auto* list : {&MusicDesigns(), &EffectDesigns()}) {
+    for (const SoundDesign& design : *list) {
+      if (!design.loop) continue;
+      const engine::Pcm16& pcm = Samples(design.name);
+      ASSERT_GE(pcm.size(), 2u) << design.name;
+      EXPECT_LT(std::abs(pcm.front()), 330) << design.name << " starts with a jump";
+      EXPECT_LT(std::abs(pcm.front() - pcm.back()), 3000) << design.name << " does not close its seam";
     }
   }
 }

@@ -1,10 +1,10 @@
-#include "server/backend/iso_time.h"
+#include "net/backend/iso_time.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
-namespace server::backend {
+namespace net::backend {
 namespace {
 
 // Days from 1970-01-01 to the civil date (proleptic Gregorian).
@@ -58,7 +58,8 @@ std::optional<std::int64_t> ParseIsoTime(const std::string& s) {
     ms = digits;
   }
   if (at + 1 != s.size() || s[at] != 'Z') return std::nullopt;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+    return std::nullopt;
   std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
   return ((days * 24 + hour) * 60 + minute) * 60000LL + second * 1000LL + ms;
 }
@@ -68,4 +69,4 @@ std::int64_t NowMillis() {
       .count();
 }
 
-}  // namespace server::backend
+}  // namespace net::backend

@@ -1,10 +1,10 @@
 // ISO times as clients send them in Date values: exact round trips, and
 // refusal of anything that is not the one accepted form.
-#include "server/backend/iso_time.h"
+#include "net/backend/iso_time.h"
 
 #include <gtest/gtest.h>
 
-namespace server::backend {
+namespace net::backend {
 namespace {
 
 TEST(IsoTime, RoundTripsWithMilliseconds) {
@@ -33,4 +33,4 @@ TEST(IsoTime, RefusesOtherForms) {
 }
 
 }  // namespace
-}  // namespace server::backend
+}  // namespace net::backend
