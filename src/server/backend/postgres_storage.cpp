@@ -259,7 +259,7 @@ Result<StoredObject> UpdateLocked(PGconn* db, const std::string& className, cons
   auto next = mutate(current);
   if (!next) return next.Error();
   current.data = std::move(*next);
-  current.updatedAt = std::max(NowMillis(), current.updatedAt);
+  current.updatedAt = std::max(net::backend::NowMillis(), current.updatedAt);
   PgResult w(Exec(db, "UPDATE objects SET data = $1::jsonb, updated_at = $2 WHERE seq = $3",
                   {Dump(current.data), std::to_string(current.updatedAt), r.Text(0, 0)}));
   if (!w.Ok()) return StorageFailure("update", w.Error());

@@ -187,7 +187,7 @@ Status UpdateOnWriter(SqliteConnection& db, const std::string& className, const 
   auto next = mutate(current);
   if (!next) return next.Error();
   current.data = std::move(*next);
-  current.updatedAt = std::max(NowMillis(), current.updatedAt);
+  current.updatedAt = std::max(net::backend::NowMillis(), current.updatedAt);
   SqliteStatement stmt;
   if (!db.Prepare("UPDATE objects SET data = ?, updated_at = ? WHERE seq = ?", stmt)) {
     return StorageFailure("update", db.LastError());

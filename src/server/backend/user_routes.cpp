@@ -109,7 +109,7 @@ http::Response UpdateUser(BackendCall& call, const std::string& userId) {
   if (!fields->username && !fields->password) {
     auto updated = call.storage.Update(kUserClass, userId, mutate);
     if (!updated) return AnswerError(updated.Error());
-    return Answer(200, {{"updatedAt", FormatIsoTime(updated->updatedAt)}});
+    return Answer(200, {{"updatedAt", net::backend::FormatIsoTime(updated->updatedAt)}});
   }
   auto current = call.storage.Get(kUserClass, userId);
   if (!current) return AnswerError(current.Error());

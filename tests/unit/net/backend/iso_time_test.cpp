@@ -16,11 +16,11 @@ TEST(IsoTime, RoundTripsWithMilliseconds) {
       {253402300799999, "9999-12-31T23:59:59.999Z"},
   };
   for (const auto& [millis, text] : cases) {
-    EXPECT_EQ(FormatIsoTime(millis), text) << millis;
-    EXPECT_EQ(ParseIsoTime(text), millis) << text;
+    EXPECT_EQ(net::backend::FormatIsoTime(millis), text) << millis;
+    EXPECT_EQ(net::backend::ParseIsoTime(text), millis) << text;
   }
-  EXPECT_EQ(ParseIsoTime("2024-05-01T12:34:56Z"), 1714566896000);
-  EXPECT_EQ(ParseIsoTime("2024-05-01T12:34:56.7Z"), 1714566896700);
+  EXPECT_EQ(net::backend::ParseIsoTime("2024-05-01T12:34:56Z"), 1714566896000);
+  EXPECT_EQ(net::backend::ParseIsoTime("2024-05-01T12:34:56.7Z"), 1714566896700);
 }
 
 TEST(IsoTime, RefusesOtherForms) {
@@ -28,7 +28,7 @@ TEST(IsoTime, RefusesOtherForms) {
                            "2024-13-01T00:00:00.000Z", "2024-05-01T24:00:00.000Z", "2024-05-01T12:34:56.Z",
                            "2024-05-01T12:34:56.789+09:00", "2024-05-01T12:34:56.7890000000Z", "yesterday",
                            "2024-05-01T12:34:56.789Zjunk", "+024-05-01T12:34:56.789Z"}) {
-    EXPECT_FALSE(ParseIsoTime(text)) << text;
+    EXPECT_FALSE(net::backend::ParseIsoTime(text)) << text;
   }
 }
 
