@@ -85,9 +85,9 @@ bool PlayFixture::WaitUntil(const std::function<bool()>& done, std::chrono::seco
 void PlayFixture::ExpectExit(PlayerRun& player, int code, std::chrono::seconds limit) {
   int status = player.game->WaitForExit(limit);
   std::string how = status == -1          ? "still running"
-                    : WIFEXITED(status)     ? "exit " + std::to_string(WEXITSTATUS(status))
-                    : WIFSIGNALED(status)   ? "signal " + std::to_string(WTERMSIG(status))
-                                            : "status " + std::to_string(status);
+                    : WIFEXITED(status)   ? "exit " + std::to_string(WEXITSTATUS(status))
+                    : WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                          : "status " + std::to_string(status);
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code)
       << player.name << " ended with " << how << " (wanted exit " << code << ")";
   // One still running after the limit is stopped, so the next check sees its whole output.
@@ -98,7 +98,8 @@ void PlayFixture::ExpectCleanRun(const PlayerRun& player, const std::vector<std:
   std::istringstream out(player.Output());
   for (std::string line; std::getline(out, line);) {
     bool fault = false;
-    for (const char* mark : {"script failed", "ERROR! ", "BREAK! "}) fault = fault || line.find(mark) != std::string::npos;
+    for (const char* mark : {"script failed", "ERROR! ", "BREAK! "})
+      fault = fault || line.find(mark) != std::string::npos;
     for (const std::string& e : expected) fault = fault && line.find(e) == std::string::npos;
     if (fault) ADD_FAILURE() << player.name << ": " << line;
   }
@@ -108,7 +109,8 @@ json PlayFixture::Get(const std::string& target) {
   testing::HttpClient http(server->Port());
   http.SetHeader("X-Parse-Application-Id", "quibbo");
   if (token_.empty()) {
-    auto signUp = http.Post("/parse/users", json{{"username", "e2e-checker"}, {"password", "pw-e2e-checker"}});
+    auto signUp =
+        http.Post("/parse/users", json{{"username", "e2e-checker"}, {"password", "pw-e2e-checker"}});
     EXPECT_EQ(signUp.status, 201) << signUp.body;
     token_ = signUp.Json().value("sessionToken", "");
   }

@@ -25,19 +25,21 @@ class PlayLeaveTest : public PlayFixture {
   }
 
   static json Enter() { return json::array({{{"wait_scene", "ScenePlay"}, {"timeout", 60}}}); }
-  static json WaitTurn() { return json::array({{{"wait_state", json::array({"draw", "quiz"})}, {"timeout", 120}}}); }
+  static json WaitTurn() {
+    return json::array({{{"wait_state", json::array({"draw", "quiz"})}, {"timeout", 120}}});
+  }
 };
 
 TEST_F(PlayLeaveTest, TheDrawerLeavesMidTurnAndTheMatchGoesOn) {
   // A first turn played through (the master draws it), then whoever draws the second leaves after one
   // stroke; the guessers wait for the notice, then for the third turn.
-  json drawerLeaves = json::array({{{"tap", "PanelMessage"}, {"timeout", 30}},
-                                   {{"drag", json::array({json::array({0.2, 0.2}), json::array({0.8, 0.8})})},
-                                    {"seconds", 0.5}},
-                                   {{"wait", 1}},
-                                   {{"quit", true}}});
-  json guesserWaits = json::array({{{"wait_text", kPainterDown}, {"timeout", 60}},
-                                   {{"wait_state", "next_turn"}, {"timeout", 30}}});
+  json drawerLeaves = json::array(
+      {{{"tap", "PanelMessage"}, {"timeout", 30}},
+       {{"drag", json::array({json::array({0.2, 0.2}), json::array({0.8, 0.8})})}, {"seconds", 0.5}},
+       {{"wait", 1}},
+       {{"quit", true}}});
+  json guesserWaits = json::array(
+      {{{"wait_text", kPainterDown}, {"timeout", 60}}, {{"wait_state", "next_turn"}, {"timeout", 30}}});
   json script = scripts::Then(scripts::PlayTurns(1, "correct"), WaitTurn());
   script.push_back({{"when", "draw"}, {"do", drawerLeaves}});
   script.push_back({{"when", "quiz"}, {"do", guesserWaits}});
@@ -103,7 +105,8 @@ TEST_F(PlayLeaveTest, TheMasterLeavesMidTurnAndAnotherTakesTheRoomOver) {
   ASSERT_FALSE(b.empty() || c.empty());
   EXPECT_EQ(b.back()["turn"], c.back()["turn"]);
   EXPECT_GT(b.back().value("turn", 0), leaver.back().value("turn", 0) + 1);
-  EXPECT_NE(b.back().value("master", false), c.back().value("master", false)) << "exactly one took the room over";
+  EXPECT_NE(b.back().value("master", false), c.back().value("master", false))
+      << "exactly one took the room over";
   EXPECT_EQ(b.back()["points"].size(), 2u) << "the leaver is gone from the room";
   for (std::size_t i = 1; i < players.size(); ++i) ExpectCleanRun(*players[i]);
 }

@@ -61,11 +61,12 @@ TEST_F(PlayTurnTest, OneDrawsTwoGuessAndEveryDeviceAndTheBackendAgree) {
 
   const json& d = turn->drawer;
   for (const json* t : {&turn->right, &turn->wrong}) {
-    for (const char* key : {"themeID", "theme", "adjectID", "adjects", "answers", "seed", "round", "drawer", "points"}) {
+    for (const char* key :
+         {"themeID", "theme", "adjectID", "adjects", "answers", "seed", "round", "drawer", "points"}) {
       EXPECT_EQ((*t)[key], d[key]) << key << " differs between the drawer and " << (*t)["localActor"];
     }
-    EXPECT_EQ((*t)["linesReceived"], d["linesSent"]) << "the guesser " << (*t)["localActor"]
-                                                     << " replayed other lines than the drawer sent";
+    EXPECT_EQ((*t)["linesReceived"], d["linesSent"])
+        << "the guesser " << (*t)["localActor"] << " replayed other lines than the drawer sent";
     std::vector<std::string> shown = (*t)["shown"], answers = d["answers"];
     std::sort(shown.begin(), shown.end());
     std::sort(answers.begin(), answers.end());
@@ -90,8 +91,10 @@ TEST_F(PlayTurnTest, OneDrawsTwoGuessAndEveryDeviceAndTheBackendAgree) {
     for (std::size_t i = 1; i < turns.size(); ++i) {
       if (turns[i]["turn"] != d["turn"] || turns[i - 1]["turn"] != d.value("turn", 0) - 1) continue;
       std::string me = std::to_string(turns[i].value("localActor", 0));
-      EXPECT_EQ(turns[i]["points"].value(me, 0) - turns[i - 1]["points"].value(me, 0), turns[i].value("earned", 0))
-          << p->name << " (actor " << me << ", role " << turns[i].value("role", "") << ") in turn " << d["turn"];
+      EXPECT_EQ(turns[i]["points"].value(me, 0) - turns[i - 1]["points"].value(me, 0),
+                turns[i].value("earned", 0))
+          << p->name << " (actor " << me << ", role " << turns[i].value("role", "") << ") in turn "
+          << d["turn"];
     }
   }
 
@@ -116,7 +119,8 @@ TEST_F(PlayTurnTest, OneDrawsTwoGuessAndEveryDeviceAndTheBackendAgree) {
     if (p->name == author.value("nickName", "")) continue;
     json artist = ArtistNamed(p->name);
     std::vector<std::string> played = artist.value("playList", std::vector<std::string>{});
-    EXPECT_NE(std::find(played.begin(), played.end(), doodleId), played.end()) << p->name << " " << artist.dump();
+    EXPECT_NE(std::find(played.begin(), played.end(), doodleId), played.end())
+        << p->name << " " << artist.dump();
   }
   for (const auto& p : players) ExpectCleanRun(*p);
 }

@@ -7,13 +7,16 @@
 namespace quibbo::script {
 namespace {
 
-base::Result<std::string> Named(std::string name) { return base::Result<std::string>(std::move(name)); }
+base::Result<std::string> Named(std::string name) {
+  return base::Result<std::string>(std::move(name));
+}
 
 // The object name a verb's argument picks: "ButtonColor" + 3 for {"color": 3}, a fixed name for the others.
 std::string ButtonFor(const ScriptAction& action) {
   static const std::map<std::string, std::string> names = {
-      {"finish", "ButtonFinish"}, {"color", "ButtonColor"}, {"pen", "ButtonPen"},       {"undo", "ButtonUndo"},
-      {"clear", "ButtonClear"},   {"chat", "ButtonChat"},   {"giveup", "ButtonGiveUp"}, {"like", "ButtonLike"},
+      {"finish", "ButtonFinish"}, {"color", "ButtonColor"}, {"pen", "ButtonPen"},
+      {"undo", "ButtonUndo"},     {"clear", "ButtonClear"}, {"chat", "ButtonChat"},
+      {"giveup", "ButtonGiveUp"}, {"like", "ButtonLike"},
   };
   std::string name = names.at(action.verb);
   return action.arg.is_number_integer() ? name + std::to_string(action.arg.get<int>()) : name;
@@ -31,7 +34,8 @@ std::unique_ptr<ScriptVerb> MakeAnswer(const ScriptAction& action) {
   return MakeTapOn(
       [correct](ScriptContext& context) {
         int right = context.play.RightAnswerButton();
-        if (right < 0 || right > 3) return base::Result<std::string>(base::Fail("the guessing panel shows no answers"));
+        if (right < 0 || right > 3)
+          return base::Result<std::string>(base::Fail("the guessing panel shows no answers"));
         // A wrong answer: the first button that does not hold the right one.
         int pick = correct ? right : (right == 0 ? 1 : 0);
         return Named("ButtonAnswer" + std::to_string(pick));

@@ -19,9 +19,15 @@ struct VerbRule {
   bool hasBody = false;
 };
 
-std::string IsString(const json& a) { return a.is_string() ? "" : "wants a string"; }
-std::string IsTrue(const json& a) { return a == true ? "" : "wants true"; }
-std::string IsSeconds(const json& a) { return a.is_number() && a.get<double>() >= 0 ? "" : "wants seconds (0 or more)"; }
+std::string IsString(const json& a) {
+  return a.is_string() ? "" : "wants a string";
+}
+std::string IsTrue(const json& a) {
+  return a == true ? "" : "wants true";
+}
+std::string IsSeconds(const json& a) {
+  return a.is_number() && a.get<double>() >= 0 ? "" : "wants seconds (0 or more)";
+}
 
 ArgCheck IntIn(int low, int high) {
   return [low, high](const json& a) -> std::string {
@@ -45,7 +51,9 @@ std::string IsStateOrStates(const json& a) {
   return "";
 }
 
-std::string IsAnswer(const json& a) { return a == "correct" || a == "wrong" ? "" : "wants \"correct\" or \"wrong\""; }
+std::string IsAnswer(const json& a) {
+  return a == "correct" || a == "wrong" ? "" : "wants \"correct\" or \"wrong\"";
+}
 
 std::string IsPath(const json& a) {
   if (!a.is_array() || a.empty()) return "wants a list of [x, y] canvas rates";
@@ -94,7 +102,8 @@ std::string CheckOptions(const std::string& verb, const VerbRule& rule, const js
     if (key == "on" && !value.is_string()) return "\"on\" wants an object name";
     if (key != "on" && IsSeconds(value) != "") return "\"" + key + "\" wants seconds (0 or more)";
   }
-  if (rule.hasBody && !(object.contains("do") && object["do"].is_array())) return verb + " wants \"do\": [actions]";
+  if (rule.hasBody && !(object.contains("do") && object["do"].is_array()))
+    return verb + " wants \"do\": [actions]";
   return "";
 }
 
@@ -117,11 +126,14 @@ std::string Trimmed(const std::string& s) {
 }  // namespace
 
 const std::vector<std::string>& PlayStateNames() {
-  static const std::vector<std::string> names = {"matching", "ready", "quiz_alone", "draw", "quiz", "next_turn"};
+  static const std::vector<std::string> names = {"matching", "ready", "quiz_alone",
+                                                 "draw",     "quiz",  "next_turn"};
   return names;
 }
 
-std::string ScriptAction::Describe() const { return "line " + std::to_string(line) + " " + verb + " " + arg.dump(); }
+std::string ScriptAction::Describe() const {
+  return "line " + std::to_string(line) + " " + verb + " " + arg.dump();
+}
 
 double ScriptAction::Timeout(double fallback) const {
   return options.contains("timeout") ? options["timeout"].get<double>() : fallback;
@@ -129,7 +141,9 @@ double ScriptAction::Timeout(double fallback) const {
 
 base::Result<ScriptAction> ParseAction(const json& object, int line) {
   using R = base::Result<ScriptAction>;
-  auto fail = [line](const std::string& why) { return R(base::Fail("line " + std::to_string(line) + ": " + why)); };
+  auto fail = [line](const std::string& why) {
+    return R(base::Fail("line " + std::to_string(line) + ": " + why));
+  };
   if (!object.is_object()) return fail("an action is a JSON object, got " + object.dump());
   auto verb = FindVerb(object);
   if (!verb) return fail(verb.Message());

@@ -13,13 +13,16 @@ std::string Short(const ScriptAction& action) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(engine::World& world, std::vector<ScriptAction> actions, std::unique_ptr<PlayView> play)
+ScriptRunner::ScriptRunner(engine::World& world, std::vector<ScriptAction> actions,
+                           std::unique_ptr<PlayView> play)
     : world_(world), actions_(std::move(actions)), play_(std::move(play)), input_(world) {
   levels_.push_back({&actions_});
   world_.Hooks().Add(*this);
 }
 
-ScriptRunner::~ScriptRunner() { world_.Hooks().Remove(*this); }
+ScriptRunner::~ScriptRunner() {
+  world_.Hooks().Remove(*this);
+}
 
 const ScriptAction* ScriptRunner::NextAction() {
   while (!levels_.empty()) {
@@ -35,10 +38,12 @@ const ScriptAction* ScriptRunner::NextAction() {
     const ScriptAction& action = (*level.actions)[level.next++];
     if (action.verb == "repeat") {
       engine::LogInfo("script: " + Short(action));
-      if (action.arg.get<int>() > 0 && !action.body.empty()) levels_.push_back({&action.body, 0, action.arg.get<int>()});
+      if (action.arg.get<int>() > 0 && !action.body.empty())
+        levels_.push_back({&action.body, 0, action.arg.get<int>()});
     } else if (action.verb == "when") {
       std::string state = play_->StateName();
-      engine::LogInfo("script: " + Short(action) + (state == action.arg ? ": in it" : ": in " + state + ", skipped"));
+      engine::LogInfo("script: " + Short(action) +
+                      (state == action.arg ? ": in it" : ": in " + state + ", skipped"));
       if (state == action.arg && !action.body.empty()) levels_.push_back({&action.body});
     } else {
       return &action;

@@ -11,8 +11,8 @@
 namespace quibbo::script {
 namespace {
 
-using engine::Object;
 using base::Result;
+using engine::Object;
 using engine::Vec2;
 
 void CollectNamed(Object& object, std::string_view name, std::vector<Object*>& out) {
@@ -79,13 +79,16 @@ Result<Vec2> UiTapPoint(engine::World& world, Object& object, engine::UiElement&
 
 Result<Vec2> SpriteTapPoint(engine::World& world, Object& object, UISpriteButton& sprite) {
   const auto& area = sprite.area();
-  if (!area || !CameraUtil::main || !UITouch::I) return Result<Vec2>(base::Fail(object.Path() + " has no touch area"));
+  if (!area || !CameraUtil::main || !UITouch::I)
+    return Result<Vec2>(base::Fail(object.Path() + " has no touch area"));
   const FittedCamera& camera = *CameraUtil::main;
-  Vec2 screen = camera.WorldToScreen({area->center.x + camera.position.x, area->center.y + camera.position.y, 0});
+  Vec2 screen =
+      camera.WorldToScreen({area->center.x + camera.position.x, area->center.y + camera.position.y, 0});
   // The touch service gives a touch to the first area of its list that holds it.
   for (const auto& other : UITouch::I->areaList()) {
     if (other == area) break;
-    if (other->EvaluateTouch(area->center)) return Result<Vec2>(base::Fail(object.Path() + " is under another touch area"));
+    if (other->EvaluateTouch(area->center))
+      return Result<Vec2>(base::Fail(object.Path() + " is under another touch area"));
   }
   if (!OnScreen(world, screen)) return Result<Vec2>(base::Fail(object.Path() + " is off the screen"));
   return Result<Vec2>(screen);
@@ -100,7 +103,8 @@ Result<Vec2> TapPointOf(engine::World& world, Object& object) {
 }
 
 // The first candidate a finger can reach, else the first candidate's reason.
-Result<Vec2> FirstReachable(engine::World& world, const std::vector<Object*>& candidates, const std::string& none) {
+Result<Vec2> FirstReachable(engine::World& world, const std::vector<Object*>& candidates,
+                            const std::string& none) {
   std::string firstWhy;
   for (Object* o : candidates) {
     Result<Vec2> point = TapPointOf(world, *o);
@@ -112,7 +116,8 @@ Result<Vec2> FirstReachable(engine::World& world, const std::vector<Object*>& ca
 
 bool HasLabel(Object& object, std::string_view label) {
   if (!object.ActiveSelf()) return false;
-  if (auto* text = object.GetComponent<engine::UiText>(); text && text->Enabled() && text->text == label) return true;
+  if (auto* text = object.GetComponent<engine::UiText>(); text && text->Enabled() && text->text == label)
+    return true;
   for (std::size_t i = 0; i < object.ChildCount(); ++i) {
     if (HasLabel(object.Child(i), label)) return true;
   }
@@ -164,9 +169,11 @@ Result<CanvasMap> FindCanvas(engine::World& world, std::string_view objectName, 
   Vec2 first = canvas->View().ToDesign(map(firstRate));
   const engine::UiElement* hit = canvas->HitTest(first);
   bool onCanvas = false;
-  for (const Object* o = hit ? &hit->GetObject() : nullptr; o && !onCanvas; o = o->Parent()) onCanvas = o == &object;
+  for (const Object* o = hit ? &hit->GetObject() : nullptr; o && !onCanvas; o = o->Parent())
+    onCanvas = o == &object;
   if (!onCanvas) {
-    return R(base::Fail(object.Path() + " is " + (hit ? "covered by " + hit->GetObject().Path() : "not reached there")));
+    return R(base::Fail(object.Path() + " is " +
+                        (hit ? "covered by " + hit->GetObject().Path() : "not reached there")));
   }
   return R(std::move(map));
 }

@@ -24,7 +24,8 @@ class WaitSceneVerb : public TimedVerb {
     const engine::World& world = context.world;
     if (world.ActiveSceneName() == scene_ && !world.SceneLoadPending()) return StepResult::Done();
     if (!TimedOut(context)) return StepResult::Running();
-    return StepResult::Failed("still in " + world.ActiveSceneName() + " after " + std::to_string(int(Timeout())) + " s");
+    return StepResult::Failed("still in " + world.ActiveSceneName() + " after " +
+                              std::to_string(int(Timeout())) + " s");
   }
 
  private:
@@ -33,14 +34,16 @@ class WaitSceneVerb : public TimedVerb {
 
 class WaitStateVerb : public TimedVerb {
  public:
-  WaitStateVerb(std::vector<std::string> states, double timeout) : TimedVerb(timeout), states_(std::move(states)) {}
+  WaitStateVerb(std::vector<std::string> states, double timeout)
+      : TimedVerb(timeout), states_(std::move(states)) {}
 
   StepResult Step(ScriptContext& context) override {
     std::string now = context.play.StateName();
     if (std::find(states_.begin(), states_.end(), now) != states_.end()) return StepResult::Done();
     if (!TimedOut(context)) return StepResult::Running();
-    return StepResult::Failed("the play scene is in " + (now.empty() ? std::string("no state (not running)") : now) +
-                              " after " + std::to_string(int(Timeout())) + " s");
+    return StepResult::Failed("the play scene is in " +
+                              (now.empty() ? std::string("no state (not running)") : now) + " after " +
+                              std::to_string(int(Timeout())) + " s");
   }
 
  private:
@@ -75,6 +78,8 @@ std::unique_ptr<ScriptVerb> MakeWaitState(const ScriptAction& action) {
   return std::make_unique<WaitStateVerb>(std::move(states), action.Timeout(kDefaultWaitTimeout));
 }
 
-std::unique_ptr<ScriptVerb> MakeQuit(const ScriptAction&) { return std::make_unique<QuitVerb>(); }
+std::unique_ptr<ScriptVerb> MakeQuit(const ScriptAction&) {
+  return std::make_unique<QuitVerb>();
+}
 
 }  // namespace quibbo::script

@@ -2,6 +2,8 @@
 // queue, the input layer and the UI canvas. Taps reach the button a finger
 // would reach, drags move at an even pace along the path, typing lands in the
 // focused field, and every failure is one line naming the action.
+#include "game/script/script_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,7 +15,6 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_input_field.h"
 #include "game/layouts/ui_builders.h"
-#include "game/script/script_runner.h"
 #include "support/log_capture.h"
 
 namespace quibbo::script {
@@ -73,7 +74,8 @@ class ScriptRunnerTest : public ::testing::Test {
     recorder->size = {800, 400};
   }
 
-  engine::UiButton& AddButton(engine::Object& canvas, const std::string& name, Vec2 at, const std::string& label) {
+  engine::UiButton& AddButton(engine::Object& canvas, const std::string& name, Vec2 at,
+                              const std::string& label) {
     engine::UiButton& b = ui::Button(canvas, name, at, {200, 100}, label, {0.9f, 0.5f, 0.2f, 1});
     b.AddOnClick([this, name] { ++clicks[name]; });
     return b;
@@ -130,14 +132,17 @@ TEST_F(ScriptRunnerTest, AnswerTapsTheButtonHoldingTheRightAnswerOrAnother) {
     int right;
     const char* answer;
     const char* tapped;
-  } cases[] = {{2, "correct", "ButtonAnswer2"}, {0, "correct", "ButtonAnswer0"},
-               {2, "wrong", "ButtonAnswer0"},   {0, "wrong", "ButtonAnswer1"}};
+  } cases[] = {{2, "correct", "ButtonAnswer2"},
+               {0, "correct", "ButtonAnswer0"},
+               {2, "wrong", "ButtonAnswer0"},
+               {0, "wrong", "ButtonAnswer1"}};
   for (const Case& c : cases) {
     clicks.clear();
     play.right = c.right;
     Run(std::string(R"({"answer": ")") + c.answer + "\"}");
     EXPECT_EQ(runner->ExitCode(), 0) << c.answer << " with the right answer on " << c.right;
-    EXPECT_EQ(clicks, (std::map<std::string, int>{{c.tapped, 1}})) << c.answer << " with the right answer on " << c.right;
+    EXPECT_EQ(clicks, (std::map<std::string, int>{{c.tapped, 1}}))
+        << c.answer << " with the right answer on " << c.right;
   }
 }
 
@@ -173,7 +178,8 @@ TEST_F(ScriptRunnerTest, AFailedActionIsOneLineNamingItAndExitCodeThree) {
     std::string script;
     std::string line;  // what the failure line must say
   } cases[] = {
-      {R"({"tap": "ButtonNone", "timeout": 0.2})", "line 1 tap \"ButtonNone\": no shown object named ButtonNone"},
+      {R"({"tap": "ButtonNone", "timeout": 0.2})",
+       "line 1 tap \"ButtonNone\": no shown object named ButtonNone"},
       {R"({"tap": "ButtonUnder", "timeout": 0.2})", "ButtonUnder is covered by Canvas/PanelOver"},
       {R"({"tap": "ButtonOff", "timeout": 0.2})", "Canvas/ButtonOff is not interactable"},
       {R"({"tap_text": "ないよ", "timeout": 0.2})", "no shown button labelled ないよ"},
