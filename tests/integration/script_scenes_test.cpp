@@ -61,6 +61,26 @@ TEST(ScriptScenes, TapsReachThePanelsButtons) {
   }
 }
 
+// Every play verb finds its button by the panels' real object names and a finger reaches it.
+TEST(ScriptScenes, PlayVerbsReachThePanelsButtons) {
+  struct Case {
+    const char* scene;
+    const char* script;
+  } cases[] = {
+      {"ScenePreviewDraw",
+       "{\"color\": 12}\n{\"color\": 0}\n{\"pen\": true}\n{\"drag\": [[0.1, 0.5], [0.9, 0.5]]}\n"
+       "{\"undo\": true}\n{\"clear\": true}\n{\"finish\": true}\n"},
+      {"ScenePreviewQuiz", "{\"chat\": 9}\n{\"like\": true}\n{\"report\": 2}\n{\"answer\": \"wrong\"}\n"},
+      {"ScenePreviewQuiz", "{\"chat\": 0}\n{\"giveup\": true}\n"},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    std::string script = std::string("{\"wait\": 0.5}\n") + c.script + "{\"quit\": true}\n";
+    testing::ProgramResult run = RunScript(dir, c.scene, script);
+    EXPECT_EQ(run.exitCode, 0) << c.scene << "\n" << c.script << run.err;
+  }
+}
+
 TEST(ScriptScenes, DragDrawsOnTheGalleryCanvas) {
   auto shoot = [](const testing::TempDir& dir, const std::string& script) {
     std::string shot = dir.File("shot.png");
