@@ -21,6 +21,7 @@
 #include "game/backend/panel_nc_host.h"
 #include "game/device/desktop_opener.h"
 #include "game/layouts/panel_previews.h"
+#include "game/layouts/play_previews.h"
 #include "game/layouts/service_prefabs.h"
 #include "game/layouts/widget_prefabs.h"
 #include "game/match/match_host_services.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   quibbo::RegisterScenePlay(world);
   quibbo::RegisterPanelPreviews(world);  // reached only by naming them, for screenshots
   quibbo::RegisterQuizPreviews(world);
+  quibbo::RegisterPlayPreviews(world);
   // The gallery is for look checks only: registered only when asked for, so no scene leads to it.
   std::vector<std::string> scenes = world.SceneNames();
   scenes.push_back(quibbo::kSceneGallery);

@@ -10,6 +10,7 @@
 #include "game/frame/game.h"
 #include "game/match/room_property.h"
 #include "game/match/typed_props.h"
+#include "game/storage/kv_save_data.h"
 #include "game/drawing/draw_tracer.h"
 #include "game/match/ui_players.h"
 #include "integration/play_scene_fixture.h"
@@ -295,6 +296,30 @@ TEST_F(PlaySceneFlow, TheDrawerLeavingEndsTheTurnForTheGuessers) {
   drawer.pun.Client().Disconnect();
   ASSERT_TRUE(Run([&] { return InState("next_turn"); })) << State();
   EXPECT_TRUE(ScenePlay::I()->flagTimeToFinish) << "the after-time starts at once";
+}
+
+// The players panel: players in actor order, the bot in the slot after them, "-" for the rest; the local
+// player shows its own saved name.
+TEST_F(PlaySceneFlow, ThePanelShowsPlayersThenTheBotThenEmptySlots) {
+  KvSaveData::SetString("name", "わたし");
+  MatchPeer& master = MasterPeerThenDevice();
+  master.pun.Client().SetNickName("ますたー");
+  ASSERT_TRUE(master.pun.SetRoomProperties({{RoomProperty::KeyBotNameS, Value::String("ねこ画伯")}}));
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < 4; ++i) {
+      engine::Object* o = world.Find("Canvas/PanelPlayers/TextPlayer" + std::to_string(i));
+      out.push_back(o ? o->GetComponent<engine::UiText>()->text : "?");
+    }
+    return out;
+  };
+  const std::vector<std::string> expected = {"ますたー", "わたし", "ねこ画伯", "-"};
+  ASSERT_TRUE(Run([&] { return names() == expected; })) << ::testing::PrintToString(names());
+  // A chat from the bot's slot shows over it; the bot has no points label of its own.
+  ScenePlay::I()->ShowChat(0, 1);
+  EXPECT_EQ(CountObjects("ChatBubble"), 1);
+  EXPECT_EQ(world.Find("Canvas/PanelPlayers/TextPoint2")->GetComponent<engine::UiText>()->text, "");
+  EXPECT_EQ(world.Find("Canvas/PanelPlayers/TextPoint1")->GetComponent<engine::UiText>()->text, "0点");
 }
 
 }  // namespace

@@ -41,9 +41,7 @@ void BuildSlot(Object& card, int slot, PlayersPanel& out) {
   auto& mark = ui::Shape(card, "ImagePlayerOX" + n, {x + 74, 30}, {54, 54}, look::green, 27);
   mark.shadow = {6, {0, -3}, look::shadow};
   mark.raycastTarget = false;
-  auto& text = ui::Label(mark.GetObject(), "Text", {0, 2}, {54, 54}, "○", 34, kWhite);
-  text.style.outline = 2;
-  text.style.outlineColor = {0.1f, 0.45f, 0.2f, 1};
+  auto& text = ui::Label(mark.GetObject(), "Text", {0, 2}, {54, 54}, "○", 38, kWhite);
   mark.GetObject().SetActive(false);
   out.textPlayers.push_back(&name);
   out.textPoints.push_back(&points);
@@ -55,39 +53,44 @@ Object& BuildNotice(Object& canvas, const std::string& name, ColorF color, const
                     const std::string& line) {
   Object& o = canvas.CreateChild(name);
   o.SetLocalPosition({0, 60, 0});
-  auto& ribbon = ui::Shape(o, "Ribbon", {0, 0}, {860, 200}, color, look::corner);
+  // Narrower than the screen by the drift of the notice, so it never touches an edge.
+  auto& ribbon = ui::Shape(o, "Ribbon", {0, 0}, {780, 200}, color, look::corner);
   ribbon.shadow = {18, {0, -8}, look::shadow};
   ribbon.popIn = false;
   ribbon.raycastTarget = false;
-  auto& big = ui::Label(o, "TextHead", {0, 30}, {820, 100}, head, look::large, kWhite);
+  auto& big = ui::Label(o, "TextHead", {0, 30}, {740, 100}, head, look::large, kWhite);
   big.style.outline = 5;
   big.style.outlineColor = look::ink;
   big.popIn = false;
-  ui::Label(o, "TextLine", {0, -55}, {820, 60}, line, look::body, kWhite).popIn = false;
+  ui::Label(o, "TextLine", {0, -55}, {740, 60}, line, look::body, kWhite).popIn = false;
   o.AddComponent<UINotice>().totalSec = 4;
   o.SetActive(false);
   return o;
 }
 
 Object& BuildPanelAlone(Object& canvas, PlayHud& hud) {
-  Object& panel = ui::Card(canvas, "PanelAlone", {0, 0}, {720, 380}).GetObject();
-  ui::Label(panel, "TextAlone", {0, 90}, {640, 120}, "ひとりで かいてみる？", look::large, look::ink);
-  hud.buttonDrawAlone = &ui::Button(panel, "ButtonDrawAlone", {0, -80}, {340, 120}, "かく", look::green);
+  Object& panel = ui::Card(canvas, "PanelAlone", {0, 0}, {720, 440}).GetObject();
+  ui::Label(panel, "TextAlone", {0, 90}, {640, 180}, "ひとりで\nかいてみる？", look::large, look::ink);
+  hud.buttonDrawAlone = &ui::Button(panel, "ButtonDrawAlone", {0, -120}, {340, 120}, "かく", look::green);
   panel.SetActive(false);
   return panel;
 }
 
+// The bubble's object sits at the tip of its tail, so it grows upward from
+// above the name it speaks for instead of covering it.
 void BuildChatBubble(Object& root) {
+  constexpr float kWidth = 190, kHeight = 70, kLift = 48;
   auto& bubble = root.AddComponent<ChatBubble>();
-  auto& tail = ui::Shape(root, "Tail", {0, -40}, {30, 30}, kWhite, 4);
+  bubble.halfWidth = kWidth / 2;
+  auto& tail = ui::Shape(root, "Tail", {0, kLift - kHeight / 2 + 2}, {24, 24}, kWhite, 3);
   tail.GetObject().SetLocalRotationZ(45);
   tail.popIn = false;
   tail.raycastTarget = false;
-  auto& card = ui::Shape(root, "Card", {0, 0}, {230, 84}, kWhite, 30);
+  auto& card = ui::Shape(root, "Card", {0, kLift}, {kWidth, kHeight}, kWhite, kHeight / 2);
   card.shadow = {12, {0, -5}, look::shadow};
   card.popIn = false;
   card.raycastTarget = false;
-  auto& text = Fitted(ui::Label(root, "Text", {0, 2}, {206, 70}, "", 40, look::ink));
+  auto& text = Fitted(ui::Label(root, "Text", {0, kLift + 2}, {kWidth - 28, kHeight - 12}, "", 36, look::ink));
   text.popIn = false;
   bubble.text = &text;
 }
@@ -107,6 +110,7 @@ PlayersPanel BuildPlayersPanel(Object& canvas) {
   Fitted(ui::Label(waiting.GetObject(), "Text", {0, 0}, {240, 40}, "なかまを まってるよ", 28, look::ink));
   out.imageWaiting = &waiting.GetObject();
   out.uiPlayers = &out.panel->AddComponent<UIPlayers>();
+  out.uiPlayers->markColors = {look::red, look::green, look::orange, kMuted};
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "game/match/chat_bubble.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -15,7 +17,8 @@ ChatBubble* ChatBubble::Create(const std::string& message, engine::Vec2 p, float
   engine::Object* object = world->Instantiate(kPrefab, canvas);
   ChatBubble* bubble = object ? object->GetComponent<ChatBubble>() : nullptr;
   if (!bubble) return nullptr;
-  object->SetPosition({p.x, p.y, 0});
+  float room = 450 - 12 - bubble->halfWidth * scale;
+  object->SetPosition({std::clamp(p.x, -std::max(room, 0.0f), std::max(room, 0.0f)), p.y, 0});
   if (bubble->text) bubble->text->text = message;
   bubble->scale = scale;
   return bubble;

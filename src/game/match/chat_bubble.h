@@ -22,6 +22,9 @@ class ChatBubble : public GameBehaviour {
   engine::UiText* text = nullptr;
   // The size the bubble opens to (1.5 over the local player, 1 over the others).
   float scale = 1;
+  // Half the bubble's width at scale 1, set by the layout: a bubble over a slot
+  // at the edge is moved in so it stays on the screen.
+  float halfWidth = 0;
 
   // The bubble with `message` at world position `p` (design units), or null
   // (with an error line) when the scene has no "Canvas" or no such prefab.

@@ -154,6 +154,8 @@ void UIPlayers::ShowMark(int slot, const std::string& text) {
   if (!mark) return;
   SetActive(&mark->GetObject(), !text.empty());
   if (text.empty()) return;
+  std::size_t kind = text == "x" ? 0 : text == "○" ? 1 : text == "-" ? 3 : 2;
+  mark->color = markColors[kind];
   if (engine::Object* child = mark->GetObject().Find("Text")) {
     if (auto* label = child->GetComponent<engine::UiText>()) label->text = text;
   }

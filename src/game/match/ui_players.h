@@ -6,6 +6,7 @@
 // panel keeps nothing but its widgets. Main thread only.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ class PunClient;
 
 class UIPlayers : public engine::Behaviour {
  public:
+  // The mark's colour for a wrong answer, a right one (or the drawer done), a
+  // place, and a late entrant; set by the layout.
+  std::array<engine::ColorF, 4> markColors{{{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}}};
+
   // The panel's local y in the drawer's layout and in the guesser's.
   static constexpr float drawerY = 450;
   static constexpr float guesserY = -575;
@@ -46,6 +51,8 @@ class UIPlayers : public engine::Behaviour {
   engine::UiText* PointsLabel(int slot) const;
   engine::UiImage* Mark(int slot) const;
   engine::Object* Panel() const { return panelPlayers_.Get(); }
+  // Shows slot's mark with `text` in the colour of its kind; empty hides it.
+  void ShowMark(int slot, const std::string& text);
 
  protected:
   void Update() override { UpdatePlayers(); }
@@ -54,7 +61,6 @@ class UIPlayers : public engine::Behaviour {
   void ShowPlayer(int slot, const PunClient& pun, const net::rooms::Room& room, const net::rooms::Player& player);
   void ShowBot(int slot, const PunClient& pun, const net::rooms::Room& room, const std::string& botName);
   void ShowEmpty(int slot);
-  void ShowMark(int slot, const std::string& text);
 
   engine::Weak<engine::Object> panelPlayers_;
   engine::Weak<engine::Object> imageWaiting_;
