@@ -50,11 +50,11 @@ struct Headless {
     world.RegisterScene("ScenePlay", std::move(scene));
     RegisterWidgetPrefabs(world);
     loop = std::make_unique<engine::MainLoop>(world, options);
-    if (base::Status opened = loop->Open(); !opened) return opened.Error().message;
+    if (base::Status opened = loop->Open(); !opened) return opened.Message();
     input = std::make_unique<engine::InputSystem>(world);
     if (draw) {
       auto created = engine::RenderSystem::Create(world, {});
-      if (!created) return created.Error().message;
+      if (!created) return created.Message();
       render = std::move(created).Value();
     }
     OnlineManager::Create(world).ConnectOffline();

@@ -148,7 +148,7 @@ void RunRender(const RenderArgs& args) {
   engine::Image image =
       Scaled(tool.GetCurrentBuffer(), args.size > 0 ? args.size : tool.GetCurrentBuffer().Width());
   if (base::Status written = engine::WritePng(args.out, image); !written) {
-    throw CommandFailure("cannot write " + args.out + ": " + written.Error().message);
+    throw CommandFailure("cannot write " + args.out + ": " + written.Message());
   }
   std::cout << "lines " << lines << " words " << words << " frames " << frames
             << (tracer.finished() ? "" : " (unfinished)") << " -> " << args.out << " " << image.Width() << "x"
