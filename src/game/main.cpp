@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   world.RegisterScene("SceneTitle", quibbo::BuildSceneTitlePlaceholder);
   quibbo::RegisterScenePlay(world);
   quibbo::RegisterPanelPreviews(world);  // reached only by naming them, for screenshots
+  quibbo::RegisterPlayPreviews(world);
   quibbo::RegisterQuizPreviews(world);
   quibbo::RegisterPlayPreviews(world);
   // The gallery is for look checks only: registered only when asked for, so no scene leads to it.

@@ -24,19 +24,23 @@ using engine::ColorF;
 using engine::Object;
 using engine::Vec2;
 
+// Everything keeps the design's margin from the screen's sides, and every
+// button is at least 96 units tall.
+constexpr float kEdge = 450 - look::margin;
 // Bands, top to bottom, in design units (y up from the centre). The top
 // corners belong to the round label and the quit button, and the players
 // panel (with its waiting tab) lies under the chat rows.
 constexpr Vec2 kDrawerAt{-65, play_layout::topRowY}, kDrawerSize{330, 96};
 constexpr Vec2 kSecAt{165, play_layout::topRowY};
-constexpr float kSecDiameter = 110;
+constexpr float kSecDiameter = play_layout::topRowHeight;
 constexpr float kCardTop = 576, kCardBottom = 4;
-constexpr Vec2 kCardAt{0, (kCardTop + kCardBottom) / 2}, kCardSize{840, kCardTop - kCardBottom};
-constexpr float kRailX = 366, kRailWidth = 92;
-constexpr Vec2 kAnswerSize{404, 112};
+constexpr Vec2 kCardAt{0, (kCardTop + kCardBottom) / 2}, kCardSize{2 * kEdge, kCardTop - kCardBottom};
+constexpr float kRailWidth = 96, kRailX = kEdge - 6 - kRailWidth / 2;
+constexpr Vec2 kAnswerSize{kEdge - 10, 112};
 constexpr float kAnswerRows[2] = {-68, -192};
-constexpr Vec2 kChatSize{160, 92};
-constexpr float kChatRows[2] = {-310, -412};
+constexpr Vec2 kChatSize{154, 96};
+constexpr float kChatStep = (2 * kEdge - kChatSize.x) / 4;
+constexpr float kChatRows[2] = {-306, -408};
 
 constexpr ColorF kWhite{1, 1, 1, 1};
 constexpr ColorF kDim{0.227f, 0.165f, 0.102f, 0.45f};
@@ -74,7 +78,7 @@ DrawingCanvasView& CanvasCard(Object& panel) {
   ui::Card(panel, "CardCanvas", kCardAt, kCardSize);
   const float height = kCardSize.y - 28;
   const float width =
-      std::min(height * kDrawCanvasWidth / kDrawCanvasHeight, 2 * (kRailX - kRailWidth / 2 - 14));
+      std::min(height * kDrawCanvasWidth / kDrawCanvasHeight, 2 * (kRailX - kRailWidth / 2 - 12));
   Object& o = panel.CreateChild("QuizCanvas");
   o.SetLocalPosition({kCardAt.x, kCardAt.y, 0});
   auto& view = o.AddComponent<DrawingCanvasView>(kDrawCanvasWidth, kDrawCanvasHeight);
@@ -109,7 +113,7 @@ void Rails(Object& panel, QuizManager& quiz) {
 
 void Answers(Object& panel, QuizManager& quiz) {
   for (int i = 0; i < QuizManager::answerCount; ++i) {
-    const Vec2 at{i % 2 == 0 ? -212.0f : 212.0f, kAnswerRows[i / 2]};
+    const Vec2 at{(i % 2 == 0 ? -1 : 1) * (kEdge - kAnswerSize.x / 2), kAnswerRows[i / 2]};
     auto& button =
         ui::Button(panel, "ButtonAnswer" + std::to_string(i), at, kAnswerSize, "", kAnswerColors[i]);
     engine::UiText& label = ButtonLabel(button);
@@ -124,7 +128,7 @@ void Answers(Object& panel, QuizManager& quiz) {
 
 void Chats(Object& panel, QuizManager& quiz, std::span<const std::string_view> chatList) {
   for (int i = 0; i < QuizManager::chatCount; ++i) {
-    const Vec2 at{-340.0f + static_cast<float>(i % 5) * 170.0f, kChatRows[i / 5]};
+    const Vec2 at{-2 * kChatStep + static_cast<float>(i % 5) * kChatStep, kChatRows[i / 5]};
     const std::size_t id = static_cast<std::size_t>(i) + 1;
     std::string phrase = id < chatList.size() ? std::string(chatList[id]) : "";
     auto& button =
