@@ -67,7 +67,9 @@ TEST_F(RoomsKeepAliveTest, AGameThatStopsDispatchingIsKeptOnlyForItsKeepAlive) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     bool kept = StaysConnected(c, 0.5);
     EXPECT_EQ(kept, k.kept);
-    if (!kept) EXPECT_EQ(c.lastCause, DisconnectCause::ClientTimeout) << "the server let it go";
+    if (!kept) {
+      EXPECT_EQ(c.lastCause, DisconnectCause::ClientTimeout) << "the server let it go";
+    }
   }
 }
 

@@ -41,7 +41,7 @@ void BuildSlot(Object& card, int slot, PlayersPanel& out) {
   auto& mark = ui::Shape(card, "ImagePlayerOX" + n, {x + 74, 30}, {54, 54}, look::green, 27);
   mark.shadow = {6, {0, -3}, look::shadow};
   mark.raycastTarget = false;
-  auto& text = ui::Label(mark.GetObject(), "Text", {0, 2}, {54, 54}, "○", 38, kWhite);
+  ui::Label(mark.GetObject(), "Text", {0, 2}, {54, 54}, "○", 38, kWhite);
   mark.GetObject().SetActive(false);
   out.textPlayers.push_back(&name);
   out.textPoints.push_back(&points);

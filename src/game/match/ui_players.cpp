@@ -143,7 +143,8 @@ void UIPlayers::ShowBot(int slot, const PunClient& pun, const Room& room, const 
 }
 
 void UIPlayers::ShowEmpty(int slot) {
-  if (engine::UiText* name = NameLabel(slot)) name->text = "-";
+  // Assigned as a string: GCC 12 warns falsely (-Wrestrict) on the character-pointer assignment here.
+  if (engine::UiText* name = NameLabel(slot)) name->text = std::string(1, '-');
   // A slot a player has left keeps no points of theirs.
   if (engine::UiText* points = PointsLabel(slot)) points->text.clear();
   ShowMark(slot, "");

@@ -59,7 +59,9 @@ TEST(QuizPanelLayout, ControlsFitTheScreenAndLeaveThePlayScenesPiecesClear) {
     EXPECT_LE(r.x + r.w, edge);
     EXPECT_LE(r.y + r.h, 700 - 14);
     EXPECT_GE(r.y, playersTop) << "over the players panel";
-    if (names[i].rfind("Button", 0) == 0) EXPECT_GE(r.h, 96) << "a touch target";
+    if (names[i].rfind("Button", 0) == 0) {
+      EXPECT_GE(r.h, 96) << "a touch target";
+    }
     if (r.y + r.h > topRowBottom) {
       EXPECT_GE(r.x, -topCornerInner) << "in the round label's corner";
       EXPECT_LE(r.x + r.w, topCornerInner) << "in the quit button's corner";
@@ -79,7 +81,9 @@ TEST(QuizPanelLayout, ControlsFitTheScreenAndLeaveThePlayScenesPiecesClear) {
         << rail << " covers the drawing";
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] != "CardCanvas") EXPECT_GT(shown.w * shown.h, rects[i].w * rects[i].h) << names[i];
+    if (names[i] != "CardCanvas") {
+      EXPECT_GT(shown.w * shown.h, rects[i].w * rects[i].h) << names[i];
+    }
   }
 }
 
