@@ -42,8 +42,9 @@ void PlayFixture::SetUp() {
   config["TimeLimitSolo"] = kTimeLimitSolo;
   std::string path = configDir->File("remote-config.json");
   std::ofstream(path) << config.dump(2);
-  server = std::make_unique<testing::ServerProcess>(std::vector<std::string>{
-      "--remote-config", path, "--config-fetch-limit", "0", "--password-iterations", "10000"});
+  server = std::make_unique<testing::ServerProcess>(std::vector<std::string>{"--remote-config", path,
+                                                                             "--config-fetch-limit", "0",
+                                                                             "--password-iterations", "10000"});
   ASSERT_TRUE(server->Start());
 }
 
@@ -64,10 +65,10 @@ PlayerRun& PlayFixture::Start(const std::string& name, const std::string& mode, 
   std::string scriptPath = player->dir->File("script.jsonl");
   std::ofstream(scriptPath) << script;
   // The frame cap is a backstop: each script ends its run itself, or its waits time out.
-  player->game = std::make_unique<testing::GameProcess>(std::vector<std::string>{
-      "--headless", "--server", "http://127.0.0.1:" + std::to_string(server->Port()), "--data-dir",
-      player->dir->File("data"), "--start", mode, "--name", name, "--script", scriptPath, "--turn-log",
-      player->turnLog, "--frames", std::to_string(60 * 600)});
+  player->game = std::make_unique<testing::GameProcess>(
+      std::vector<std::string>{"--headless", "--server", "http://127.0.0.1:" + std::to_string(server->Port()),
+                               "--data-dir", player->dir->File("data"), "--start", mode, "--name", name, "--script",
+                               scriptPath, "--turn-log", player->turnLog, "--frames", std::to_string(60 * 600)});
   EXPECT_TRUE(player->game->Start()) << name;
   players.push_back(std::move(player));
   return *players.back();
@@ -109,8 +110,7 @@ json PlayFixture::Get(const std::string& target) {
   testing::HttpClient http(server->Port());
   http.SetHeader("X-Parse-Application-Id", "quibbo");
   if (token_.empty()) {
-    auto signUp =
-        http.Post("/parse/users", json{{"username", "e2e-checker"}, {"password", "pw-e2e-checker"}});
+    auto signUp = http.Post("/parse/users", json{{"username", "e2e-checker"}, {"password", "pw-e2e-checker"}});
     EXPECT_EQ(signUp.status, 201) << signUp.body;
     token_ = signUp.Json().value("sessionToken", "");
   }

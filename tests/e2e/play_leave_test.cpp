@@ -105,8 +105,7 @@ TEST_F(PlayLeaveTest, TheMasterLeavesMidTurnAndAnotherTakesTheRoomOver) {
   ASSERT_FALSE(b.empty() || c.empty());
   EXPECT_EQ(b.back()["turn"], c.back()["turn"]);
   EXPECT_GT(b.back().value("turn", 0), leaver.back().value("turn", 0) + 1);
-  EXPECT_NE(b.back().value("master", false), c.back().value("master", false))
-      << "exactly one took the room over";
+  EXPECT_NE(b.back().value("master", false), c.back().value("master", false)) << "exactly one took the room over";
   EXPECT_EQ(b.back()["points"].size(), 2u) << "the leaver is gone from the room";
   for (std::size_t i = 1; i < players.size(); ++i) ExpectCleanRun(*players[i]);
 }

@@ -72,8 +72,9 @@ TEST_F(PlaySoloTest, AMasterAloneGuessesARecordedDoodleAndThenDraws) {
                                           {{"wait_state", "draw"}, {"timeout", 90}}}));
   lone = scripts::Then(lone, scripts::DrawTurn());
   // The drawing turn is logged when the after-time is over.
-  lone = scripts::Then(
-      lone, json::array({{{"wait_state", "next_turn"}, {"timeout", 60}}, {{"wait", 15}}, {{"quit", true}}}));
+  lone = scripts::Then(lone,
+                       json::array(
+                           {{{"wait_state", "next_turn"}, {"timeout", 60}}, {{"wait", 15}}, {{"quit", true}}}));
   PlayerRun& master = Start("ひとり", "online", scripts::Text(lone));
   ExpectExit(master, 0, 300s);
   // A free drawing's title is no theme of the list: the answers are derived around it, with a warning.

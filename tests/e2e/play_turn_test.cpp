@@ -91,10 +91,8 @@ TEST_F(PlayTurnTest, OneDrawsTwoGuessAndEveryDeviceAndTheBackendAgree) {
     for (std::size_t i = 1; i < turns.size(); ++i) {
       if (turns[i]["turn"] != d["turn"] || turns[i - 1]["turn"] != d.value("turn", 0) - 1) continue;
       std::string me = std::to_string(turns[i].value("localActor", 0));
-      EXPECT_EQ(turns[i]["points"].value(me, 0) - turns[i - 1]["points"].value(me, 0),
-                turns[i].value("earned", 0))
-          << p->name << " (actor " << me << ", role " << turns[i].value("role", "") << ") in turn "
-          << d["turn"];
+      EXPECT_EQ(turns[i]["points"].value(me, 0) - turns[i - 1]["points"].value(me, 0), turns[i].value("earned", 0))
+          << p->name << " (actor " << me << ", role " << turns[i].value("role", "") << ") in turn " << d["turn"];
     }
   }
 
@@ -119,8 +117,7 @@ TEST_F(PlayTurnTest, OneDrawsTwoGuessAndEveryDeviceAndTheBackendAgree) {
     if (p->name == author.value("nickName", "")) continue;
     json artist = ArtistNamed(p->name);
     std::vector<std::string> played = artist.value("playList", std::vector<std::string>{});
-    EXPECT_NE(std::find(played.begin(), played.end(), doodleId), played.end())
-        << p->name << " " << artist.dump();
+    EXPECT_NE(std::find(played.begin(), played.end(), doodleId), played.end()) << p->name << " " << artist.dump();
   }
   for (const auto& p : players) ExpectCleanRun(*p);
 }

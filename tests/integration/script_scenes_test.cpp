@@ -16,13 +16,12 @@ namespace quibbo {
 namespace {
 
 // Runs the game on `scene` with `script`; frames capped so that a lost wait still ends.
-testing::ProgramResult RunScript(const testing::TempDir& dir, const std::string& scene,
-                                 const std::string& script, std::vector<std::string> extra = {}) {
+testing::ProgramResult RunScript(const testing::TempDir& dir, const std::string& scene, const std::string& script,
+                                 std::vector<std::string> extra = {}) {
   std::string path = dir.File("script.jsonl");
   std::ofstream(path, std::ios::trunc) << script;
-  std::vector<std::string> args = {
-      "--headless", "--fast",     "--scene",        scene,      "--script",
-      path,         "--data-dir", dir.File("data"), "--server", "http://127.0.0.1:9"};
+  std::vector<std::string> args = {"--headless", "--fast",     "--scene",        scene,      "--script",
+                                   path,         "--data-dir", dir.File("data"), "--server", "http://127.0.0.1:9"};
   if (std::find(extra.begin(), extra.end(), "--frames") == extra.end())
     extra.insert(extra.end(), {"--frames", "1200"});
   args.insert(args.end(), extra.begin(), extra.end());
@@ -41,17 +40,17 @@ TEST(ScriptScenes, TapsReachThePanelsButtons) {
   };
   for (const Case& c : cases) {
     testing::TempDir dir;
-    std::string opened = std::string(R"({"wait_scene": ")") + c.scene + "\", \"timeout\": 2}\n" +
-                         R"({"tap": ")" + c.gone + "\", \"timeout\": 0}\n";
+    std::string opened = std::string(R"({"wait_scene": ")") + c.scene + "\", \"timeout\": 2}\n" + R"({"tap": ")" +
+                         c.gone + "\", \"timeout\": 0}\n";
     // Before the tap the other button is there...
     testing::ProgramResult before = RunScript(dir, c.scene, opened + "{\"quit\": true}\n");
     // ... the tap (a press, then a lift in the next frame) closes the panel ...
-    testing::ProgramResult tapped =
-        RunScript(dir, c.scene, std::string(c.tap) + "\n{\"wait\": 1}\n{\"quit\": true}\n");
+    testing::ProgramResult tapped = RunScript(dir, c.scene,
+                                              std::string(c.tap) + "\n{\"wait\": 1}\n{\"quit\": true}\n");
     // ... after which it is gone.
-    testing::ProgramResult after =
-        RunScript(dir, c.scene,
-                  std::string(c.tap) + "\n{\"wait\": 1}\n{\"tap\": \"" + c.gone + "\", \"timeout\": 1}\n");
+    testing::ProgramResult after = RunScript(dir, c.scene,
+                                             std::string(c.tap) + "\n{\"wait\": 1}\n{\"tap\": \"" + c.gone +
+                                                 "\", \"timeout\": 1}\n");
     EXPECT_EQ(before.exitCode, 0) << c.scene << " " << c.gone << "\n" << before.err;
     EXPECT_EQ(tapped.exitCode, 0) << c.scene << " " << c.tap << "\n" << tapped.err;
     EXPECT_EQ(after.exitCode, 3) << c.scene << " " << c.tap << "\n" << after.err;
@@ -84,8 +83,7 @@ TEST(ScriptScenes, PlayVerbsReachThePanelsButtons) {
 TEST(ScriptScenes, DragDrawsOnTheGalleryCanvas) {
   auto shoot = [](const testing::TempDir& dir, const std::string& script) {
     std::string shot = dir.File("shot.png");
-    testing::ProgramResult run =
-        RunScript(dir, "SceneGallery", script, {"--frames", "90", "--screenshot", shot});
+    testing::ProgramResult run = RunScript(dir, "SceneGallery", script, {"--frames", "90", "--screenshot", shot});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return testing::ReadPng(shot);
   };
@@ -136,8 +134,9 @@ TEST(ScriptScenes, ExitCodesForFailuresCutsAndBadFiles) {
     EXPECT_NE(run.err.find(c.line), std::string::npos) << c.script << "\n" << run.err;
   }
   testing::TempDir dir;
-  testing::ProgramResult missing = testing::RunProgram(
-      QUIBBO_BIN, {"--headless", "--script", dir.File("none.jsonl"), "--data-dir", dir.Path()});
+  testing::ProgramResult missing = testing::RunProgram(QUIBBO_BIN,
+                                                       {"--headless", "--script", dir.File("none.jsonl"),
+                                                        "--data-dir", dir.Path()});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos) << missing.err;
 }

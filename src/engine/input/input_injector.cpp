@@ -51,9 +51,7 @@ bool InputInjector::FingerMove(std::int64_t finger, Vec2 screen, Vec2 delta) {
   return Finger(SDL_FINGERMOTION, finger, screen, delta);
 }
 
-bool InputInjector::FingerUp(std::int64_t finger, Vec2 screen) {
-  return Finger(SDL_FINGERUP, finger, screen, {});
-}
+bool InputInjector::FingerUp(std::int64_t finger, Vec2 screen) { return Finger(SDL_FINGERUP, finger, screen, {}); }
 
 bool InputInjector::Text(std::string_view utf8) {
   constexpr std::size_t kLimit = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;

@@ -7,16 +7,13 @@
 namespace quibbo::script {
 namespace {
 
-base::Result<std::string> Named(std::string name) {
-  return base::Result<std::string>(std::move(name));
-}
+base::Result<std::string> Named(std::string name) { return base::Result<std::string>(std::move(name)); }
 
 // The object name a verb's argument picks: "ButtonColor" + 3 for {"color": 3}, a fixed name for the others.
 std::string ButtonFor(const ScriptAction& action) {
   static const std::map<std::string, std::string> names = {
-      {"finish", "ButtonFinish"}, {"color", "ButtonColor"}, {"pen", "ButtonPen"},
-      {"undo", "ButtonUndo"},     {"clear", "ButtonClear"}, {"chat", "ButtonChat"},
-      {"giveup", "ButtonGiveUp"}, {"like", "ButtonLike"},
+      {"finish", "ButtonFinish"}, {"color", "ButtonColor"}, {"pen", "ButtonPen"},       {"undo", "ButtonUndo"},
+      {"clear", "ButtonClear"},   {"chat", "ButtonChat"},   {"giveup", "ButtonGiveUp"}, {"like", "ButtonLike"},
   };
   std::string name = names.at(action.verb);
   return action.arg.is_number_integer() ? name + std::to_string(action.arg.get<int>()) : name;

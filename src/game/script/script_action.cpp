@@ -19,12 +19,8 @@ struct VerbRule {
   bool hasBody = false;
 };
 
-std::string IsString(const json& a) {
-  return a.is_string() ? "" : "wants a string";
-}
-std::string IsTrue(const json& a) {
-  return a == true ? "" : "wants true";
-}
+std::string IsString(const json& a) { return a.is_string() ? "" : "wants a string"; }
+std::string IsTrue(const json& a) { return a == true ? "" : "wants true"; }
 std::string IsSeconds(const json& a) {
   return a.is_number() && a.get<double>() >= 0 ? "" : "wants seconds (0 or more)";
 }
@@ -102,8 +98,7 @@ std::string CheckOptions(const std::string& verb, const VerbRule& rule, const js
     if (key == "on" && !value.is_string()) return "\"on\" wants an object name";
     if (key != "on" && IsSeconds(value) != "") return "\"" + key + "\" wants seconds (0 or more)";
   }
-  if (rule.hasBody && !(object.contains("do") && object["do"].is_array()))
-    return verb + " wants \"do\": [actions]";
+  if (rule.hasBody && !(object.contains("do") && object["do"].is_array())) return verb + " wants \"do\": [actions]";
   return "";
 }
 
@@ -126,8 +121,7 @@ std::string Trimmed(const std::string& s) {
 }  // namespace
 
 const std::vector<std::string>& PlayStateNames() {
-  static const std::vector<std::string> names = {"matching", "ready", "quiz_alone",
-                                                 "draw",     "quiz",  "next_turn"};
+  static const std::vector<std::string> names = {"matching", "ready", "quiz_alone", "draw", "quiz", "next_turn"};
   return names;
 }
 
@@ -141,9 +135,7 @@ double ScriptAction::Timeout(double fallback) const {
 
 base::Result<ScriptAction> ParseAction(const json& object, int line) {
   using R = base::Result<ScriptAction>;
-  auto fail = [line](const std::string& why) {
-    return R(base::Fail("line " + std::to_string(line) + ": " + why));
-  };
+  auto fail = [line](const std::string& why) { return R(base::Fail("line " + std::to_string(line) + ": " + why)); };
   if (!object.is_object()) return fail("an action is a JSON object, got " + object.dump());
   auto verb = FindVerb(object);
   if (!verb) return fail(verb.Message());

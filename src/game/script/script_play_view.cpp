@@ -20,8 +20,6 @@ class ScenePlayView : public PlayView {
 
 }  // namespace
 
-std::unique_ptr<PlayView> MakeScenePlayView() {
-  return std::make_unique<ScenePlayView>();
-}
+std::unique_ptr<PlayView> MakeScenePlayView() { return std::make_unique<ScenePlayView>(); }
 
 }  // namespace quibbo::script

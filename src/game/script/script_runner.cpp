@@ -13,16 +13,13 @@ std::string Short(const ScriptAction& action) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(engine::World& world, std::vector<ScriptAction> actions,
-                           std::unique_ptr<PlayView> play)
+ScriptRunner::ScriptRunner(engine::World& world, std::vector<ScriptAction> actions, std::unique_ptr<PlayView> play)
     : world_(world), actions_(std::move(actions)), play_(std::move(play)), input_(world) {
   levels_.push_back({&actions_});
   world_.Hooks().Add(*this);
 }
 
-ScriptRunner::~ScriptRunner() {
-  world_.Hooks().Remove(*this);
-}
+ScriptRunner::~ScriptRunner() { world_.Hooks().Remove(*this); }
 
 const ScriptAction* ScriptRunner::NextAction() {
   while (!levels_.empty()) {

@@ -82,8 +82,7 @@ Result<Vec2> SpriteTapPoint(engine::World& world, Object& object, UISpriteButton
   if (!area || !CameraUtil::main || !UITouch::I)
     return Result<Vec2>(base::Fail(object.Path() + " has no touch area"));
   const FittedCamera& camera = *CameraUtil::main;
-  Vec2 screen =
-      camera.WorldToScreen({area->center.x + camera.position.x, area->center.y + camera.position.y, 0});
+  Vec2 screen = camera.WorldToScreen({area->center.x + camera.position.x, area->center.y + camera.position.y, 0});
   // The touch service gives a touch to the first area of its list that holds it.
   for (const auto& other : UITouch::I->areaList()) {
     if (other == area) break;
@@ -103,8 +102,7 @@ Result<Vec2> TapPointOf(engine::World& world, Object& object) {
 }
 
 // The first candidate a finger can reach, else the first candidate's reason.
-Result<Vec2> FirstReachable(engine::World& world, const std::vector<Object*>& candidates,
-                            const std::string& none) {
+Result<Vec2> FirstReachable(engine::World& world, const std::vector<Object*>& candidates, const std::string& none) {
   std::string firstWhy;
   for (Object* o : candidates) {
     Result<Vec2> point = TapPointOf(world, *o);
@@ -172,8 +170,8 @@ Result<CanvasMap> FindCanvas(engine::World& world, std::string_view objectName, 
   for (const Object* o = hit ? &hit->GetObject() : nullptr; o && !onCanvas; o = o->Parent())
     onCanvas = o == &object;
   if (!onCanvas) {
-    return R(base::Fail(object.Path() + " is " +
-                        (hit ? "covered by " + hit->GetObject().Path() : "not reached there")));
+    return R(
+        base::Fail(object.Path() + " is " + (hit ? "covered by " + hit->GetObject().Path() : "not reached there")));
   }
   return R(std::move(map));
 }

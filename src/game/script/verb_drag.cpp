@@ -17,9 +17,7 @@ using engine::Vec2;
 constexpr double kDefaultDragSeconds = 0.5;
 constexpr const char* kDefaultCanvas = "DrawCanvas";
 
-float Distance(Vec2 a, Vec2 b) {
-  return std::hypot(b.x - a.x, b.y - a.y);
-}
+float Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 class DragVerb : public TimedVerb {
  public:

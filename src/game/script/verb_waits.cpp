@@ -24,8 +24,8 @@ class WaitSceneVerb : public TimedVerb {
     const engine::World& world = context.world;
     if (world.ActiveSceneName() == scene_ && !world.SceneLoadPending()) return StepResult::Done();
     if (!TimedOut(context)) return StepResult::Running();
-    return StepResult::Failed("still in " + world.ActiveSceneName() + " after " +
-                              std::to_string(int(Timeout())) + " s");
+    return StepResult::Failed("still in " + world.ActiveSceneName() + " after " + std::to_string(int(Timeout())) +
+                              " s");
   }
 
  private:
@@ -34,8 +34,7 @@ class WaitSceneVerb : public TimedVerb {
 
 class WaitStateVerb : public TimedVerb {
  public:
-  WaitStateVerb(std::vector<std::string> states, double timeout)
-      : TimedVerb(timeout), states_(std::move(states)) {}
+  WaitStateVerb(std::vector<std::string> states, double timeout) : TimedVerb(timeout), states_(std::move(states)) {}
 
   StepResult Step(ScriptContext& context) override {
     std::string now = context.play.StateName();
@@ -78,8 +77,6 @@ std::unique_ptr<ScriptVerb> MakeWaitState(const ScriptAction& action) {
   return std::make_unique<WaitStateVerb>(std::move(states), action.Timeout(kDefaultWaitTimeout));
 }
 
-std::unique_ptr<ScriptVerb> MakeQuit(const ScriptAction&) {
-  return std::make_unique<QuitVerb>();
-}
+std::unique_ptr<ScriptVerb> MakeQuit(const ScriptAction&) { return std::make_unique<QuitVerb>(); }
 
 }  // namespace quibbo::script

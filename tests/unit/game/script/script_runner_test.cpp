@@ -74,8 +74,7 @@ class ScriptRunnerTest : public ::testing::Test {
     recorder->size = {800, 400};
   }
 
-  engine::UiButton& AddButton(engine::Object& canvas, const std::string& name, Vec2 at,
-                              const std::string& label) {
+  engine::UiButton& AddButton(engine::Object& canvas, const std::string& name, Vec2 at, const std::string& label) {
     engine::UiButton& b = ui::Button(canvas, name, at, {200, 100}, label, {0.9f, 0.5f, 0.2f, 1});
     b.AddOnClick([this, name] { ++clicks[name]; });
     return b;
@@ -178,8 +177,7 @@ TEST_F(ScriptRunnerTest, AFailedActionIsOneLineNamingItAndExitCodeThree) {
     std::string script;
     std::string line;  // what the failure line must say
   } cases[] = {
-      {R"({"tap": "ButtonNone", "timeout": 0.2})",
-       "line 1 tap \"ButtonNone\": no shown object named ButtonNone"},
+      {R"({"tap": "ButtonNone", "timeout": 0.2})", "line 1 tap \"ButtonNone\": no shown object named ButtonNone"},
       {R"({"tap": "ButtonUnder", "timeout": 0.2})", "ButtonUnder is covered by Canvas/PanelOver"},
       {R"({"tap": "ButtonOff", "timeout": 0.2})", "Canvas/ButtonOff is not interactable"},
       {R"({"tap_text": "ないよ", "timeout": 0.2})", "no shown button labelled ないよ"},
