@@ -59,9 +59,7 @@ int Usage(const std::string& message) {
 // CLI11's own check names the largest double as the upper bound; this one says what is wrong.
 CLI::Validator NotNegative() {
   return CLI::Validator(
-      [](const std::string& text) {
-        return text.rfind('-', 0) == 0 ? std::string("must not be negative") : "";
-      },
+      [](const std::string& text) { return text.rfind('-', 0) == 0 ? std::string("must not be negative") : ""; },
       "N >= 0");
 }
 
@@ -106,13 +104,10 @@ int main(int argc, char** argv) {
   std::string name;
   std::string turnLog;
   app.add_flag("--headless", options.headless, "run without a window or sound (tests, bots)");
-  app.add_option("--frames", options.maxFrames, "stop after N frames (0: run until closed)")
-      ->check(NotNegative());
+  app.add_option("--frames", options.maxFrames, "stop after N frames (0: run until closed)")->check(NotNegative());
   app.add_flag("--realtime", options.paceHeadless, "with --headless: pace frames to the wall clock");
-  app.add_option("--data-dir", dataDir,
-                 "folder for saves and preferences (default: the per-user data folder)");
-  app.add_option("--window-scale", windowScale,
-                 "window size as a part of the 900 x 1400 design (default 0.5)")
+  app.add_option("--data-dir", dataDir, "folder for saves and preferences (default: the per-user data folder)");
+  app.add_option("--window-scale", windowScale, "window size as a part of the 900 x 1400 design (default 0.5)")
       ->check(CLI::Range(0.1f, 4.0f));
   app.add_flag("--software", software, "draw with SDL's software renderer");
   app.add_option("--scene", scene, "start in this scene instead of the title (the list below)");
@@ -186,7 +181,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<quibbo::script::ScriptRunner> script;
   if (!scriptPath.empty()) {
     script = std::make_unique<quibbo::script::ScriptRunner>(world, std::move(scriptActions),
-                                                           quibbo::script::MakeScenePlayView());
+                                                            quibbo::script::MakeScenePlayView());
   }
   // Headless runs draw only when a screenshot is asked for.
   std::unique_ptr<engine::RenderSystem> render;

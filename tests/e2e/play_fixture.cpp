@@ -42,8 +42,9 @@ void PlayFixture::SetUp() {
   config["TimeLimitSolo"] = kTimeLimitSolo;
   std::string path = configDir->File("remote-config.json");
   std::ofstream(path) << config.dump(2);
-  server = std::make_unique<testing::ServerProcess>(std::vector<std::string>{
-      "--remote-config", path, "--config-fetch-limit", "0", "--password-iterations", "10000"});
+  server = std::make_unique<testing::ServerProcess>(std::vector<std::string>{"--remote-config", path,
+                                                                             "--config-fetch-limit", "0",
+                                                                             "--password-iterations", "10000"});
   ASSERT_TRUE(server->Start());
 }
 
@@ -64,10 +65,10 @@ PlayerRun& PlayFixture::Start(const std::string& name, const std::string& mode, 
   std::string scriptPath = player->dir->File("script.jsonl");
   std::ofstream(scriptPath) << script;
   // The frame cap is a backstop: each script ends its run itself, or its waits time out.
-  player->game = std::make_unique<testing::GameProcess>(std::vector<std::string>{
-      "--headless", "--server", "http://127.0.0.1:" + std::to_string(server->Port()), "--data-dir",
-      player->dir->File("data"), "--start", mode, "--name", name, "--script", scriptPath, "--turn-log",
-      player->turnLog, "--frames", std::to_string(60 * 600)});
+  player->game = std::make_unique<testing::GameProcess>(
+      std::vector<std::string>{"--headless", "--server", "http://127.0.0.1:" + std::to_string(server->Port()),
+                               "--data-dir", player->dir->File("data"), "--start", mode, "--name", name, "--script",
+                               scriptPath, "--turn-log", player->turnLog, "--frames", std::to_string(60 * 600)});
   EXPECT_TRUE(player->game->Start()) << name;
   players.push_back(std::move(player));
   return *players.back();
@@ -85,9 +86,9 @@ bool PlayFixture::WaitUntil(const std::function<bool()>& done, std::chrono::seco
 void PlayFixture::ExpectExit(PlayerRun& player, int code, std::chrono::seconds limit) {
   int status = player.game->WaitForExit(limit);
   std::string how = status == -1          ? "still running"
-                    : WIFEXITED(status)     ? "exit " + std::to_string(WEXITSTATUS(status))
-                    : WIFSIGNALED(status)   ? "signal " + std::to_string(WTERMSIG(status))
-                                            : "status " + std::to_string(status);
+                    : WIFEXITED(status)   ? "exit " + std::to_string(WEXITSTATUS(status))
+                    : WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                          : "status " + std::to_string(status);
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code)
       << player.name << " ended with " << how << " (wanted exit " << code << ")";
   // One still running after the limit is stopped, so the next check sees its whole output.
@@ -98,7 +99,8 @@ void PlayFixture::ExpectCleanRun(const PlayerRun& player, const std::vector<std:
   std::istringstream out(player.Output());
   for (std::string line; std::getline(out, line);) {
     bool fault = false;
-    for (const char* mark : {"script failed", "ERROR! ", "BREAK! "}) fault = fault || line.find(mark) != std::string::npos;
+    for (const char* mark : {"script failed", "ERROR! ", "BREAK! "})
+      fault = fault || line.find(mark) != std::string::npos;
     for (const std::string& e : expected) fault = fault && line.find(e) == std::string::npos;
     if (fault) ADD_FAILURE() << player.name << ": " << line;
   }

@@ -25,19 +25,21 @@ class PlayLeaveTest : public PlayFixture {
   }
 
   static json Enter() { return json::array({{{"wait_scene", "ScenePlay"}, {"timeout", 60}}}); }
-  static json WaitTurn() { return json::array({{{"wait_state", json::array({"draw", "quiz"})}, {"timeout", 120}}}); }
+  static json WaitTurn() {
+    return json::array({{{"wait_state", json::array({"draw", "quiz"})}, {"timeout", 120}}});
+  }
 };
 
 TEST_F(PlayLeaveTest, TheDrawerLeavesMidTurnAndTheMatchGoesOn) {
   // A first turn played through (the master draws it), then whoever draws the second leaves after one
   // stroke; the guessers wait for the notice, then for the third turn.
-  json drawerLeaves = json::array({{{"tap", "PanelMessage"}, {"timeout", 30}},
-                                   {{"drag", json::array({json::array({0.2, 0.2}), json::array({0.8, 0.8})})},
-                                    {"seconds", 0.5}},
-                                   {{"wait", 1}},
-                                   {{"quit", true}}});
-  json guesserWaits = json::array({{{"wait_text", kPainterDown}, {"timeout", 60}},
-                                   {{"wait_state", "next_turn"}, {"timeout", 30}}});
+  json drawerLeaves = json::array(
+      {{{"tap", "PanelMessage"}, {"timeout", 30}},
+       {{"drag", json::array({json::array({0.2, 0.2}), json::array({0.8, 0.8})})}, {"seconds", 0.5}},
+       {{"wait", 1}},
+       {{"quit", true}}});
+  json guesserWaits = json::array(
+      {{{"wait_text", kPainterDown}, {"timeout", 60}}, {{"wait_state", "next_turn"}, {"timeout", 30}}});
   json script = scripts::Then(scripts::PlayTurns(1, "correct"), WaitTurn());
   script.push_back({{"when", "draw"}, {"do", drawerLeaves}});
   script.push_back({{"when", "quiz"}, {"do", guesserWaits}});

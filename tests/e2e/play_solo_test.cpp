@@ -65,15 +65,16 @@ TEST_F(PlaySoloTest, AFreeDrawingNamedInKanaIsPublished) {
 TEST_F(PlaySoloTest, AMasterAloneGuessesARecordedDoodleAndThenDraws) {
   auto [published, doodle] = Publish("えかき");
   ASSERT_TRUE(doodle.is_object());
-  json lone = json::array({{{"wait_scene", "ScenePlay"}, {"timeout", 60}},
-                           {{"wait_state", "quiz"}, {"timeout", 90}}});
+  json lone = json::array(
+      {{{"wait_scene", "ScenePlay"}, {"timeout", 60}}, {{"wait_state", "quiz"}, {"timeout", 90}}});
   lone = scripts::Then(lone, scripts::GuessTurn("correct"));
   lone = scripts::Then(lone, json::array({{{"wait_state", "next_turn"}, {"timeout", 60}},
                                           {{"wait_state", "draw"}, {"timeout", 90}}}));
   lone = scripts::Then(lone, scripts::DrawTurn());
   // The drawing turn is logged when the after-time is over.
-  lone = scripts::Then(lone, json::array({{{"wait_state", "next_turn"}, {"timeout", 60}}, {{"wait", 15}},
-                                          {{"quit", true}}}));
+  lone = scripts::Then(lone,
+                       json::array(
+                           {{{"wait_state", "next_turn"}, {"timeout", 60}}, {{"wait", 15}}, {{"quit", true}}}));
   PlayerRun& master = Start("ひとり", "online", scripts::Text(lone));
   ExpectExit(master, 0, 300s);
   // A free drawing's title is no theme of the list: the answers are derived around it, with a warning.

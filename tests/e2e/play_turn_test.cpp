@@ -61,11 +61,12 @@ TEST_F(PlayTurnTest, OneDrawsTwoGuessAndEveryDeviceAndTheBackendAgree) {
 
   const json& d = turn->drawer;
   for (const json* t : {&turn->right, &turn->wrong}) {
-    for (const char* key : {"themeID", "theme", "adjectID", "adjects", "answers", "seed", "round", "drawer", "points"}) {
+    for (const char* key :
+         {"themeID", "theme", "adjectID", "adjects", "answers", "seed", "round", "drawer", "points"}) {
       EXPECT_EQ((*t)[key], d[key]) << key << " differs between the drawer and " << (*t)["localActor"];
     }
-    EXPECT_EQ((*t)["linesReceived"], d["linesSent"]) << "the guesser " << (*t)["localActor"]
-                                                     << " replayed other lines than the drawer sent";
+    EXPECT_EQ((*t)["linesReceived"], d["linesSent"])
+        << "the guesser " << (*t)["localActor"] << " replayed other lines than the drawer sent";
     std::vector<std::string> shown = (*t)["shown"], answers = d["answers"];
     std::sort(shown.begin(), shown.end());
     std::sort(answers.begin(), answers.end());

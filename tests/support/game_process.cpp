@@ -15,8 +15,7 @@ const char* kGameBin = "quibbo";
 
 }  // namespace
 
-GameProcess::GameProcess(std::vector<std::string> args)
-    : args_(std::move(args)), logPath_(dir_.File("game.log")) {}
+GameProcess::GameProcess(std::vector<std::string> args) : args_(std::move(args)), logPath_(dir_.File("game.log")) {}
 
 GameProcess::~GameProcess() = default;
 

@@ -43,7 +43,9 @@ bool InputInjector::Finger(Uint32 type, std::int64_t finger, Vec2 screen, Vec2 d
   return Push(e);
 }
 
-bool InputInjector::FingerDown(std::int64_t finger, Vec2 screen) { return Finger(SDL_FINGERDOWN, finger, screen, {}); }
+bool InputInjector::FingerDown(std::int64_t finger, Vec2 screen) {
+  return Finger(SDL_FINGERDOWN, finger, screen, {});
+}
 
 bool InputInjector::FingerMove(std::int64_t finger, Vec2 screen, Vec2 delta) {
   return Finger(SDL_FINGERMOTION, finger, screen, delta);

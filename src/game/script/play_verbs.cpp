@@ -29,7 +29,7 @@ std::unique_ptr<ScriptVerb> MakePanelButton(const ScriptAction& action) {
 std::unique_ptr<ScriptVerb> MakeAnswer(const ScriptAction& action) {
   bool correct = action.arg == "correct";
   return MakeTapOn(
-      [correct](ScriptContext& context) -> base::Result<std::string> {
+      [correct](ScriptContext& context) {
         int right = context.play.RightAnswerButton();
         if (right < 0 || right > 3) return base::Result<std::string>(base::Fail("the guessing panel shows no answers"));
         // A wrong answer: the first button that does not hold the right one.

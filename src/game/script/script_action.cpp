@@ -21,7 +21,9 @@ struct VerbRule {
 
 std::string IsString(const json& a) { return a.is_string() ? "" : "wants a string"; }
 std::string IsTrue(const json& a) { return a == true ? "" : "wants true"; }
-std::string IsSeconds(const json& a) { return a.is_number() && a.get<double>() >= 0 ? "" : "wants seconds (0 or more)"; }
+std::string IsSeconds(const json& a) {
+  return a.is_number() && a.get<double>() >= 0 ? "" : "wants seconds (0 or more)";
+}
 
 ArgCheck IntIn(int low, int high) {
   return [low, high](const json& a) -> std::string {
@@ -135,7 +137,9 @@ const std::vector<std::string>& PlayStateNames() {
   return names;
 }
 
-std::string ScriptAction::Describe() const { return "line " + std::to_string(line) + " " + verb + " " + arg.dump(); }
+std::string ScriptAction::Describe() const {
+  return "line " + std::to_string(line) + " " + verb + " " + arg.dump();
+}
 
 double ScriptAction::Timeout(double fallback) const {
   return options.contains("timeout") ? options["timeout"].get<double>() : fallback;

@@ -19,8 +19,8 @@ namespace quibbo::script {
 struct ScriptAction {
   int line = 0;
   std::string verb;
-  nlohmann::json arg;      // the verb key's value
-  nlohmann::json options;  // the other keys except "do"
+  nlohmann::json arg;              // the verb key's value
+  nlohmann::json options;          // the other keys except "do"
   std::vector<ScriptAction> body;  // "do" of when and repeat
 
   // "line 3 tap \"ButtonOk\"": how failures name the action.

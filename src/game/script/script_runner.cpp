@@ -35,10 +35,12 @@ const ScriptAction* ScriptRunner::NextAction() {
     const ScriptAction& action = (*level.actions)[level.next++];
     if (action.verb == "repeat") {
       engine::LogInfo("script: " + Short(action));
-      if (action.arg.get<int>() > 0 && !action.body.empty()) levels_.push_back({&action.body, 0, action.arg.get<int>()});
+      if (action.arg.get<int>() > 0 && !action.body.empty())
+        levels_.push_back({&action.body, 0, action.arg.get<int>()});
     } else if (action.verb == "when") {
       std::string state = play_->StateName();
-      engine::LogInfo("script: " + Short(action) + (state == action.arg ? ": in it" : ": in " + state + ", skipped"));
+      engine::LogInfo("script: " + Short(action) +
+                      (state == action.arg ? ": in it" : ": in " + state + ", skipped"));
       if (state == action.arg && !action.body.empty()) levels_.push_back({&action.body});
     } else {
       return &action;

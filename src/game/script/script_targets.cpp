@@ -11,8 +11,8 @@
 namespace quibbo::script {
 namespace {
 
-using engine::Object;
 using base::Result;
+using engine::Object;
 using engine::Vec2;
 
 void CollectNamed(Object& object, std::string_view name, std::vector<Object*>& out) {
@@ -112,7 +112,8 @@ Result<Vec2> FirstReachable(engine::World& world, const std::vector<Object*>& ca
 
 bool HasLabel(Object& object, std::string_view label) {
   if (!object.ActiveSelf()) return false;
-  if (auto* text = object.GetComponent<engine::UiText>(); text && text->Enabled() && text->text == label) return true;
+  if (auto* text = object.GetComponent<engine::UiText>(); text && text->Enabled() && text->text == label)
+    return true;
   for (std::size_t i = 0; i < object.ChildCount(); ++i) {
     if (HasLabel(object.Child(i), label)) return true;
   }
@@ -164,7 +165,8 @@ Result<CanvasMap> FindCanvas(engine::World& world, std::string_view objectName, 
   Vec2 first = canvas->View().ToDesign(map(firstRate));
   const engine::UiElement* hit = canvas->HitTest(first);
   bool onCanvas = false;
-  for (const Object* o = hit ? &hit->GetObject() : nullptr; o && !onCanvas; o = o->Parent()) onCanvas = o == &object;
+  for (const Object* o = hit ? &hit->GetObject() : nullptr; o && !onCanvas; o = o->Parent())
+    onCanvas = o == &object;
   if (!onCanvas) {
     return R(base::Fail(object.Path() + " is " + (hit ? "covered by " + hit->GetObject().Path() : "not reached there")));
   }

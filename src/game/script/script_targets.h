@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/vector_math.h"
 #include "base/status.h"
+#include "engine/render/vector_math.h"
 #include "engine/world.h"
 
 namespace quibbo::script {

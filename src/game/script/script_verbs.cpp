@@ -7,7 +7,9 @@ namespace quibbo::script {
 std::unique_ptr<ScriptVerb> MakeVerb(const ScriptAction& action) {
   using Factory = std::unique_ptr<ScriptVerb> (*)(const ScriptAction&);
   static const std::map<std::string, Factory> factories = {
-      {"wait_scene", MakeWaitScene}, {"wait_state", MakeWaitState}, {"wait_text", MakeWaitText},
+      {"wait_scene", MakeWaitScene},
+      {"wait_state", MakeWaitState},
+      {"wait_text", MakeWaitText},
       {"tap", MakeTap},
       {"tap_text", MakeTapText},     {"drag", MakeDrag},            {"type", MakeType},
       {"wait", MakeWait},            {"quit", MakeQuit},            {"answer", MakeAnswer},

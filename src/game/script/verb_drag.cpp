@@ -47,7 +47,8 @@ class DragVerb : public TimedVerb {
     double part = seconds_ > 0 ? (context.now - startedAt_) / seconds_ : 1;
     Vec2 next = PointAt(static_cast<float>(std::clamp(part, 0.0, 1.0)) * length_);
     if (next.x != at_.x || next.y != at_.y) {
-      if (!context.input.FingerMove(kScriptFinger, next, next - at_)) return StepResult::Failed(context.input.Error());
+      if (!context.input.FingerMove(kScriptFinger, next, next - at_))
+        return StepResult::Failed(context.input.Error());
       at_ = next;
       return StepResult::Running();
     }
@@ -64,7 +65,8 @@ class DragVerb : public TimedVerb {
       float piece = Distance(path_[i - 1], path_[i]);
       if (travelled <= piece && piece > 0) {
         float t = travelled / piece;
-        return {path_[i - 1].x + (path_[i].x - path_[i - 1].x) * t, path_[i - 1].y + (path_[i].y - path_[i - 1].y) * t};
+        return {path_[i - 1].x + (path_[i].x - path_[i - 1].x) * t,
+                path_[i - 1].y + (path_[i].y - path_[i - 1].y) * t};
       }
       travelled -= piece;
     }

@@ -11,7 +11,8 @@ namespace {
 bool ShowsText(const engine::Object& object, const std::string& words) {
   if (!object.ActiveSelf() || object.IsDestroyed()) return false;
   for (const engine::UiText* text : object.GetComponents<engine::UiText>()) {
-    if (text->Enabled() && text->EffectiveAlpha() > 0.01f && text->text.find(words) != std::string::npos) return true;
+    if (text->Enabled() && text->EffectiveAlpha() > 0.01f && text->text.find(words) != std::string::npos)
+      return true;
   }
   for (std::size_t i = 0; i < object.ChildCount(); ++i) {
     if (ShowsText(object.Child(i), words)) return true;

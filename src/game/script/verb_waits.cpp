@@ -24,7 +24,8 @@ class WaitSceneVerb : public TimedVerb {
     const engine::World& world = context.world;
     if (world.ActiveSceneName() == scene_ && !world.SceneLoadPending()) return StepResult::Done();
     if (!TimedOut(context)) return StepResult::Running();
-    return StepResult::Failed("still in " + world.ActiveSceneName() + " after " + std::to_string(int(Timeout())) + " s");
+    return StepResult::Failed("still in " + world.ActiveSceneName() + " after " + std::to_string(int(Timeout())) +
+                              " s");
   }
 
  private:
@@ -39,8 +40,9 @@ class WaitStateVerb : public TimedVerb {
     std::string now = context.play.StateName();
     if (std::find(states_.begin(), states_.end(), now) != states_.end()) return StepResult::Done();
     if (!TimedOut(context)) return StepResult::Running();
-    return StepResult::Failed("the play scene is in " + (now.empty() ? std::string("no state (not running)") : now) +
-                              " after " + std::to_string(int(Timeout())) + " s");
+    return StepResult::Failed("the play scene is in " +
+                              (now.empty() ? std::string("no state (not running)") : now) + " after " +
+                              std::to_string(int(Timeout())) + " s");
   }
 
  private:

@@ -1,8 +1,8 @@
 // The script format: every verb's argument and options are checked when the
 // file is read, and a bad line is named with what is wrong.
-#include <gtest/gtest.h>
-
 #include "game/script/script_action.h"
+
+#include <gtest/gtest.h>
 
 namespace quibbo::script {
 namespace {

@@ -2,6 +2,8 @@
 // queue, the input layer and the UI canvas. Taps reach the button a finger
 // would reach, drags move at an even pace along the path, typing lands in the
 // focused field, and every failure is one line naming the action.
+#include "game/script/script_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,7 +15,6 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_input_field.h"
 #include "game/layouts/ui_builders.h"
-#include "game/script/script_runner.h"
 #include "support/log_capture.h"
 
 namespace quibbo::script {
@@ -130,14 +131,17 @@ TEST_F(ScriptRunnerTest, AnswerTapsTheButtonHoldingTheRightAnswerOrAnother) {
     int right;
     const char* answer;
     const char* tapped;
-  } cases[] = {{2, "correct", "ButtonAnswer2"}, {0, "correct", "ButtonAnswer0"},
-               {2, "wrong", "ButtonAnswer0"},   {0, "wrong", "ButtonAnswer1"}};
+  } cases[] = {{2, "correct", "ButtonAnswer2"},
+               {0, "correct", "ButtonAnswer0"},
+               {2, "wrong", "ButtonAnswer0"},
+               {0, "wrong", "ButtonAnswer1"}};
   for (const Case& c : cases) {
     clicks.clear();
     play.right = c.right;
     Run(std::string(R"({"answer": ")") + c.answer + "\"}");
     EXPECT_EQ(runner->ExitCode(), 0) << c.answer << " with the right answer on " << c.right;
-    EXPECT_EQ(clicks, (std::map<std::string, int>{{c.tapped, 1}})) << c.answer << " with the right answer on " << c.right;
+    EXPECT_EQ(clicks, (std::map<std::string, int>{{c.tapped, 1}}))
+        << c.answer << " with the right answer on " << c.right;
   }
 }
 
