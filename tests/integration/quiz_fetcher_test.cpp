@@ -69,7 +69,12 @@ class QuizFetcherTest : public RecordsTest {
     }
     EXPECT_TRUE(FramesUntil([&] { return saved; }));
     const std::string id = NCDoodle::createdObject ? NCDoodle::createdObject->ObjectId() : "";
-    EXPECT_EQ(ObserverPut("Doodle", id, {{"hot", {{"__op", "Increment"}, {"amount", hot}}}}).status, 200);
+    // Other players raise "hot" one like at a time, by the configured step, as devices do.
+    const int step = FbRemoteConfig::HotDelta();
+    EXPECT_GT(step, 0);
+    for (int raised = 0; step > 0 && raised < hot; raised += step) {
+      EXPECT_EQ(ObserverPut("Doodle", id, {{"hot", {{"__op", "Increment"}, {"amount", step}}}}).status, 200);
+    }
     return id;
   }
 
