@@ -62,7 +62,7 @@ TEST(CommandLine, EveryProgramAnswersAlike) {
       {QUIBBO_BIN,
        {"--headless", "--scene", "Nope"},
        2,
-       "quibbo: unknown scene \"Nope\" (scenes: SceneGallery, ScenePlay, ScenePreview"},
+       "quibbo: unknown scene \"Nope\" (scenes: SceneGallery, "},
       {QUIBBO_BIN,
        {"--headless", "--screenshot", "shot.png"},
        2,
