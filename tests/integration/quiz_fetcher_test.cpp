@@ -69,10 +69,9 @@ class QuizFetcherTest : public RecordsTest {
     }
     EXPECT_TRUE(FramesUntil([&] { return saved; }));
     const std::string id = NCDoodle::createdObject ? NCDoodle::createdObject->ObjectId() : "";
-    // Other players raise "hot" one like at a time, by the configured step, as devices do.
-    const int step = FbRemoteConfig::HotDelta();
-    EXPECT_GT(step, 0);
-    for (int raised = 0; step > 0 && raised < hot; raised += step) {
+    // Other players raise "hot" one like at a time, by the step of the server's shipped configuration.
+    constexpr int step = 10;
+    for (int raised = 0; raised < hot; raised += step) {
       EXPECT_EQ(ObserverPut("Doodle", id, {{"hot", {{"__op", "Increment"}, {"amount", step}}}}).status, 200);
     }
     return id;

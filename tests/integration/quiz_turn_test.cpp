@@ -37,7 +37,8 @@ const std::vector<std::int32_t> kDrawing = {Word(2, 1002, 17), Word(2, 100, 100)
                                             Word(4, 1003, 0),  Word(6, 1002, 33), Word(6, 500, 500),
                                             Word(7, 700, 400), Word(8, 1003, 0),  Word(9, 1023, 0)};
 const std::array<std::string, 4> kAnswers = {"ふわふわのねこ", "ふわふわのいぬ", "しかくいねこ", "うさぎ"};
-constexpr int kHotDelta = 100;
+// The shipped configuration's step: the server lets other players raise "hot" only by it.
+constexpr int kHotDelta = 10;
 
 class QuizTurnTest : public RecordsTest {
  protected:
