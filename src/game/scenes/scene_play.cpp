@@ -379,7 +379,9 @@ void ScenePlay::TurnCheck() {
     return;
   }
   if (IsStateNextTurn()) return;
-  if (TimeLeft() > 0 && drawerPunID != 0 && !PunEx::GetPlayer(*Pun(), drawerPunID)) {
+  // No time-left test here: the master ends the turn at once when it sees the drawer go, and its clock
+  // adjustment can reach this device in the same frame as the leave; a guesser must still be told.
+  if (drawerPunID != 0 && !PunEx::GetPlayer(*Pun(), drawerPunID)) {
     SetStateNextTurn(Util::JpEn("絵をかく人のネットが切れました\n>_<", "The painter's connection is down."), true);
     Play(SE::Scene);
   }
