@@ -16,7 +16,8 @@ void BM_Design(benchmark::State& state, const char* name) {
   const quibbo::SoundDesign* design = quibbo::FindDesign(name);
   std::string error;
   for (auto _ : state) benchmark::DoNotOptimize(quibbo::SynthesizeDesign(*design, quibbo::kSoundRate, error));
-  state.counters["audio_s"] = static_cast<double>(quibbo::SynthesizeDesign(*design, quibbo::kSoundRate, error).size()) /
+  state.counters["audio_s"] = static_cast<double>(
+                                  quibbo::SynthesizeDesign(*design, quibbo::kSoundRate, error).size()) /
                               quibbo::kSoundRate;
 }
 BENCHMARK_CAPTURE(BM_Design, Rock, "Rock")->Unit(benchmark::kMillisecond);

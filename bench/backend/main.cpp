@@ -61,8 +61,9 @@ std::string ServerBinary(const char* argv0) {
 
 bool StartServer(Server& server, const std::string& binary, const std::string& dir, const std::string& db,
                  int threads) {
-  std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--data-dir", dir, "--threads", std::to_string(threads),
-                                   "--password-iterations", "10000"};
+  std::vector<std::string> args = {
+      "--listen", "127.0.0.1:0", "--data-dir", dir, "--threads", std::to_string(threads), "--password-iterations",
+      "10000"};
   if (!db.empty()) {
     args.push_back("--db");
     args.push_back(db);
@@ -175,7 +176,8 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
   signup.SetHeader("X-Parse-Application-Id", "quibbo");
   auto reply = signup.Post("/parse/users", std::string(R"({"username":"bench","password":"bench"})"));
   if (reply.status != 201) {
-    std::printf("%s: sign-up failed: %d %s %s\n", label.c_str(), reply.status, reply.error.c_str(), reply.body.c_str());
+    std::printf("%s: sign-up failed: %d %s %s\n", label.c_str(), reply.status, reply.error.c_str(),
+                reply.body.c_str());
     return;
   }
   std::string token = reply.Json().value("sessionToken", "");
@@ -202,31 +204,37 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
 
   if (!db.empty()) Analyze(db);
   owner = Client(server.port, token);  // the first one sat idle past the server's keep-alive time-out
-  std::string hot = owner->Post("/parse/classes/Doodle", std::string(R"({"plays":0,"hot":5000})")).Json().value("objectId", "");
+  std::string hot =
+      owner->Post("/parse/classes/Doodle", std::string(R"({"plays":0,"hot":5000})")).Json().value("objectId", "");
   const int increments = settings.increments;
   cpu = CpuSeconds(server.pid);
   double updates = Drive(server.port, token, 50, increments, [&](HttpClient& http, int) {
     return http.Put("/parse/classes/Doodle/" + hot,
-                    std::string(R"({"plays":{"__op":"Increment","amount":1},"hot":{"__op":"Increment","amount":1}})"))
+                    std::string(
+                        R"({"plays":{"__op":"Increment","amount":1},"hot":{"__op":"Increment","amount":1}})"))
                .status == 200;
   });
   owner = Client(server.port, token);
   auto check = owner->Get("/parse/classes/Doodle/" + hot).Json();
-  std::printf("%s: increments on one record: %.0f/s (50 clients, %d updates, final plays %s), server CPU %.0f "
-              "us/request\n",
-              label.c_str(), updates, increments, check["plays"].dump().c_str(),
-              CpuPerRequest(server.pid, cpu, increments));
+  std::printf(
+      "%s: increments on one record: %.0f/s (50 clients, %d updates, final plays %s), server CPU %.0f "
+      "us/request\n",
+      label.c_str(), updates, increments, check["plays"].dump().c_str(),
+      CpuPerRequest(server.pid, cpu, increments));
 
   auto quiz = [&](const char* name, const std::string& where) {
     std::vector<double> latencies;
     const int queries = settings.queries;
     double cpu = CpuSeconds(server.pid);
-    double qps = Drive(server.port, token, 16, queries, [&](HttpClient& http, int i) {
-      int skip = (i * 37) % 2000;
-      auto reply = http.Get("/parse/classes/Doodle?where=" + UrlEncode(where) + "&order=-hot&limit=20&skip=" +
-                            std::to_string(skip) + "&include=artistObj");
-      return reply.status == 200 && reply.body.size() > 100;
-    }, &latencies);
+    double qps = Drive(
+        server.port, token, 16, queries,
+        [&](HttpClient& http, int i) {
+          int skip = (i * 37) % 2000;
+          auto reply = http.Get("/parse/classes/Doodle?where=" + UrlEncode(where) +
+                                "&order=-hot&limit=20&skip=" + std::to_string(skip) + "&include=artistObj");
+          return reply.status == 200 && reply.body.size() > 100;
+        },
+        &latencies);
     std::printf("%s: %s: %.0f/s (16 clients), median %.2f ms, p99 %.2f ms, server CPU %.0f us/request\n",
                 label.c_str(), name, qps, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
                 CpuPerRequest(server.pid, cpu, queries));
@@ -244,14 +252,15 @@ int main(int argc, char** argv) {
   Settings settings;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-      std::printf("usage: %s [--storage sqlite|postgres|both] [--doodles N] [--threads N] [--increments N]\n"
-                  "       [--queries N] [--server PATH]\n"
-                  "Starts quibbo-server on loopback with N doodles (default 100000) and measures creates,\n"
-                  "increments on one record from 50 clients and the quiz queries from 16 clients.\n"
-                  "--threads sets the server's I/O threads and storage connections (default 8); --increments\n"
-                  "(default 20000) and --queries (default 10000 of each kind) bound the requests; --server runs\n"
-                  "another server program (a profiler's wrapper script, say).\n",
-                  argv[0]);
+      std::printf(
+          "usage: %s [--storage sqlite|postgres|both] [--doodles N] [--threads N] [--increments N]\n"
+          "       [--queries N] [--server PATH]\n"
+          "Starts quibbo-server on loopback with N doodles (default 100000) and measures creates,\n"
+          "increments on one record from 50 clients and the quiz queries from 16 clients.\n"
+          "--threads sets the server's I/O threads and storage connections (default 8); --increments\n"
+          "(default 20000) and --queries (default 10000 of each kind) bound the requests; --server runs\n"
+          "another server program (a profiler's wrapper script, say).\n",
+          argv[0]);
       return 0;
     }
   }

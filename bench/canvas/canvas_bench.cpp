@@ -43,8 +43,8 @@ void BM_StampsPerPen(benchmark::State& state) {
     tool.MoveDraw(Around(t), true);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(tool.StampCount() - before));
-  state.counters["stamps/s"] =
-      benchmark::Counter(static_cast<double>(tool.StampCount() - before), benchmark::Counter::kIsRate);
+  state.counters["stamps/s"] = benchmark::Counter(static_cast<double>(tool.StampCount() - before),
+                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StampsPerPen)->Arg(0)->Arg(1)->Arg(2);
 

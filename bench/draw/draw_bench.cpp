@@ -34,9 +34,7 @@ namespace {
 constexpr std::int64_t kFinger = 0x5C42;
 
 // A point on a circle inside the canvas, in canvas rates.
-engine::Vec2 Around(float t) {
-  return {0.5f + 0.38f * std::cos(t), 0.5f + 0.38f * std::sin(t)};
-}
+engine::Vec2 Around(float t) { return {0.5f + 0.38f * std::cos(t), 0.5f + 0.38f * std::sin(t)}; }
 
 // A headless game at width x 1.556 width, in an offline room; with SDL's
 // software renderer drawing every frame when `draw` (else game code only).
@@ -116,8 +114,8 @@ void BM_PlayFrameDrawingLargestPen(benchmark::State& state) {
     game.Finger(SDL_FINGERMOTION, screen(t));
     game.loop->Step();
   }
-  state.counters["stamps/frame"] =
-      static_cast<double>(tool.StampCount() - stampsBefore) / static_cast<double>(state.iterations());
+  state.counters["stamps/frame"] = static_cast<double>(tool.StampCount() - stampsBefore) /
+                                   static_cast<double>(state.iterations());
   state.counters["lines"] = static_cast<double>(manager->GetDPDListList().size());
   Game::mode = Game::Mode::None;
 }
@@ -140,8 +138,7 @@ Drawing RecordedDrawing(float seconds, float everySec, int points) {
       if (line.size() > 50) {
         DrawLineData::AddLastPoint(line, Around(t + 0.19f * k), start + k / 60.0f);
         d.push_back(line);
-        line =
-            DrawLineData::Create(static_cast<int>(start) % 13, 2, Around(t + 0.19f * k), start + k / 60.0f);
+        line = DrawLineData::Create(static_cast<int>(start) % 13, 2, Around(t + 0.19f * k), start + k / 60.0f);
       }
     }
     DrawLineData::AddLastPoint(line, Around(t + 0.19f * points), start + points / 60.0f);
@@ -181,11 +178,7 @@ void BM_PlayFrameLiveReplay(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(tracer->dpdListList()->size());
   Game::mode = Game::Mode::None;
 }
-BENCHMARK(BM_PlayFrameLiveReplay)
-    ->Args({450, 1})
-    ->Args({900, 1})
-    ->Args({450, 0})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFrameLiveReplay)->Args({450, 1})->Args({900, 1})->Args({450, 0})->Unit(benchmark::kMillisecond);
 
 // Bytes a drawer sends per stroke point: each line is one SetPlayerProps
 // message ("c" and "a" + index, as PlayerProperty.SetLineData sends it) in a
@@ -199,10 +192,9 @@ void BM_WireBytesPerStrokePoint(benchmark::State& state) {
     for (std::size_t n = 0; n < drawing.size(); ++n) {
       net::rooms::SetPlayerProps message;
       message.actor = 1;
-      message.changes[PlayerProperty::KeyLineCount16] =
-          net::rooms::Value::Short(static_cast<std::int16_t>(n + 1));
-      message.changes[PlayerProperty::LineKey(static_cast<int>(n))] =
-          net::rooms::Value::Ints(EncodeLine(drawing[n]));
+      message.changes[PlayerProperty::KeyLineCount16] = net::rooms::Value::Short(static_cast<std::int16_t>(n + 1));
+      message.changes[PlayerProperty::LineKey(static_cast<int>(n))] = net::rooms::Value::Ints(
+          EncodeLine(drawing[n]));
       const std::size_t payload = net::rooms::Encode(net::rooms::Message(message)).size();
       const std::size_t frameHeader = (payload < 126 ? 2 : payload < 65536 ? 4 : 10) + 4;  // + mask key
       bytes += static_cast<double>(payload + frameHeader);

@@ -30,7 +30,9 @@ class LoadRoom;
 // One thread that dispatches a share of the rooms and plays their traffic.
 class Dispatcher {
  public:
-  void Start() { thread_ = std::thread([this] { Loop(); }); }
+  void Start() {
+    thread_ = std::thread([this] { Loop(); });
+  }
   void StopAndJoin() {
     {
       std::lock_guard lock(mutex_);
@@ -74,7 +76,9 @@ class LoadRoom {
         client.JoinRoom(room_.name);
       }
     }
-    void OnJoinRoomFailed(ErrorCode, const std::string&) override { retryAt = Clock::now() + std::chrono::milliseconds(50); }
+    void OnJoinRoomFailed(ErrorCode, const std::string&) override {
+      retryAt = Clock::now() + std::chrono::milliseconds(50);
+    }
     void OnCreateRoomFailed(ErrorCode, const std::string&) override { room_.failed = true; }
     void OnJoinedRoom() override { room_.joined.fetch_add(1); }
     void OnDisconnected(DisconnectCause cause) override {
@@ -298,9 +302,8 @@ LoadResult RunLoad(const LoadConfig& config, const std::function<void()>& onJoin
   for (int slot = 0; slot < kPlayers; ++slot) {
     for (int i = 0; i < config.rooms; ++i) {
       LoadRoom* room = rooms[static_cast<std::size_t>(i)].get();
-      dispatchers[static_cast<std::size_t>(i % config.dispatchers)].Post([room, slot, &config] {
-        room->Connect(slot, config.port);
-      });
+      dispatchers[static_cast<std::size_t>(i % config.dispatchers)].Post(
+          [room, slot, &config] { room->Connect(slot, config.port); });
       if ((i + 1) % 250 == 0) {
         int target = slot * config.rooms + i + 1;
         WaitFor([&] { return joinedCount() >= target - 50; }, std::chrono::seconds(30));
@@ -319,7 +322,10 @@ LoadResult RunLoad(const LoadConfig& config, const std::function<void()>& onJoin
 
   for (std::size_t i = 0; i < rooms.size(); ++i) {
     LoadRoom* room = rooms[i].get();
-    dispatchers[i % dispatchers.size()].Post([room] { room->Disconnect(); room->Dispatch(); });
+    dispatchers[i % dispatchers.size()].Post([room] {
+      room->Disconnect();
+      room->Dispatch();
+    });
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   for (auto& d : dispatchers) d.StopAndJoin();

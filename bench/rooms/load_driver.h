@@ -7,8 +7,8 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace bench {
@@ -16,9 +16,9 @@ namespace bench {
 struct LoadConfig {
   std::uint16_t port = 0;
   int rooms = 100;
-  int networkThreads = 4;   // client-side Asio threads
-  int dispatchers = 4;      // client-side threads that run Dispatch and the game-like traffic
-  bool traffic = true;      // false: connect, join and stay idle (memory runs)
+  int networkThreads = 4;  // client-side Asio threads
+  int dispatchers = 4;     // client-side threads that run Dispatch and the game-like traffic
+  bool traffic = true;     // false: connect, join and stay idle (memory runs)
   std::chrono::milliseconds lineInterval{500};
   std::chrono::milliseconds turnLength{60000};
   std::chrono::milliseconds warmup{3000};

@@ -35,7 +35,8 @@ std::vector<int> ParseList(const std::string& text) {
 
 std::vector<std::string> ServerArgs(int threads) { return {"--threads", std::to_string(threads)}; }
 
-int RunLatencySteps(const std::string& server, int threads, const std::vector<int>& steps, bench::LoadConfig config) {
+int RunLatencySteps(const std::string& server, int threads, const std::vector<int>& steps,
+                    bench::LoadConfig config) {
   std::printf("%8s %8s %10s %9s %9s %9s %9s %10s %6s\n", "rooms", "clients", "lines", "p50 ms", "p99 ms", "max ms",
               "cpu/core", "incomplete", "lost");
   for (int rooms : steps) {

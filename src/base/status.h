@@ -29,7 +29,7 @@ inline Error Fail(std::string message) { return Error{kFailed, std::move(message
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : v_(std::move(value)) {}  // NOLINT: implicit, so `return value;` works
+  Result(T value) : v_(std::move(value)) {}            // NOLINT: implicit, so `return value;` works
   Result(base::Error error) : v_(std::move(error)) {}  // NOLINT: implicit, so `return Fail(...);` works
 
   bool Ok() const { return v_.index() == 0; }

@@ -14,9 +14,7 @@ void Behaviour::SetEnabled(bool enabled) {
   enabled_ = enabled;
 }
 
-bool Behaviour::IsActiveAndEnabled() const {
-  return enabled_ && !IsDestroyed() && GetObject().ActiveInHierarchy();
-}
+bool Behaviour::IsActiveAndEnabled() const { return enabled_ && !IsDestroyed() && GetObject().ActiveInHierarchy(); }
 
 std::uint64_t Behaviour::Delay(float seconds, std::function<void()> action) {
   World& world = GetWorld();
@@ -28,8 +26,6 @@ std::uint64_t Behaviour::Delay(float seconds, std::function<void()> action) {
   return world.Delays().Add(*this, world.Time().TimePrecise() + std::max(0.0f, seconds), std::move(action));
 }
 
-void Behaviour::CancelDelay(std::uint64_t id) {
-  GetWorld().Delays().Cancel(id);
-}
+void Behaviour::CancelDelay(std::uint64_t id) { GetWorld().Delays().Cancel(id); }
 
 }  // namespace engine

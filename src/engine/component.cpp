@@ -5,12 +5,8 @@
 
 namespace engine {
 
-World& Component::GetWorld() const {
-  return object_->GetWorld();
-}
+World& Component::GetWorld() const { return object_->GetWorld(); }
 
-void Component::Destroy() {
-  GetWorld().RequestDestroy(*this);
-}
+void Component::Destroy() { GetWorld().RequestDestroy(*this); }
 
 }  // namespace engine

@@ -36,8 +36,7 @@ void DelayedActions::RunDue(double now) {
     (e.due <= now ? running_ : waiting).push_back(std::move(e));
   }
   entries_ = std::move(waiting);
-  std::stable_sort(running_.begin(), running_.end(),
-                   [](const Entry& l, const Entry& r) { return l.due < r.due; });
+  std::stable_sort(running_.begin(), running_.end(), [](const Entry& l, const Entry& r) { return l.due < r.due; });
   // Index loop: an action may cancel another one in running_.
   for (std::size_t i = 0; i < running_.size(); ++i) {
     if (!CanRun(running_[i])) continue;

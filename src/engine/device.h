@@ -13,12 +13,12 @@ namespace engine {
 enum class Platform { Desktop, IPhone, Android };
 
 struct DeviceFacts {
-  std::string company = "Quibbo";       // maker name: the default data folder and file names use it
-  std::string product = "Quibbo";       // product name
-  std::string dataDir;                  // empty: the platform's per-user folder for company and product
-  std::string language;                 // empty: from the system's preferred locales, e.g. "ja" or "en"
+  std::string company = "Quibbo";  // maker name: the default data folder and file names use it
+  std::string product = "Quibbo";  // product name
+  std::string dataDir;             // empty: the platform's per-user folder for company and product
+  std::string language;            // empty: from the system's preferred locales, e.g. "ja" or "en"
   Platform platform = Platform::Desktop;
-  std::optional<bool> reachable;        // unset: probe the network; set: forced (tests, --offline)
+  std::optional<bool> reachable;  // unset: probe the network; set: forced (tests, --offline)
   std::string appVersion = "1.0.0";
 };
 

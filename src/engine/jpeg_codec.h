@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/image.h"
 #include "base/status.h"
+#include "engine/image.h"
 
 namespace engine {
 

@@ -19,14 +19,12 @@ MainLoop::~MainLoop() {
 base::Status MainLoop::Open() {
   // Headless needs only the event queue (tests may push events into it).
   sdlFlags_ = options_.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-  if (SDL_InitSubSystem(sdlFlags_) != 0)
-    return base::Fail(std::string("cannot start SDL: ") + SDL_GetError());
+  if (SDL_InitSubSystem(sdlFlags_) != 0) return base::Fail(std::string("cannot start SDL: ") + SDL_GetError());
   opened_ = true;
   world_.Screen() = {nullptr, options_.width, options_.height};
   if (!options_.headless) {
-    window_ =
-        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return base::Fail(std::string("cannot open the window: ") + SDL_GetError());
     world_.Screen().window = window_;
     SDL_GetWindowSizeInPixels(window_, &world_.Screen().width, &world_.Screen().height);

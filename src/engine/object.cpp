@@ -17,9 +17,7 @@ std::string Object::Path() const {
   return path;
 }
 
-void Object::Destroy() {
-  world_->RequestDestroy(*this);
-}
+void Object::Destroy() { world_->RequestDestroy(*this); }
 
 bool Object::ActiveInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_) {
@@ -41,17 +39,11 @@ void Object::InterruptBehaviours() {
   for (auto& child : children_) child->InterruptBehaviours();
 }
 
-void Object::DontDestroyOnLoad() {
-  Root().keepOnLoad_ = true;
-}
+void Object::DontDestroyOnLoad() { Root().keepOnLoad_ = true; }
 
-bool Object::KeptOnLoad() const {
-  return Root().keepOnLoad_;
-}
+bool Object::KeptOnLoad() const { return Root().keepOnLoad_; }
 
-Object& Object::Root() {
-  return const_cast<Object&>(std::as_const(*this).Root());
-}
+Object& Object::Root() { return const_cast<Object&>(std::as_const(*this).Root()); }
 
 const Object& Object::Root() const {
   const Object* o = this;
@@ -66,9 +58,7 @@ std::vector<Object*> Object::Children() const {
   return out;
 }
 
-Object& Object::CreateChild(std::string name) {
-  return world_->CreateObject(std::move(name), this);
-}
+Object& Object::CreateChild(std::string name) { return world_->CreateObject(std::move(name), this); }
 
 bool Object::IsDescendantOf(const Object& ancestor) const {
   for (const Object* o = parent_; o; o = o->parent_) {
@@ -120,12 +110,8 @@ void Object::SetSiblingIndex(std::size_t index) {
   }
 }
 
-void Object::SetAsLastSibling() {
-  SetSiblingIndex(Siblings().size() - 1);
-}
-void Object::SetAsFirstSibling() {
-  SetSiblingIndex(0);
-}
+void Object::SetAsLastSibling() { SetSiblingIndex(Siblings().size() - 1); }
+void Object::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 Object* Object::Find(std::string_view path) const {
   const Object* at = this;
@@ -146,21 +132,13 @@ Object* Object::Find(std::string_view path) const {
   return at == this ? nullptr : const_cast<Object*>(at);
 }
 
-Affine Object::LocalMatrix() const {
-  return Affine::FromLocal(localPosition_, localScale_, localRotationZ_);
-}
+Affine Object::LocalMatrix() const { return Affine::FromLocal(localPosition_, localScale_, localRotationZ_); }
 
-Affine Object::WorldMatrix() const {
-  return parent_ ? parent_->WorldMatrix().Then(LocalMatrix()) : LocalMatrix();
-}
+Affine Object::WorldMatrix() const { return parent_ ? parent_->WorldMatrix().Then(LocalMatrix()) : LocalMatrix(); }
 
-Vec3 Object::Position() const {
-  return parent_ ? parent_->WorldMatrix().Apply(localPosition_) : localPosition_;
-}
+Vec3 Object::Position() const { return parent_ ? parent_->WorldMatrix().Apply(localPosition_) : localPosition_; }
 
-void Object::SetPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->WorldMatrix().Unapply(world) : world;
-}
+void Object::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->WorldMatrix().Unapply(world) : world; }
 
 float Object::RotationZ() const {
   float rotation = 0;
@@ -175,13 +153,9 @@ Vec3 Object::LossyScale() const {
   return s;
 }
 
-Vec3 Object::TransformPoint(Vec3 local) const {
-  return WorldMatrix().Apply(local);
-}
+Vec3 Object::TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
 
-Vec3 Object::InverseTransformPoint(Vec3 world) const {
-  return WorldMatrix().Unapply(world);
-}
+Vec3 Object::InverseTransformPoint(Vec3 world) const { return WorldMatrix().Unapply(world); }
 
 void Object::Attach(std::unique_ptr<Component> component) {
   component->object_ = this;

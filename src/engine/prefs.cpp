@@ -4,8 +4,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/device.h"
 #include "base/file_util.h"
+#include "engine/device.h"
 #include "engine/log.h"
 
 namespace engine {

@@ -26,8 +26,8 @@ void PumpRegistry::Registration::Remove() {
 
 bool PumpRegistry::Registration::Active() const {
   auto state = state_.lock();
-  return state && std::any_of(state->entries.begin(), state->entries.end(),
-                              [this](const auto& e) { return e->id == id_; });
+  return state &&
+         std::any_of(state->entries.begin(), state->entries.end(), [this](const auto& e) { return e->id == id_; });
 }
 
 PumpRegistry::Registration PumpRegistry::Add(std::string name, std::function<void()> pump) {

@@ -18,9 +18,7 @@ Affine Affine::Then(const Affine& in) const {
           a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty, sz * in.sz,          sz * in.tz + tz};
 }
 
-Vec3 Affine::Apply(Vec3 p) const {
-  return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz};
-}
+Vec3 Affine::Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz}; }
 
 Vec3 Affine::Unapply(Vec3 p) const {
   float x = p.x - tx, y = p.y - ty;

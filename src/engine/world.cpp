@@ -15,9 +15,7 @@ World*& CurrentSlot() {
 
 }  // namespace
 
-World::World() : previousCurrent_(CurrentSlot()) {
-  CurrentSlot() = this;
-}
+World::World() : previousCurrent_(CurrentSlot()) { CurrentSlot() = this; }
 
 World::~World() {
   for (Object* root : Roots()) RequestDestroy(*root);
@@ -26,9 +24,7 @@ World::~World() {
   if (CurrentSlot() == this) CurrentSlot() = previousCurrent_;
 }
 
-World* World::Current() {
-  return CurrentSlot();
-}
+World* World::Current() { return CurrentSlot(); }
 
 // --- Objects ---
 
@@ -47,8 +43,7 @@ Object* World::Find(std::string_view nameOrPath) const {
     while (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
     std::size_t slash = nameOrPath.find('/');
     std::string_view rootName = nameOrPath.substr(0, slash);
-    std::string_view rest =
-        slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
     for (const auto& root : roots_) {
       if (root->Name() != rootName || root->IsDestroyed()) continue;
       Object* found = rest.empty() ? root.get() : root->Find(rest);
@@ -203,8 +198,8 @@ Object* World::Instantiate(std::string_view resource, Object* parent) {
   }
   PrefabBuilder builder = *found;
   std::size_t slash = resource.rfind('/');
-  Object& root = CreateObject(
-      std::string(slash == std::string_view::npos ? resource : resource.substr(slash + 1)), parent);
+  Object& root = CreateObject(std::string(slash == std::string_view::npos ? resource : resource.substr(slash + 1)),
+                              parent);
   GuardedCall([&] { builder(root); }, [&] { return "the builder of prefab " + std::string(resource); });
   return &root;
 }

@@ -98,8 +98,7 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
   });
   base::Status listening = httpServer.Listen(options.listen);
   if (!listening) {
-    std::fprintf(stderr, "cannot listen on %s: %s\n", options.listen.c_str(),
-                 listening.Error().message.c_str());
+    std::fprintf(stderr, "cannot listen on %s: %s\n", options.listen.c_str(), listening.Error().message.c_str());
     return 1;
   }
   auto endpoint = httpServer.LocalEndpoint();
@@ -123,11 +122,10 @@ int main(int argc, char** argv) {
   app.add_option("--listen", options.listen, "address and port to listen on (port 0 picks a free one)")
       ->capture_default_str();
   app.add_option("--data-dir", options.dataDir, "folder for the server's files")->capture_default_str();
-  app.add_option("--db", options.db, "storage: sqlite:PATH or postgresql://... (default: SQLite in the data folder)");
+  app.add_option("--db", options.db,
+                 "storage: sqlite:PATH or postgresql://... (default: SQLite in the data folder)");
   app.add_option("--app-id", options.appId, "application id clients must send")->capture_default_str();
-  app.add_option("--threads", options.threads, "I/O threads")
-      ->check(CLI::Range(1, 256))
-      ->capture_default_str();
+  app.add_option("--threads", options.threads, "I/O threads")->check(CLI::Range(1, 256))->capture_default_str();
   app.add_option("--allow-origin", options.allowedOrigins,
                  "web origin (https://host[:port]) whose pages may call the server; repeatable, * for any");
   app.add_option("--remote-config", options.remoteConfig,

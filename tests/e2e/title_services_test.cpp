@@ -19,8 +19,7 @@ namespace {
 
 using testing::GameProcess;
 
-constexpr const char* kAllReady =
-    "title status: configuration fetched, account ready, room service connected";
+constexpr const char* kAllReady = "title status: configuration fetched, account ready, room service connected";
 constexpr const char* kSigningUp = "backend account: signing up a new account";
 constexpr const char* kLoggingIn = "backend account: logging in with the saved account";
 
@@ -41,8 +40,7 @@ class TitleServicesTest : public ::testing::Test {
     ASSERT_TRUE(game.Start());
     EXPECT_TRUE(game.WaitForOutput(lines));
     int status = game.Stop();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n"
-                                                               << game.Output();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << game.Output();
     for (const char* fault : {"[error]", "ERROR! ", "BREAK! "}) {
       EXPECT_EQ(game.Output().find(fault), std::string::npos) << fault << "\n" << game.Output();
     }
@@ -53,8 +51,7 @@ class TitleServicesTest : public ::testing::Test {
     testing::HttpClient http(server.Port());
     http.SetHeader("X-Parse-Application-Id", "quibbo");
     if (checkerToken.empty()) {
-      auto signUp =
-          http.Post("/parse/users", nlohmann::json{{"username", "checker"}, {"password", "pw-checker"}});
+      auto signUp = http.Post("/parse/users", nlohmann::json{{"username", "checker"}, {"password", "pw-checker"}});
       EXPECT_EQ(signUp.status, 201) << signUp.body;
       checkerToken = signUp.Json().value("sessionToken", "");
     }
@@ -117,8 +114,7 @@ TEST_F(TitleServicesTest, TwoGamesCountEachOtherAsActive) {
   // When one leaves, the other's count goes back down.
   std::size_t seen = second.Output().size();
   first.Stop();
-  EXPECT_TRUE(
-      second.WaitForOutput({std::string(kAllReady) + ", 0 online\n"}, std::chrono::seconds(20), seen));
+  EXPECT_TRUE(second.WaitForOutput({std::string(kAllReady) + ", 0 online\n"}, std::chrono::seconds(20), seen));
   second.Stop();
 }
 

@@ -131,7 +131,9 @@ TEST_P(BackendAccess, OtherPlayersCountButDoNotEdit) {
 }
 
 TEST_P(BackendAccess, TheOwnerEditsButInspectionIsAModeratorsCall) {
-  EXPECT_EQ(Code(owner, "Artist", artist, {{"nickName", "あたらしい"}, {"playList", {{"__op", "AddUnique"}, {"objects", {"d1"}}}}}), 0);
+  EXPECT_EQ(Code(owner, "Artist", artist,
+                 {{"nickName", "あたらしい"}, {"playList", {{"__op", "AddUnique"}, {"objects", {"d1"}}}}}),
+            0);
   EXPECT_EQ(Code(owner, "Doodle", doodle, {{"title", "いぬ"}}), 0);
   EXPECT_EQ(Code(owner, "Doodle", doodle, {{"inspect", 4}}), 119);
   EXPECT_EQ(Code(other, "Doodle", doodle, {{"inspect", 1}}), 119);

@@ -22,7 +22,8 @@ class BackendClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.Start());
-    client = std::make_unique<BackendClient>(BackendConfig{"127.0.0.1", server.Port(), "quibbo", std::chrono::seconds(10)});
+    client = std::make_unique<BackendClient>(
+        BackendConfig{"127.0.0.1", server.Port(), "quibbo", std::chrono::seconds(10)});
   }
 
   // Dispatches until the call completes, as frames would; bounded.
@@ -159,8 +160,12 @@ TEST_F(BackendClientTest, QueryBuilderFindsIncludesAndPages) {
     ASSERT_FALSE(Wait([&](auto done) { client->Save(d, done); }));
   }
   BackendQuery query("Doodle");
-  query.LessThanOrEqualTo("ver", 1.0).NotEqualTo("lang", 1).OrderByDescending("hot").Limit(2).Skip(0).Include(
-      "artistObj");
+  query.LessThanOrEqualTo("ver", 1.0)
+      .NotEqualTo("lang", 1)
+      .OrderByDescending("hot")
+      .Limit(2)
+      .Skip(0)
+      .Include("artistObj");
   std::vector<std::int64_t> hots;
   for (int page = 0; page < 3; ++page) {
     query.Skip(page * 2);
@@ -206,7 +211,8 @@ TEST_F(BackendClientTest, UserSessionLifecycleAndErrors) {
   EXPECT_EQ(down->code, BackendError::kConnectionFailed);
   EXPECT_TRUE(thing->HasPendingChanges());
   ASSERT_TRUE(server.Start());
-  client = std::make_unique<BackendClient>(BackendConfig{"127.0.0.1", server.Port(), "quibbo", std::chrono::seconds(10)});
+  client = std::make_unique<BackendClient>(
+      BackendConfig{"127.0.0.1", server.Port(), "quibbo", std::chrono::seconds(10)});
 }
 
 TEST(BackendClientTimeout, ASilentServerIsATimeout) {

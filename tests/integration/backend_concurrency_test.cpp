@@ -47,8 +47,10 @@ TEST_P(BackendConcurrency, AcknowledgedWritesSurviveKillNine) {
   std::vector<std::string> ids;
   for (int i = 0; i < 200; ++i) ids.push_back(Create(owner, "Doodle", json{{"i", i}, {"plays", 0}}));
   for (int i = 0; i < 200; ++i) {
-    ASSERT_EQ(owner.http->Put("/parse/classes/Doodle/" + ids[i],
-                              json{{"plays", {{"__op", "Increment"}, {"amount", i}}}}).status, 200);
+    ASSERT_EQ(owner.http
+                  ->Put("/parse/classes/Doodle/" + ids[i], json{{"plays", {{"__op", "Increment"}, {"amount", i}}}})
+                  .status,
+              200);
   }
   server->Kill();
   ASSERT_TRUE(server->Restart());

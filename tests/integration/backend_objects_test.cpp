@@ -43,12 +43,28 @@ TEST_P(BackendObjects, CreateFetchUpdateDeleteRoundTrip) {
 TEST_P(BackendObjects, FieldTypesAreKept) {
   auto alice = SignUp("alice");
   // Every value is written and read back as the same JSON text and type.
-  const std::vector<std::string> values = {
-      "0", "1", "-7", "9007199254740993", "9223372036854775807", "-9223372036854775808",
-      "0.001", "1.0", "5000.0", "-0.5", "1e-07", "1.5e+300", "\"\"", "\"文字 ' \\\" ; --\"",
-      "true", "false", "[\"0\",\"abc\"]", "[1,-2,2147483647,-2147483648]", "[]",
-      R"({"__type":"Pointer","className":"Artist","objectId":"abc123"})",
-      R"({"__type":"Date","iso":"2024-05-01T12:34:56.789Z"})", R"({"nested":{"a":[1,2.5]}})"};
+  const std::vector<std::string> values = {"0",
+                                           "1",
+                                           "-7",
+                                           "9007199254740993",
+                                           "9223372036854775807",
+                                           "-9223372036854775808",
+                                           "0.001",
+                                           "1.0",
+                                           "5000.0",
+                                           "-0.5",
+                                           "1e-07",
+                                           "1.5e+300",
+                                           "\"\"",
+                                           "\"文字 ' \\\" ; --\"",
+                                           "true",
+                                           "false",
+                                           "[\"0\",\"abc\"]",
+                                           "[1,-2,2147483647,-2147483648]",
+                                           "[]",
+                                           R"({"__type":"Pointer","className":"Artist","objectId":"abc123"})",
+                                           R"({"__type":"Date","iso":"2024-05-01T12:34:56.789Z"})",
+                                           R"({"nested":{"a":[1,2.5]}})"};
   for (const auto& text : values) {
     json value = json::parse(text);
     std::string id = Create(alice, "Thing", json{{"v", value}});
@@ -61,7 +77,10 @@ TEST_P(BackendObjects, FieldTypesAreKept) {
 TEST_P(BackendObjects, OperationsApplyOnTheServer) {
   auto alice = SignUp("alice");
   std::string id = Create(alice, "Artist",
-                          json{{"plays", 0}, {"rate", 0.5}, {"playList", {"0"}}, {"gone", 1},
+                          json{{"plays", 0},
+                               {"rate", 0.5},
+                               {"playList", {"0"}},
+                               {"gone", 1},
                                {"fresh", {{"__op", "Increment"}, {"amount", 2}}}});
   auto put = alice.http->Put("/parse/classes/Artist/" + id,
                              json{{"plays", {{"__op", "Increment"}, {"amount", 3}}},
@@ -85,7 +104,7 @@ TEST_P(BackendObjects, OperationsApplyOnTheServer) {
 TEST_P(BackendObjects, WrongTypesAreRefusedAndChangeNothing) {
   auto alice = SignUp("alice");
   std::string id = Create(alice, "Artist",
-                         json{{"plays", 1}, {"rate", 0.5}, {"huge", 1.7e308}, {"name", "a"}, {"list", {"0"}}});
+                          json{{"plays", 1}, {"rate", 0.5}, {"huge", 1.7e308}, {"name", "a"}, {"list", {"0"}}});
   const std::vector<std::pair<std::string, int>> cases = {
       {R"({"plays":"1"})", 111},
       {R"({"plays":1.5})", 111},

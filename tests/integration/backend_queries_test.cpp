@@ -19,13 +19,18 @@ class BackendQueries : public BackendTest {
     json pointer = {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", artist}};
     // name, hot, ver, lang, theme, inspect
     const std::vector<std::tuple<std::string, int, double, int, std::string, int>> doodles = {
-        {"a", 5000, 1.0, 0, "ねこ", 0}, {"b", 7000, 1.1, 0, "", 0}, {"c", 6000, 1.2, 1, "いぬ", 3},
+        {"a", 5000, 1.0, 0, "ねこ", 0}, {"b", 7000, 1.1, 0, "", 0},    {"c", 6000, 1.2, 1, "いぬ", 3},
         {"d", 7000, 0.9, 0, "", 1},     {"e", 100, 1.0, 0, "とり", 0},
     };
     for (const auto& [name, hot, ver, lang, theme, inspect] : doodles) {
       ids[name] = Create(alice, "Doodle",
-                         json{{"name", name}, {"hot", hot}, {"ver", ver}, {"lang", lang}, {"theme", theme},
-                              {"inspect", inspect}, {"artistObj", pointer}});
+                         json{{"name", name},
+                              {"hot", hot},
+                              {"ver", ver},
+                              {"lang", lang},
+                              {"theme", theme},
+                              {"inspect", inspect},
+                              {"artistObj", pointer}});
     }
     Create(alice, "Doodle", json{{"name", "f"}, {"hot", "not a number"}});
   }
@@ -64,8 +69,8 @@ TEST_P(BackendQueries, WhereOperators) {
       {{{"ver", {{"$lte", 1.0}}}}, {"a", "d", "e"}},
       {{{"ver", {{"$lte", 1}}}}, {"a", "d", "e"}},
       {{{"lang", {{"$ne", 1}}}}, {"a", "b", "d", "e", "f"}},
-      {{{"hot", "7000"}}, {}},                            // a string is not the number
-      {{{"name", "x' OR '1'='1"}}, {}},                  // text stays text
+      {{{"hot", "7000"}}, {}},           // a string is not the number
+      {{{"name", "x' OR '1'='1"}}, {}},  // text stays text
       {{{"name", {{"$in", json::array()}}}}, {}},
       {{{"artistObj", {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", "nobody"}}}}, {}},
       {{{"objectId", "nobody"}}, {}},
@@ -74,7 +79,8 @@ TEST_P(BackendQueries, WhereOperators) {
     auto names = Names(Where(where) + "&order=name");
     EXPECT_EQ(names, expected) << where.dump();
   }
-  auto byPointer = Names(Where({{"artistObj", {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", artist}}}}));
+  auto byPointer = Names(
+      Where({{"artistObj", {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", artist}}}}));
   EXPECT_EQ(byPointer.size(), 5u);
   EXPECT_EQ(Names(Where({{"objectId", ids["c"]}})), std::vector<std::string>{"c"});
 }

@@ -40,8 +40,8 @@ std::vector<std::string> OldRows() {
   for (const auto& [name, hot, ver, lang, theme, inspect] : kOldDoodles) {
     json data = {{"name", name}, {"hot", hot},     {"ver", ver},
                  {"lang", lang}, {"theme", theme}, {"inspect", inspect}};
-    rows.push_back("('Doodle', 'old" + std::to_string(n) + "', 'someone', " + std::to_string(1000 + n) +
-                   ", " + std::to_string(1000 + n) + ", '" + data.dump() + "')");
+    rows.push_back("('Doodle', 'old" + std::to_string(n) + "', 'someone', " + std::to_string(1000 + n) + ", " +
+                   std::to_string(1000 + n) + ", '" + data.dump() + "')");
     ++n;
   }
   return rows;
@@ -58,8 +58,8 @@ class BackendUpgrade : public ::testing::TestWithParam<StorageKind> {
  protected:
   void SetUp() override {
     std::vector<std::string> args = {"--password-iterations", "10000", "--app-id", "quibbo-test"};
-    std::string seed =
-        std::string(GetParam() == StorageKind::Sqlite ? kOldSqliteSchema : kOldPostgresSchema) + OldInsert();
+    std::string seed = std::string(GetParam() == StorageKind::Sqlite ? kOldSqliteSchema : kOldPostgresSchema) +
+                       OldInsert();
     if (GetParam() == StorageKind::Postgres) {
       auto& cluster = PostgresCluster::Shared();
       ASSERT_EQ(cluster.Error(), "");
@@ -114,16 +114,15 @@ TEST_P(BackendUpgrade, OlderDoodlesRankWithNewOnesAndAgainAfterARestart) {
   ASSERT_NO_FATAL_FAILURE(SignUp());
   ExpectOrders({"d", "b", "a", "e"}, {"d", "b"}, {"b", "a", "e"});
 
-  auto created = http->Post(
-      "/parse/classes/Doodle",
-      json{{"name", "n"}, {"hot", 6500}, {"ver", 1.0}, {"lang", 0}, {"theme", ""}, {"inspect", 0}});
+  auto created =
+      http->Post("/parse/classes/Doodle",
+                 json{{"name", "n"}, {"hot", 6500}, {"ver", 1.0}, {"lang", 0}, {"theme", ""}, {"inspect", 0}});
   ASSERT_EQ(created.status, 201) << created.body;
   std::string id = created.Json().value("objectId", "");
   ExpectOrders({"d", "b", "n", "a", "e"}, {"d", "b", "n"}, {"b", "n", "a", "e"});
 
   // Counting moves it to the top of every ranking it is in.
-  auto counted =
-      http->Put("/parse/classes/Doodle/" + id, json{{"hot", {{"__op", "Increment"}, {"amount", 1000}}}});
+  auto counted = http->Put("/parse/classes/Doodle/" + id, json{{"hot", {{"__op", "Increment"}, {"amount", 1000}}}});
   ASSERT_EQ(counted.status, 200) << counted.body;
   EXPECT_EQ(counted.Json()["hot"], 7500);
   ExpectOrders({"n", "d", "b", "a", "e"}, {"n", "d", "b"}, {"n", "b", "a", "e"});
@@ -132,8 +131,8 @@ TEST_P(BackendUpgrade, OlderDoodlesRankWithNewOnesAndAgainAfterARestart) {
   ExpectOrders({"n", "d", "b", "a", "e"}, {"n", "d", "b"}, {"n", "b", "a", "e"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Storages, BackendUpgrade,
-                         ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres), StorageName);
+INSTANTIATE_TEST_SUITE_P(Storages, BackendUpgrade, ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres),
+                         StorageName);
 
 }  // namespace
 }  // namespace quibbo::testing

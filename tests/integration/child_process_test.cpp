@@ -42,7 +42,8 @@ TEST(ChildProcess, ArgumentsEnvironmentInputAndOutputReachTheirPlaces) {
   const std::vector<Case> cases = {
       {"argument", "printf '%s' \"$1\"", {}, 0, "first arg", ""},
       {"exit code and both streams", "echo out; echo err >&2; exit 3", {}, 3, "out\n", "err\n"},
-      {"added and replaced variables", "printf '%s %s' \"$QUIBBO_CHILD_A\" \"$HOME\"", withEnv, 0, "one /nowhere", ""},
+      {"added and replaced variables", "printf '%s %s' \"$QUIBBO_CHILD_A\" \"$HOME\"", withEnv, 0, "one /nowhere",
+       ""},
       {"inherited variable", "printf '%s' \"$PATH\"", {}, 0, std::getenv("PATH") ? std::getenv("PATH") : "", ""},
       {"standard input", "cat", withInput, 0, "line 1\nline 2\n", ""},
       {"no input is an empty one", "cat; echo done", {}, 0, "done\n", ""},

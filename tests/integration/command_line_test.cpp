@@ -59,10 +59,7 @@ TEST(CommandLine, EveryProgramAnswersAlike) {
       {QUIBBO_BIN, {"--bogus"}, 2, "quibbo: The following argument was not expected: --bogus"},
       {QUIBBO_BIN, {"--frames", "-3"}, 2, "quibbo: --frames: must not be negative"},
       {QUIBBO_BIN, {"--language", "fr"}, 2, "quibbo: --language: "},
-      {QUIBBO_BIN,
-       {"--headless", "--scene", "Nope"},
-       2,
-       "quibbo: unknown scene \"Nope\" (scenes: SceneGallery, "},
+      {QUIBBO_BIN, {"--headless", "--scene", "Nope"}, 2, "quibbo: unknown scene \"Nope\" (scenes: SceneGallery, "},
       {QUIBBO_BIN,
        {"--headless", "--screenshot", "shot.png"},
        2,
@@ -118,8 +115,7 @@ TEST(CommandLine, ServerKeepsItsDataInThePerUserFolder) {
 TEST(CommandLine, ShippedConfigurationIsFoundFromTheProgram) {
   std::filesystem::path shipped = std::filesystem::path(QUIBBO_SOURCE_DIR) / "assets" / "remote-config.json";
   ProgramResult help = RunProgram(QUIBBO_SERVER_BIN, {"--help"});
-  EXPECT_NE(help.out.find("--remote-config TEXT=" + std::filesystem::canonical(shipped).string()),
-            std::string::npos)
+  EXPECT_NE(help.out.find("--remote-config TEXT=" + std::filesystem::canonical(shipped).string()), std::string::npos)
       << help.out;
   ProgramResult tool = RunProgram(QUIBBO_TOOL_BIN, {"answers", "--help"});
   EXPECT_NE(tool.out.find(std::filesystem::canonical(shipped).string()), std::string::npos) << tool.out;

@@ -185,7 +185,7 @@ TEST_F(FbManagerServerTest, SuccessBuildsTheListsAndBecomesReady) {
   EXPECT_FLOAT_EQ(FbRemoteConfig::RateAdjective(), 0.3f);
   EXPECT_FLOAT_EQ(FbRemoteConfig::Version(), 1.0f);
   EXPECT_EQ(FbRemoteConfig::GetInt("Big"), static_cast<int>(5000000000LL - (1LL << 32)));  // cut to 32 bits
-  EXPECT_EQ(FbRemoteConfig::MaxTurn(), 0);  // absent from this file
+  EXPECT_EQ(FbRemoteConfig::MaxTurn(), 0);                                                 // absent from this file
   EXPECT_TRUE(Logged("Success! Remote data loaded and ready"));
   EXPECT_TRUE(Logged("LogKeys:\n"));
 }
@@ -200,9 +200,10 @@ TEST_F(FbManagerServerTest, ThrottledFetchIsReadyWithThePreviouslyActiveValues) 
   WriteConfigFile(configPath, R"({"TimeLimit": 99, "ThemeList": "いぬ"})");
   // Two minutes later by the client's clock the cached values are stale, while the
   // server's window (real time) still runs.
-  auto client = std::make_unique<Client>(Client::Options{
-      Url(), cache.Path(), std::chrono::milliseconds(5000),
-      [] { return std::chrono::system_clock::now() + std::chrono::minutes(2); }});
+  auto client = std::make_unique<Client>(Client::Options{Url(), cache.Path(), std::chrono::milliseconds(5000), [] {
+                                                           return std::chrono::system_clock::now() +
+                                                                  std::chrono::minutes(2);
+                                                         }});
   FbManager manager(*client);
   manager.Start();
   ASSERT_TRUE(PumpUntil([&] { client->Dispatch(); }, [&] { return manager.ready(); }));

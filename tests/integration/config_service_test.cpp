@@ -134,9 +134,9 @@ TEST_F(ConfigServiceTest, ThrottlesEachInstallationAfterTheLimit) {
   auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
 
   auto fetchAs = [&](const std::string& header, const std::string& target) {
-    return http->Send("GET", target, "", header.empty() ? std::map<std::string, std::string>{}
-                                                         : std::map<std::string, std::string>{
-                                                               {"X-Quibbo-Installation", header}});
+    return http->Send("GET", target, "",
+                      header.empty() ? std::map<std::string, std::string>{}
+                                     : std::map<std::string, std::string>{{"X-Quibbo-Installation", header}});
   };
   for (int i = 0; i < 3; ++i) EXPECT_EQ(fetchAs("phone-a", "/config").status, 200) << "fetch " << i;
   auto refused = fetchAs("phone-a", "/config");

@@ -41,8 +41,7 @@ TEST(QuibboProgram, HeadlessRunStartsTheTitleAndExitsCleanly) {
   RunResult run = RunQuibbo("--headless --frames 120 --server http://127.0.0.1:1 --data-dir '" + dir.Path() + "'");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("title started"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find(dir.Path()), std::string::npos)
-      << "the data folder is the one given: " << run.output;
+  EXPECT_NE(run.output.find(dir.Path()), std::string::npos) << "the data folder is the one given: " << run.output;
 }
 
 // Reads the child's output until `needle` shows or `timeoutMs` passes without output.
@@ -68,8 +67,8 @@ TEST(QuibboProgram, TerminateSignalStopsTheLoopCleanly) {
   posix_spawn_file_actions_adddup2(&actions, out[1], 2);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   // Paced to the clock and capped at 600 frames (10 s), so it ends by itself if the signal is lost.
-  std::vector<std::string> args = {QUIBBO_BIN, "--headless", "--realtime", "--frames",
-                                   "600",      "--server",   "http://127.0.0.1:1", "--data-dir", dir.Path()};
+  std::vector<std::string> args = {QUIBBO_BIN, "--headless",         "--realtime", "--frames", "600",
+                                   "--server", "http://127.0.0.1:1", "--data-dir", dir.Path()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -89,8 +88,7 @@ TEST(QuibboProgram, TerminateSignalStopsTheLoopCleanly) {
   ASSERT_TRUE(WIFEXITED(status)) << output;
   EXPECT_EQ(WEXITSTATUS(status), 0) << output;
   EXPECT_NE(output.find("stopped after"), std::string::npos) << output;
-  EXPECT_EQ(output.find("stopped after 600 frames"), std::string::npos)
-      << "the signal did not stop it: " << output;
+  EXPECT_EQ(output.find("stopped after 600 frames"), std::string::npos) << "the signal did not stop it: " << output;
 }
 
 TEST(QuibboProgram, HelpAndBadArguments) {

@@ -35,8 +35,8 @@ class MatchServerTest : public ::testing::Test {
     KvSaveData::ResetForTesting();
     SeedActiveValues(configDir.Path(), {{"TimeLimit", net::remote_config::ConfigValue::Integer(kTimeLimit)},
                                         {"PunTimeout", net::remote_config::ConfigValue::Integer(2)}});
-    config = std::make_unique<net::remote_config::Client>(net::remote_config::Client::Options{
-        "http://127.0.0.1:9", configDir.Path(), std::chrono::seconds(5), {}});
+    config = std::make_unique<net::remote_config::Client>(
+        net::remote_config::Client::Options{"http://127.0.0.1:9", configDir.Path(), std::chrono::seconds(5), {}});
     FbRemoteConfig::SetClient(config.get());
     MatchScenes::ClearAll();
     TurnState::Reset();

@@ -54,10 +54,8 @@ TEST_F(OnlineManagerTest, FirstPlayerCreatesRoom0AndTheNextJoinsIt) {
   ASSERT_TRUE(PumpWorld([&] { return ManagerRoom()->PlayerCount() == 2; }));
   EXPECT_EQ(host->sounds.back(), "OK") << "another player entered the play scene";
   EXPECT_EQ(RoomProperty::GetTurn(b.Room()), 2) << "a joiner does not touch the room's properties";
-  ASSERT_TRUE(
-      PumpWorld([&] { return PlayerProperty::GetArtistID(*ManagerRoom()->GetPlayer(1)).has_value(); }));
-  EXPECT_EQ(PlayerProperty::GetArtistID(*b.Room().GetPlayer(1)), "artist-1")
-      << "reset on connection, sent on join";
+  ASSERT_TRUE(PumpWorld([&] { return PlayerProperty::GetArtistID(*ManagerRoom()->GetPlayer(1)).has_value(); }));
+  EXPECT_EQ(PlayerProperty::GetArtistID(*b.Room().GetPlayer(1)), "artist-1") << "reset on connection, sent on join";
   EXPECT_EQ(ManagerRoom()->GetPlayer(1)->nickName, "テスト");
 }
 
@@ -78,8 +76,8 @@ TEST_F(OnlineManagerTest, ModeNoneStaysConnectedWithoutARoomAndPlaysNoSound) {
   manager->Connect();
   ASSERT_TRUE(PumpWorld([&] { return manager->Pun().Client().IsConnectedToMaster(); }));
   EXPECT_FALSE(PumpPeers(
-      {}, [&] { return manager->Pun().Client().State() != net::rooms::ClientState::ConnectedToMaster; },
-      &world, std::chrono::milliseconds(200)));
+      {}, [&] { return manager->Pun().Client().State() != net::rooms::ClientState::ConnectedToMaster; }, &world,
+      std::chrono::milliseconds(200)));
   EXPECT_FALSE(manager->Pun().InRoom());
   EXPECT_TRUE(host->sounds.empty());
 }

@@ -114,8 +114,8 @@ TEST_F(MatchPlayerTest, ChatAndEarnedPointsShowOnOtherDevices) {
   PlayerProperty::SetChatMessage(a.pun, Local(a), 0);  // no phrase: nothing to show
   PlayerProperty::SetEarned(a.pun, Local(a), 3);
   ASSERT_TRUE(Pump([&] { return SeesEqual(b, a); }));
-  const std::vector<std::string> expected = {"play chat 1:3",   "result chat 1:3", "play chat 1:3",
-                                             "result chat 1:3", "play chat 1:3",   "result chat 1:3",
+  const std::vector<std::string> expected = {"play chat 1:3",           "result chat 1:3", "play chat 1:3",
+                                             "result chat 1:3",         "play chat 1:3",   "result chat 1:3",
                                              "bubble 1:+300 People8888"};
   EXPECT_EQ(scene.shown, expected);
 
@@ -135,8 +135,7 @@ TEST_F(MatchPlayerTest, ReportsAgainstTheDrawerRaiseItsSavedTurns) {
   PlayerProperty::SetKick(b.pun, Local(b), drawer.Actor());
   PlayerProperty::SetKick(c.pun, Local(c), drawer.Actor());
   PlayerProperty::SetKick(drawer.pun, Local(drawer), 2);  // a report by the drawer names someone else
-  ASSERT_TRUE(
-      Pump([&] { return SeesEqual(drawer, b) && SeesEqual(drawer, c) && SeesEqual(drawer, drawer); }));
+  ASSERT_TRUE(Pump([&] { return SeesEqual(drawer, b) && SeesEqual(drawer, c) && SeesEqual(drawer, drawer); }));
   EXPECT_EQ(KvSaveData::GetInt("turns", 0), 5);
   KvSaveData::ResetForTesting();
   EXPECT_EQ(KvSaveData::GetInt("turns", 0), 5) << "saved at once";

@@ -17,12 +17,8 @@ using net::rooms::Value;
 
 using MatchRoomTest = MatchServerTest;
 
-int Turn(const MatchPeer& p) {
-  return RoomProperty::GetTurn(p.Room());
-}
-int Round(const MatchPeer& p) {
-  return RoomProperty::GetRound(p.Room());
-}
+int Turn(const MatchPeer& p) { return RoomProperty::GetTurn(p.Room()); }
+int Round(const MatchPeer& p) { return RoomProperty::GetRound(p.Room()); }
 
 TEST_F(MatchRoomTest, RoundsStartWithTheThirdPlayerAndThenCloseTheRoom) {
   MatchPeer& a = Creator();
@@ -44,8 +40,7 @@ TEST_F(MatchRoomTest, RoundsStartWithTheThirdPlayerAndThenCloseTheRoom) {
 
   MatchPeer& late = Connected();
   late.pun.Client().JoinRandomRoom();
-  ASSERT_TRUE(Pump([&] { return late.Saw("join random failed NoMatchFound"); }))
-      << "a running match admits nobody";
+  ASSERT_TRUE(Pump([&] { return late.Saw("join random failed NoMatchFound"); })) << "a running match admits nobody";
 
   // Once counted, every turn change counts, whatever the player count.
   c.pun.Client().Disconnect();
@@ -113,8 +108,7 @@ class PlaceKeeping : public MatchServerTest {
     return places ? *places : std::vector<std::uint8_t>{};
   }
   void StartTurn(std::int32_t startedMsAgo) {
-    RoomProperty::SetupTurn(master->pun, master->Actor(), "", "",
-                            master->pun.ServerTimestamp() - startedMsAgo);
+    RoomProperty::SetupTurn(master->pun, master->Actor(), "", "", master->pun.ServerTimestamp() - startedMsAgo);
     ASSERT_TRUE(Pump([&] { return RoomProperty::GetStartTime32(two->Room()) != 0; }));
   }
 
@@ -168,9 +162,7 @@ TEST_F(PlaceKeeping, PlacesKeepTheOrderInWhichTheMasterSawTheAnswers) {
   EXPECT_EQ(RoomProperty::GetNumberOfRightAnswer(three->Room()), 3);
 
   RoomProperty::SetNextTurn(master->pun);
-  ASSERT_TRUE(Pump([&] {
-    return Places(*two) == std::vector<std::uint8_t>{0, 0, 0, 0};
-  })) << "cleared at turn end";
+  ASSERT_TRUE(Pump([&] { return Places(*two) == std::vector<std::uint8_t>{0, 0, 0, 0}; })) << "cleared at turn end";
 }
 
 TEST_F(MatchRoomTest, TheLowestRemainingActorTakesOverAsMaster) {

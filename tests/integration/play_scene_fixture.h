@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "engine/world.h"
+#include "game/backend/nc_client.h"
+#include "game/backend/nc_host.h"
+#include "game/backend/panel_nc_host.h"
 #include "game/config/fb_remote_config.h"
 #include "game/layouts/service_prefabs.h"
 #include "game/layouts/widget_prefabs.h"
@@ -21,9 +24,6 @@
 #include "game/match/turn_log.h"
 #include "game/scenes/scene_play.h"
 #include "game/scenes/scene_play_builder.h"
-#include "game/backend/nc_client.h"
-#include "game/backend/nc_host.h"
-#include "game/backend/panel_nc_host.h"
 #include "game/scenes/server_settings.h"
 #include "integration/match_fixture.h"
 #include "support/scoped_host.h"

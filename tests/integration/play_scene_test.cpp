@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "game/canvas/draw_point_data.h"
+#include "game/drawing/draw_tracer.h"
 #include "game/frame/game.h"
 #include "game/match/room_property.h"
 #include "game/match/typed_props.h"
-#include "game/storage/kv_save_data.h"
-#include "game/drawing/draw_tracer.h"
 #include "game/match/ui_players.h"
+#include "game/storage/kv_save_data.h"
 #include "integration/play_scene_fixture.h"
 
 namespace quibbo {
@@ -129,7 +129,8 @@ TEST_F(PlaySceneFlow, EveryoneRightWithThreePlayersCelebratesOnce) {
     int confetti;
   };
   for (Case c : {Case{2, Finish::Right, 48}, Case{1, Finish::Right, 0}, Case{2, Finish::Entry, 0}}) {
-    SCOPED_TRACE(::testing::Message() << c.guessers << " peers guessing, the last " << static_cast<int>(c.lastGuesser));
+    SCOPED_TRACE(::testing::Message() << c.guessers << " peers guessing, the last "
+                                      << static_cast<int>(c.lastGuesser));
     MatchPeer& drawer = MasterPeerThenDevice("room" + std::to_string(static_cast<int>(c.lastGuesser)) +
                                              std::to_string(c.guessers));
     std::vector<MatchPeer*> guessers;
@@ -167,9 +168,11 @@ TEST_F(PlaySceneFlow, AfterRoundEightTheResultSceneFollowsOrTheTitleWithoutIt) {
   };
   int resultLoads = 0;
   for (Case c : {Case{9, false, "SceneTitle"}, Case{9, true, "SceneResult"}, Case{5, true, "ScenePlay"}}) {
-    SCOPED_TRACE(::testing::Message() << "round " << c.roundAfter << (c.resultRegistered ? "" : ", no result scene"));
+    SCOPED_TRACE(::testing::Message() << "round " << c.roundAfter
+                                      << (c.resultRegistered ? "" : ", no result scene"));
     if (c.resultRegistered) world.RegisterScene("SceneResult", [&](engine::World&) { ++resultLoads; });
-    MatchPeer& master = MasterPeerThenDevice("room" + std::to_string(c.roundAfter) + (c.resultRegistered ? "r" : ""));
+    MatchPeer& master = MasterPeerThenDevice("room" + std::to_string(c.roundAfter) +
+                                             (c.resultRegistered ? "r" : ""));
     MasterSetsUpTurn(master, master.Actor());
     ASSERT_TRUE(Run([&] { return InState("quiz"); })) << State();
     engine::Weak<ScenePlay> scene(ScenePlay::I());
@@ -199,8 +202,9 @@ TEST_F(PlaySceneFlow, TheLoneMasterAlternatesRecordedQuizAndDrawing) {
     ASSERT_TRUE(DevicePun().IsMasterClient());
     ASSERT_TRUE(Run([&] { return InState("quiz_alone"); })) << "a fresh room starts with a recorded doodle";
     // The turn that just ended, as the room tells it: its drawer and bot.
-    ASSERT_TRUE(DevicePun().SetRoomProperties({{RoomProperty::KeyDrawer8, Value::Byte(c.drawerIsLocal ? DeviceActor() : 0)},
-                                               {RoomProperty::KeyBotNameS, Value::String(c.botName)}}));
+    ASSERT_TRUE(
+        DevicePun().SetRoomProperties({{RoomProperty::KeyDrawer8, Value::Byte(c.drawerIsLocal ? DeviceActor() : 0)},
+                                       {RoomProperty::KeyBotNameS, Value::String(c.botName)}}));
     ASSERT_TRUE(Run([&] { return !DevicePun().RoomWritesPending(); }));
     // The room is set; now the turn's set-up runs as the ready state enters.
     engine::Weak<ScenePlay> first(&scene);
@@ -244,7 +248,8 @@ TEST_F(PlaySceneFlow, TheAfterTimeCountsDownFromEightOnceTheLimitIsPassed) {
     SCOPED_TRACE(c.clock);
     ASSERT_TRUE(master.pun.SetRoomProperties(
         {{RoomProperty::KeyStartTime32, Value::Int(StartTimeFor(master.pun, c.clock))}}));
-    ASSERT_TRUE(Run([&] { return !master.pun.RoomWritesPending() && std::abs(scene.TimeSec() - c.clock) < 0.25f; }));
+    ASSERT_TRUE(
+        Run([&] { return !master.pun.RoomWritesPending() && std::abs(scene.TimeSec() - c.clock) < 0.25f; }));
     EXPECT_NEAR(scene.GetStateNextTurnTimeLeft(), c.left, 0.25f);
   }
 }

@@ -44,8 +44,8 @@ class QuizFetcherTest : public RecordsTest {
     SeedActiveValues(configDir.Path(), {{"Fetcher", net::remote_config::ConfigValue::Integer(kPageSize)},
                                         {"TimeLimit", net::remote_config::ConfigValue::Integer(60)},
                                         {"HotDelta", net::remote_config::ConfigValue::Integer(100)}});
-    config = std::make_unique<net::remote_config::Client>(net::remote_config::Client::Options{
-        "http://127.0.0.1:9", configDir.Path(), std::chrono::seconds(5), {}});
+    config = std::make_unique<net::remote_config::Client>(
+        net::remote_config::Client::Options{"http://127.0.0.1:9", configDir.Path(), std::chrono::seconds(5), {}});
     FbRemoteConfig::SetClient(config.get());
   }
 

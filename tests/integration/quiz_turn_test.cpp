@@ -47,8 +47,8 @@ class QuizTurnTest : public RecordsTest {
     SeedActiveValues(configDir.Path(), {{"TimeLimit", net::remote_config::ConfigValue::Integer(60)},
                                         {"PunTimeout", net::remote_config::ConfigValue::Integer(3)},
                                         {"HotDelta", net::remote_config::ConfigValue::Integer(kHotDelta)}});
-    config = std::make_unique<net::remote_config::Client>(net::remote_config::Client::Options{
-        "http://127.0.0.1:9", configDir.Path(), std::chrono::seconds(5), {}});
+    config = std::make_unique<net::remote_config::Client>(
+        net::remote_config::Client::Options{"http://127.0.0.1:9", configDir.Path(), std::chrono::seconds(5), {}});
     FbRemoteConfig::SetClient(config.get());
     scene = std::make_unique<QuizTurnScene>(*world);
   }
@@ -238,8 +238,7 @@ TEST_F(QuizTurnTest, ALiveTurnLoadsTheRecordAndCountsTheGuess) {
   ASSERT_TRUE(Pump([&] { return Stored("Artist", myArtistID).value("plays", 0) == 1; }));
   json me = Stored("Artist", myArtistID);
   EXPECT_EQ(me.value("corrects", 0), 1);
-  EXPECT_NE(std::find(me["playList"].begin(), me["playList"].end(), doodleID), me["playList"].end())
-      << me.dump();
+  EXPECT_NE(std::find(me["playList"].begin(), me["playList"].end(), doodleID), me["playList"].end()) << me.dump();
   ASSERT_TRUE(Pump([&] { return Stored("Artist", drawerArtistID).value("artPlays", 0) == 1; }));
   EXPECT_EQ(Stored("Artist", drawerArtistID).value("artCorrects", 0), 1);
 }
@@ -265,8 +264,8 @@ TEST_F(QuizTurnTest, OneReportAndOneLikePerDoodle) {
   quiz.OnKick(2);
   EXPECT_FALSE(scene->Visible(quiz.panelKick));
   EXPECT_FALSE(scene->Visible(quiz.buttonKick));
-  ASSERT_TRUE(Pump(
-      [&] { return PlayerProperty::GetKick(*drawer.Room().GetPlayer(DeviceActor())) == drawer.Actor(); }));
+  ASSERT_TRUE(
+      Pump([&] { return PlayerProperty::GetKick(*drawer.Room().GetPlayer(DeviceActor())) == drawer.Actor(); }));
   quiz.OnKick(3);  // a second reason, as if the panel had been opened again
   quiz.OnLike();
   EXPECT_EQ(quiz.textLike->text, "♥");

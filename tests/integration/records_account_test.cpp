@@ -58,14 +58,17 @@ TEST_F(RecordsTest, AnAccountWithoutAStoredPasswordLogsInWithTheDerivedOne) {
   const std::string ncid = "0123456789abcdef0123456789abcdef";
   HttpClient http(server.Port());
   http.SetHeader("X-Parse-Application-Id", "quibbo");
-  auto signUp = http.Post("/parse/users", nlohmann::json{{"username", ncid}, {"password", NCUser::GetPassByNCID(ncid)}});
+  auto signUp = http.Post("/parse/users",
+                          nlohmann::json{{"username", ncid}, {"password", NCUser::GetPassByNCID(ncid)}});
   ASSERT_EQ(signUp.status, 201) << signUp.body;
   http.SetHeader("X-Parse-Session-Token", signUp.Json().value("sessionToken", ""));
-  auto artist = http.Post("/parse/classes/Artist", NCArtist::Create(net::backend::BackendObject("_User", ""))->PendingBody());
+  auto artist = http.Post("/parse/classes/Artist",
+                          NCArtist::Create(net::backend::BackendObject("_User", ""))->PendingBody());
   ASSERT_EQ(artist.status, 201) << artist.body;
   std::string artistID = artist.Json().value("objectId", "");
   auto link = http.Put("/parse/users/" + signUp.Json().value("objectId", ""),
-                       nlohmann::json{{"_artistObj", {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", artistID}}}});
+                       nlohmann::json{{"_artistObj",
+                                       {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", artistID}}}});
   ASSERT_EQ(link.status, 200) << link.body;
 
   {

@@ -41,7 +41,8 @@ void RecordsTest::SetUp() {
   world = std::make_unique<engine::World>();
   UseBackendPort(server.Port());
 
-  auto reply = Observer()->Post("/parse/users", nlohmann::json{{"username", "observer"}, {"password", "observer-pw"}});
+  auto reply = Observer()->Post("/parse/users",
+                                nlohmann::json{{"username", "observer"}, {"password", "observer-pw"}});
   ASSERT_EQ(reply.status, 201) << reply.body;
   observerToken_ = reply.Json().value("sessionToken", "");
 }
@@ -92,7 +93,8 @@ NCUser& RecordsTest::Launch(const std::string& dataDir) {
 
 NCUser& RecordsTest::LaunchReady(const std::string& dataDir) {
   NCUser& user = Launch(dataDir);
-  EXPECT_TRUE(FramesUntil([&] { return user.ready; })) << "account not ready; panels open: " << panels->errors.size();
+  EXPECT_TRUE(FramesUntil([&] { return user.ready; }))
+      << "account not ready; panels open: " << panels->errors.size();
   return user;
 }
 

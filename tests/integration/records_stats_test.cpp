@@ -24,9 +24,9 @@ std::int32_t Word(std::uint32_t sec10, std::uint32_t x, std::uint32_t y) {
 // Five lines: two strokes, an undo, a clear and the end, the last after 204.8 s
 // so that its stored word is negative.
 std::vector<std::int32_t> FiveLines() {
-  return {Word(25, 1002, 49), Word(25, 499, 249), Word(27, 999, 0),   Word(27, 1003, 0),
-          Word(30, 1002, 18), Word(30, 10, 20),   Word(31, 30, 40),   Word(32, 50, 60),
-          Word(32, 1003, 0),  Word(40, 1004, 0),  Word(50, 1005, 0),  Word(2100, 1023, 0)};
+  return {Word(25, 1002, 49), Word(25, 499, 249), Word(27, 999, 0),  Word(27, 1003, 0),
+          Word(30, 1002, 18), Word(30, 10, 20),   Word(31, 30, 40),  Word(32, 50, 60),
+          Word(32, 1003, 0),  Word(40, 1004, 0),  Word(50, 1005, 0), Word(2100, 1023, 0)};
 }
 
 class RecordsStatsTest : public RecordsTest {
@@ -108,8 +108,8 @@ TEST_F(RecordsStatsTest, AnOnlineTurnsDoodleGetsItsStrokesWhenTheTurnEnds) {
 }
 
 TEST_F(RecordsStatsTest, PlayLikeAndReportByAnotherPlayerReachTheServerWithTheirRates) {
-  net::remote_config::Client config({"http://127.0.0.1:" + std::to_string(server.Port()), folders.File("config"),
-                                     std::chrono::seconds(3), {}});
+  net::remote_config::Client config(
+      {"http://127.0.0.1:" + std::to_string(server.Port()), folders.File("config"), std::chrono::seconds(3), {}});
   bool configured = false;
   config.Fetch(std::chrono::seconds(0), [&](net::remote_config::TaskState) { configured = true; });
   ASSERT_TRUE(FramesUntil([&] {
@@ -236,17 +236,13 @@ TEST_F(RecordsStatsTest, GetFloatCreatesAMissingRateThatTheNextSaveStores) {
   LaunchReady(folders.File("device"));
   NcObject me = NCArtist::GetMyObj();
   me->DeleteField("correctRate");
-  SaveAll({[&](auto done) {
-    NcClient::Get().Save(me, [done](const auto&) { done(); });
-  }});
+  SaveAll({[&](auto done) { NcClient::Get().Save(me, [done](const auto&) { done(); }); }});
   auto fresh = std::make_shared<net::backend::BackendObject>("Artist", me->ObjectId());
   SaveAll({[&](auto done) { NCArtist::LoadFetch(fresh, false, done); }});
   ASSERT_FALSE(fresh->Has("correctRate")) << "the record really lacks the rate";
 
   EXPECT_EQ(NCExtension::GetFloat(*fresh, "correctRate"), 0.001f);
-  SaveAll({[&](auto done) {
-    NcClient::Get().Save(fresh, [done](const auto&) { done(); });
-  }});
+  SaveAll({[&](auto done) { NcClient::Get().Save(fresh, [done](const auto&) { done(); }); }});
   json stored = Stored("Artist", me->ObjectId());
   EXPECT_TRUE(stored["correctRate"].is_number_float()) << stored.dump();
   EXPECT_DOUBLE_EQ(stored["correctRate"].get<double>(), 0.001);

@@ -21,7 +21,8 @@ namespace {
 using namespace net::rooms;
 
 bool Enter(RoomTestClient& c, std::uint16_t port, const std::string& room, std::uint32_t timeoutMs = 5000) {
-  if (!c.ConnectTo(port, "1.0.0", "player", timeoutMs) || !PumpUntil({&c}, [&] { return c.connected; })) return false;
+  if (!c.ConnectTo(port, "1.0.0", "player", timeoutMs) || !PumpUntil({&c}, [&] { return c.connected; }))
+    return false;
   c->JoinRoom(room);
   if (!PumpUntil({&c}, [&] { return c.joined || c.joinFailures > 0; })) return false;
   if (c.joined) return true;
@@ -141,8 +142,9 @@ TEST(RoomsServer, OptionsSetTheLimitsAndMetricsCountWhatHappened) {
     return http.Get("/metrics").body.find("quibbo_rooms_connections 1\n") != std::string::npos;
   }));
   std::string metrics = http.Get("/metrics").body;
-  for (const char* line : {"quibbo_rooms_rooms 1", "quibbo_rooms_refused_writes_total 1", "quibbo_rooms_players_online 1",
-                           "quibbo_rooms_disconnects_total{cause=\"MessageTooLarge\"} 1"}) {
+  for (const char* line :
+       {"quibbo_rooms_rooms 1", "quibbo_rooms_refused_writes_total 1", "quibbo_rooms_players_online 1",
+        "quibbo_rooms_disconnects_total{cause=\"MessageTooLarge\"} 1"}) {
     EXPECT_NE(metrics.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << metrics;
   }
 }

@@ -13,8 +13,8 @@ namespace quibbo {
 namespace {
 
 std::vector<std::string> GalleryArgs(const testing::TempDir& dir, const std::string& shot, const char* scale) {
-  return {"--headless", "--scene", "SceneGallery", "--frames", "45", "--window-scale", scale,
-          "--screenshot", shot, "--data-dir", dir.Path()};
+  return {"--headless", "--scene",      "SceneGallery", "--frames",   "45",      "--window-scale",
+          scale,        "--screenshot", shot,           "--data-dir", dir.Path()};
 }
 
 TEST(SceneGallery, RendersHeadlessToANonBlankScreenshot) {
@@ -54,11 +54,12 @@ TEST(SceneGallery, RendersHeadlessToANonBlankScreenshot) {
 
 TEST(SceneGallery, BadSceneOrScreenshotPathFails) {
   testing::TempDir dir;
-  testing::ProgramResult unknown = testing::RunProgram(
-      QUIBBO_BIN, {"--headless", "--scene", "SceneNoSuch", "--frames", "3", "--data-dir", dir.Path()});
+  testing::ProgramResult unknown = testing::RunProgram(QUIBBO_BIN, {"--headless", "--scene", "SceneNoSuch",
+                                                                    "--frames", "3", "--data-dir", dir.Path()});
   EXPECT_NE(unknown.exitCode, 0);
-  testing::ProgramResult unwritable = testing::RunProgram(
-      QUIBBO_BIN, GalleryArgs(dir, dir.File("no/such/folder/shot.png"), "0.5"));
+  testing::ProgramResult unwritable = testing::RunProgram(QUIBBO_BIN,
+                                                          GalleryArgs(dir, dir.File("no/such/folder/shot.png"),
+                                                                      "0.5"));
   EXPECT_NE(unwritable.exitCode, 0);
   EXPECT_NE(unwritable.err.find("screenshot"), std::string::npos) << unwritable.err;
   testing::ProgramResult badScale = testing::RunProgram(QUIBBO_BIN, {"--headless", "--window-scale", "0"});

@@ -82,8 +82,7 @@ TEST(ToolStrokes, SplitsIntoLines) {
       {{"strokes", "split"}, ""},
       {{"strokes", "split", "--missing"}, "1047552\n"},
   });
-  ProgramResult piped =
-      Tool({"strokes", "split", "-"}, "27240497 26725625\n29334528\t29338624\n  42971136\n");
+  ProgramResult piped = Tool({"strokes", "split", "-"}, "27240497 26725625\n29334528\t29338624\n  42971136\n");
   EXPECT_EQ(piped.exitCode, 0) << piped.err;
   EXPECT_EQ(piped.out, "27240497 26725625 29334528 29338624\n42971136\n");
 }
@@ -129,9 +128,9 @@ TEST(ToolRender, ReplaysADoodleOntoTheCanvas) {
   TempDir dir;
   auto word = [](int sec10, int x, int y) { return std::to_string(sec10 << 20 | x << 10 | y); };
   std::vector<std::string> words = {word(10, 1002, 1 * 16 + 2), word(10, 100, 499), word(11, 500, 499),
-                                    word(12, 900, 499),         word(12, 900, 499),  word(12, 1003, 0),
-                                    word(20, 1002, 2 * 16 + 2), word(20, 499, 100),  word(21, 499, 900),
-                                    word(21, 499, 900),         word(21, 1003, 0),   word(30, 1004, 0),
+                                    word(12, 900, 499),         word(12, 900, 499), word(12, 1003, 0),
+                                    word(20, 1002, 2 * 16 + 2), word(20, 499, 100), word(21, 499, 900),
+                                    word(21, 499, 900),         word(21, 1003, 0),  word(30, 1004, 0),
                                     word(40, 1023, 0)};
   std::string list;
   for (const auto& w : words) list += (list.empty() ? "" : ", ") + w;
@@ -139,7 +138,8 @@ TEST(ToolRender, ReplaysADoodleOntoTheCanvas) {
   WriteFile(dir.File("words.txt"), Joined(words));
 
   for (const char* in : {"doodle.json", "words.txt"}) {
-    ProgramResult r = Tool({"render", "--in", dir.File(in), "--out", dir.File(std::string(in) + ".png"), "--size", "410"});
+    ProgramResult r = Tool(
+        {"render", "--in", dir.File(in), "--out", dir.File(std::string(in) + ".png"), "--size", "410"});
     ASSERT_EQ(r.exitCode, 0) << in << "\n" << r.err;
     EXPECT_NE(r.out.find("lines 4 words 13"), std::string::npos) << r.out;
     auto image = testing::ReadPng(dir.File(std::string(in) + ".png"));

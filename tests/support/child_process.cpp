@@ -180,9 +180,7 @@ std::string ChildProcess::Output() const { return ReadAll(outputPath_); }
 
 std::string ChildProcess::ErrorOutput() const { return ReadAll(errorPath_); }
 
-int ExitCode(std::optional<int> status) {
-  return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-}
+int ExitCode(std::optional<int> status) { return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1; }
 
 ChildResult RunChild(const std::string& path, const std::vector<std::string>& args, ChildOptions options,
                      std::chrono::milliseconds limit) {

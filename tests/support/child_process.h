@@ -23,7 +23,7 @@ struct ChildOptions {
   // Standard error; empty: the same file as standard output, unless `separateError`.
   std::string errorPath;
   bool separateError = false;  // standard error to a file of its own (errorPath, or one of the helper's)
-  bool appendOutput = false;  // add to the files rather than truncate them
+  bool appendOutput = false;   // add to the files rather than truncate them
 };
 
 class ChildProcess {

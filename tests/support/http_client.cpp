@@ -58,7 +58,8 @@ HttpReply HttpClient::Send(const std::string& method, const std::string& target,
   HttpReply reply = SendOnce(method, target, body, extraHeaders);
   // The server closes connections that sat idle; a request written on one it
   // had already closed never reached it, so it is sent again on a new one.
-  if (reply.status == 0 && reused && connection_->closedByPeer) reply = SendOnce(method, target, body, extraHeaders);
+  if (reply.status == 0 && reused && connection_->closedByPeer)
+    reply = SendOnce(method, target, body, extraHeaders);
   return reply;
 }
 

@@ -9,9 +9,7 @@ LogCapture::LogCapture() {
   });
 }
 
-LogCapture::~LogCapture() {
-  engine::SetLogSink({});
-}
+LogCapture::~LogCapture() { engine::SetLogSink({}); }
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
   std::lock_guard lock(mutex_);

@@ -9,9 +9,7 @@ namespace quibbo::testing {
 
 using namespace net::rooms;
 
-MatchPeer::MatchPeer() {
-  pun.SetCallbacks(this);
-}
+MatchPeer::MatchPeer() { pun.SetCallbacks(this); }
 
 bool MatchPeer::ConnectTo(std::uint16_t port, const std::string& version) {
   ClientSettings settings;
@@ -26,9 +24,7 @@ bool MatchPeer::Saw(const std::string& event) const {
   return std::find(events.begin(), events.end(), event) != events.end();
 }
 
-void MatchPeer::OnConnectedToMaster() {
-  events.push_back("connected");
-}
+void MatchPeer::OnConnectedToMaster() { events.push_back("connected"); }
 
 void MatchPeer::OnJoinRandomFailed(ErrorCode code, const std::string&) {
   events.push_back(std::string("join random failed ") + ErrorCodeName(code));
@@ -38,17 +34,13 @@ void MatchPeer::OnCreateRoomFailed(ErrorCode code, const std::string&) {
   events.push_back(std::string("create failed ") + ErrorCodeName(code));
 }
 
-void MatchPeer::OnJoinedRoom() {
-  events.push_back("joined " + pun.CurrentRoom()->name);
-}
+void MatchPeer::OnJoinedRoom() { events.push_back("joined " + pun.CurrentRoom()->name); }
 
 void MatchPeer::OnPlayerLeftRoom(const Player& player) {
   events.push_back("left " + std::to_string(player.actorNumber));
 }
 
-void MatchPeer::OnRoomPropertiesUpdate(const Properties&, int) {
-  ++roomUpdates;
-}
+void MatchPeer::OnRoomPropertiesUpdate(const Properties&, int) { ++roomUpdates; }
 
 void MatchPeer::OnPlayerPropertiesUpdate(const Player& player, const Properties& changed) {
   ++playerUpdates;

@@ -42,8 +42,7 @@ class MatchPeer : public net::rooms::RoomCallbacks {
   void OnJoinedRoom() override;
   void OnPlayerLeftRoom(const net::rooms::Player& player) override;
   void OnRoomPropertiesUpdate(const net::rooms::Properties& changed, int byActor) override;
-  void OnPlayerPropertiesUpdate(const net::rooms::Player& player,
-                                const net::rooms::Properties& changed) override;
+  void OnPlayerPropertiesUpdate(const net::rooms::Player& player, const net::rooms::Properties& changed) override;
   void OnRequestRefused(net::rooms::MessageType request, net::rooms::ErrorCode code,
                         const std::string& message) override;
   void OnDisconnected(net::rooms::DisconnectCause cause) override;

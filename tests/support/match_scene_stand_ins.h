@@ -25,9 +25,7 @@ class SceneStandIn : public engine::Behaviour, public PlaySceneLink, public Quiz
   // "play chat 2:3", "result chat 2:3", "bubble 2:+300 People8888", "drawer finished".
   std::vector<std::string> shown;
 
-  void ShowChat(int actorNumber, int chatID) override {
-    shown.push_back("play chat " + Pair(actorNumber, chatID));
-  }
+  void ShowChat(int actorNumber, int chatID) override { shown.push_back("play chat " + Pair(actorNumber, chatID)); }
   void ShowChat(int actorNumber, const std::string& text, int seID) override {
     std::string sound = seID > 0 && seID < kEffectCount ? std::string(kEffectNames[static_cast<std::size_t>(seID)])
                                                         : "no sound";

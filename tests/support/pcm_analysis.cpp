@@ -22,7 +22,8 @@ std::uint32_t U32(const std::string& b, std::size_t at) {
   return v;
 }
 std::uint16_t U16(const std::string& b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                    (static_cast<unsigned char>(b[at + 1]) << 8));
 }
 
 }  // namespace
@@ -39,9 +40,11 @@ std::optional<WavInfo> ParseWav(const std::string& b) {
   if (U32(b, 4) != b.size() - 8 || U32(b, 16) != 16 || U16(b, 20) != 1) return std::nullopt;
   if (b.compare(36, 4, "data") != 0 || U32(b, 40) != b.size() - 44) return std::nullopt;
   WavInfo info{U16(b, 22), static_cast<int>(U32(b, 24)), U16(b, 34), {}};
-  if (info.bits != 16 || U32(b, 28) != static_cast<std::uint32_t>(info.rate * info.channels * 2)) return std::nullopt;
+  if (info.bits != 16 || U32(b, 28) != static_cast<std::uint32_t>(info.rate * info.channels * 2))
+    return std::nullopt;
   info.samples.resize((b.size() - 44) / 2);
-  for (std::size_t i = 0; i < info.samples.size(); ++i) info.samples[i] = static_cast<std::int16_t>(U16(b, 44 + 2 * i));
+  for (std::size_t i = 0; i < info.samples.size(); ++i)
+    info.samples[i] = static_cast<std::int16_t>(U16(b, 44 + 2 * i));
   return info;
 }
 

@@ -115,7 +115,8 @@ bool PostgresCluster::Start() {
     error_ = std::string("PostgreSQL 15 binaries not found in ") + kBin;
     return false;
   }
-  if (Run(std::string(kBin) + "/initdb -D " + base_ + "/data -A trust -U postgres -E UTF8 --locale=C --no-sync") != 0) {
+  if (Run(std::string(kBin) + "/initdb -D " + base_ + "/data -A trust -U postgres -E UTF8 --locale=C --no-sync") !=
+      0) {
     error_ = "initdb failed:\n" + ReadAll(base_ + "/commands.log");
     return false;
   }

@@ -10,8 +10,7 @@
 namespace quibbo::testing {
 
 // True when `done` held before the rounds (about 10 seconds) ran out.
-inline bool PumpUntil(const std::function<void()>& dispatch, const std::function<bool()>& done,
-                      int rounds = 2000) {
+inline bool PumpUntil(const std::function<void()>& dispatch, const std::function<bool()>& done, int rounds = 2000) {
   for (int i = 0; i < rounds; ++i) {
     dispatch();
     if (done()) return true;

@@ -32,7 +32,8 @@ class RawRoomSocket {
   std::optional<T> ReadUntil(std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-      auto m = Read(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+      auto m = Read(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
       if (!m) return std::nullopt;
       if (auto* t = std::get_if<T>(&*m)) return *t;
     }

@@ -115,7 +115,8 @@ bool PumpUntil(std::initializer_list<RoomTestClient*> clients, const std::functi
 }
 
 void PumpFor(const std::vector<RoomTestClient*>& clients, std::chrono::milliseconds duration) {
-  PumpUntil(clients, [] { return false; }, duration);
+  PumpUntil(
+      clients, [] { return false; }, duration);
 }
 
 }  // namespace quibbo::testing

@@ -18,13 +18,15 @@ struct Upgrade : std::enable_shared_from_this<Upgrade> {
 
   void Start() {
     stream.expires_after(std::chrono::seconds(10));
-    beast::http::async_read(stream, buffer, request, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      if (ec) return;
-      const server::http::WebSocketHandler* handler = self->router.FindWebSocket(std::string(self->request.target()));
-      if (!handler || !beast::websocket::is_upgrade(self->request)) return;
-      self->stream.expires_never();
-      (*handler)(std::move(self->stream), std::move(self->request));
-    });
+    beast::http::async_read(stream, buffer, request,
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (ec) return;
+                              const server::http::WebSocketHandler* handler = self->router.FindWebSocket(
+                                  std::string(self->request.target()));
+                              if (!handler || !beast::websocket::is_upgrade(self->request)) return;
+                              self->stream.expires_never();
+                              (*handler)(std::move(self->stream), std::move(self->request));
+                            });
   }
 
   beast::tcp_stream stream;

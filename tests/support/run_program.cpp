@@ -6,8 +6,7 @@
 
 namespace quibbo::testing {
 
-ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
-                         const std::string& input) {
+ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args, const std::string& input) {
   ChildOptions options;
   options.input = input;
   // A program that hangs is killed after a generous bound, so the test ends.

@@ -44,8 +44,6 @@ void AudioChannel::Stop() {
   if (AudioDevice::Get().IsOpen()) Mix_HaltChannel(number_);
 }
 
-bool AudioChannel::IsPlaying() const {
-  return AudioDevice::Get().IsOpen() && Mix_Playing(number_) != 0;
-}
+bool AudioChannel::IsPlaying() const { return AudioDevice::Get().IsOpen() && Mix_Playing(number_) != 0; }
 
 }  // namespace engine

@@ -21,7 +21,7 @@ class AudioChannel {
 
   void SetVolume(float volume);  // 0..1, applied at once
   float Volume() const { return volume_; }
-  void SetPitch(float pitch);    // playback speed, applied at the next Play
+  void SetPitch(float pitch);  // playback speed, applied at the next Play
   float Pitch() const { return pitch_; }
   void SetLoop(bool loop) { loop_ = loop; }
   bool Loop() const { return loop_; }

@@ -38,7 +38,7 @@ class AudioClip {
   Pcm16 samples_;
   int rate_;
   mutable std::map<int, Mix_Chunk*> chunks_;  // by pitch in hundredths
-  mutable std::uint64_t generation_ = 0;     // the device opening the chunks were made for
+  mutable std::uint64_t generation_ = 0;      // the device opening the chunks were made for
 };
 
 using ClipRef = std::shared_ptr<const AudioClip>;

@@ -14,8 +14,7 @@ namespace {
 
 constexpr int kChunkSamples = 1024;  // about 23 ms at 44.1 kHz: short enough for a tap's "pi"
 
-extern "C" void AlsaToDebugLog(const char* file, int line, const char* function, int, const char* format,
-                               ...) {
+extern "C" void AlsaToDebugLog(const char* file, int line, const char* function, int, const char* format, ...) {
   char text[512];
   va_list args;
   va_start(args, format);

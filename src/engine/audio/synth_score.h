@@ -17,15 +17,14 @@ bool NoteFrequency(std::string_view name, float& hz);
 
 struct ScoreResult {
   std::vector<Tone> tones;
-  float seconds = 0;   // where the score ends (the start of the next one)
-  std::string error;   // empty when the text was read in full
+  float seconds = 0;  // where the score ends (the start of the next one)
+  std::string error;  // empty when the text was read in full
 };
 
 // A melody such as "C5:1 E5:0.5 r:0.5 C4+E4+G4:2": note names (or "r" for a rest) with a
 // length in beats, "+" joining a chord. Each note is a copy of `voice` with its start,
 // frequency and length (the beats times `legato`) set; slides keep their ratio to the note.
-ScoreResult Melody(std::string_view notes, float bpm, const Tone& voice, float startSec = 0,
-                   float legato = 0.9f);
+ScoreResult Melody(std::string_view notes, float bpm, const Tone& voice, float startSec = 0, float legato = 0.9f);
 
 // A drum line of steps, each `stepSec` long: 'X' a hit at full gain, 'x' a softer one,
 // '.' nothing; '|' and spaces are only for reading.

@@ -18,7 +18,8 @@ void Input::SetScreenSize(int width, int height) {
 }
 
 void Input::BeginFrame() {
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -81,9 +82,7 @@ void Input::OnEvent(const SDL_Event& e) {
     case SDL_FINGERMOTION:
       FingerMove(e.tfinger.fingerId, FromSdl(e.tfinger.x * width_, e.tfinger.y * height_));
       break;
-    case SDL_FINGERUP:
-      FingerUp(e.tfinger.fingerId, FromSdl(e.tfinger.x * width_, e.tfinger.y * height_));
-      break;
+    case SDL_FINGERUP: FingerUp(e.tfinger.fingerId, FromSdl(e.tfinger.x * width_, e.tfinger.y * height_)); break;
     case SDL_WINDOWEVENT:
       // Focus lost mid-press: the system took the finger away.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -98,11 +97,8 @@ void Input::OnEvent(const SDL_Event& e) {
       typed_ += e.text.text;
       composition_.clear();
       break;
-    case SDL_TEXTEDITING:
-      composition_ = e.edit.text;
-      break;
-    default:
-      break;
+    case SDL_TEXTEDITING: composition_ = e.edit.text; break;
+    default: break;
   }
 }
 

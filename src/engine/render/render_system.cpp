@@ -50,8 +50,7 @@ void RenderSystem::Render() {
 
 void RenderSystem::TakeScreenshot() {
   auto pixels = renderer_->ReadPixels();
-  base::Status written =
-      pixels ? WritePng(options_.screenshotPath, pixels.Value()) : base::Status(pixels.Error());
+  base::Status written = pixels ? WritePng(options_.screenshotPath, pixels.Value()) : base::Status(pixels.Error());
   screenshotError_ = written.Message();
   screenshotWritten_ = screenshotError_.empty();
   if (screenshotWritten_) {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/drawable.h"
 #include "base/status.h"
+#include "engine/render/drawable.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -17,8 +17,8 @@ struct RenderOptions {
   bool software = false;  // SDL's software renderer even when a window could accelerate
   ColorF bars{0.91f, 0.86f, 0.78f, 1};
   ColorF background{1.0f, 0.973f, 0.925f, 1};  // warm paper #FFF8EC
-  std::string screenshotPath;  // empty: none
-  long screenshotFrame = 1;    // 1-based frame whose picture is written
+  std::string screenshotPath;                  // empty: none
+  long screenshotFrame = 1;                    // 1-based frame whose picture is written
 };
 
 class RenderSystem : public FrameHooks {

@@ -25,8 +25,8 @@ SDL_Texture* MakeMask(SDL_Renderer* renderer, Profile profile) {
       pixels[y * kMaskSide + x] = (a << 24) | 0x00ffffffu;
     }
   }
-  SDL_Texture* t =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kMaskSide, kMaskSide);
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kMaskSide,
+                                     kMaskSide);
   if (!t) return nullptr;
   SDL_UpdateTexture(t, nullptr, pixels.data(), kMaskSide * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -36,11 +36,11 @@ SDL_Texture* MakeMask(SDL_Renderer* renderer, Profile profile) {
 
 }  // namespace
 
-base::Result<std::unique_ptr<Renderer>> Renderer::Create(SDL_Window* window, int width, int height,
-                                                         bool software) {
+base::Result<std::unique_ptr<Renderer>> Renderer::Create(SDL_Window* window, int width, int height, bool software) {
   std::unique_ptr<Renderer> r(new Renderer());
   if (window) {
-    if (!software) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!software)
+      r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r->renderer_) {
       r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
       r->software_ = true;
@@ -88,7 +88,9 @@ SDL_Vertex Renderer::ToSdl(const Vertex2D& v) const {
 }
 
 void Renderer::FillRect(const RectF& r, ColorF c) {
-  std::vector<Vertex2D> v{{{r.x, r.y}, c, {}}, {{r.x + r.w, r.y}, c, {}}, {{r.x + r.w, r.y + r.h}, c, {}},
+  std::vector<Vertex2D> v{{{r.x, r.y}, c, {}},
+                          {{r.x + r.w, r.y}, c, {}},
+                          {{r.x + r.w, r.y + r.h}, c, {}},
                           {{r.x, r.y + r.h}, c, {}}};
   DrawGeometry(nullptr, v, {0, 1, 2, 0, 2, 3});
 }
@@ -191,8 +193,8 @@ void Renderer::DrawTexture(SDL_Texture* texture, const RectF& r, ColorF tint, fl
     return Vertex2D{{c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs}, tint, {u, v}};
   };
   float hw = r.w / 2, hh = r.h / 2;
-  std::vector<SDL_Vertex> v{ToSdl(corner(-hw, -hh, 0, 1)), ToSdl(corner(hw, -hh, 1, 1)), ToSdl(corner(hw, hh, 1, 0)),
-                            ToSdl(corner(-hw, hh, 0, 0))};
+  std::vector<SDL_Vertex> v{ToSdl(corner(-hw, -hh, 0, 1)), ToSdl(corner(hw, -hh, 1, 1)),
+                            ToSdl(corner(hw, hh, 1, 0)), ToSdl(corner(-hw, hh, 0, 0))};
   int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, texture, v.data(), 4, idx, 6);
 }
@@ -223,7 +225,8 @@ void Renderer::Present() {
 
 base::Result<Image> Renderer::ReadPixels() const {
   Image image(outputWidth_, outputHeight_);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, image.MutableData(), outputWidth_ * 4) != 0)
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, image.MutableData(), outputWidth_ * 4) !=
+      0)
     return base::Fail(std::string("cannot read the frame: ") + SDL_GetError());
   image.Touch();
   return image;

@@ -16,11 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/status.h"
 #include "engine/image.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/pixel_rect.h"
 #include "engine/render/vector_math.h"
-#include "base/status.h"
 
 namespace engine {
 
@@ -39,8 +39,7 @@ struct Vertex2D {
 class Renderer {
  public:
   // `window` may be null (headless); then width x height pixels offscreen.
-  static base::Result<std::unique_ptr<Renderer>> Create(SDL_Window* window, int width, int height,
-                                                        bool software);
+  static base::Result<std::unique_ptr<Renderer>> Create(SDL_Window* window, int width, int height, bool software);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

@@ -27,7 +27,8 @@ bool IsWide(char32_t c) { return c >= 0x2E80; }
 
 // Characters a line must not start with.
 bool NoLineStart(char32_t c) {
-  static constexpr std::u32string_view kClosing = U"、。，．・：；？！ー）」』】〉》ゃゅょっぁぃぅぇぉャュョッァィゥェォ!?.,)";
+  static constexpr std::u32string_view kClosing =
+      U"、。，．・：；？！ー）」』】〉》ゃゅょっぁぃぅぇぉャュョッァィゥェォ!?.,)";
   return kClosing.find(c) != std::u32string_view::npos;
 }
 
@@ -84,7 +85,8 @@ std::vector<std::string> BreakLines(std::string_view text, float maxWidth, const
   std::size_t from = 0;
   while (true) {
     std::size_t nl = text.find('\n', from);
-    std::string_view paragraph = text.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from);
+    std::string_view paragraph = text.substr(from,
+                                             nl == std::string_view::npos ? std::string_view::npos : nl - from);
     if (maxWidth > 0) {
       BreakParagraph(paragraph, maxWidth, measure, lines);
     } else {

@@ -13,7 +13,7 @@ namespace engine {
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
-  float size = 32;  // design units
+  float size = 32;                          // design units
   ColorF color{0.227f, 0.165f, 0.102f, 1};  // ink
   TextAlign align = TextAlign::Center;
   bool wrap = true;

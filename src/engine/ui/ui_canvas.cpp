@@ -90,7 +90,8 @@ void UiCanvas::Route(const std::vector<Touch>& touches) {
   const DesignView view = View();
   // A finger gone without an end (focus lost, a new scene): its element lets go.
   for (auto it = fingers_.begin(); it != fingers_.end();) {
-    bool present = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == it->first; });
+    bool present = std::any_of(touches.begin(), touches.end(),
+                               [&](const Touch& t) { return t.fingerId == it->first; });
     if (present) {
       ++it;
       continue;
@@ -116,9 +117,7 @@ void UiCanvas::Route(const std::vector<Touch>& touches) {
     e.inside = target->WorldRect().Contains(e.design);
     switch (touch.phase) {
       case TouchPhase::Moved:
-      case TouchPhase::Stationary:
-        target->OnPointerDrag(e);
-        break;
+      case TouchPhase::Stationary: target->OnPointerDrag(e); break;
       case TouchPhase::Ended:
         fingers_.erase(held);
         target->OnPointerUp(e);
@@ -127,8 +126,7 @@ void UiCanvas::Route(const std::vector<Touch>& touches) {
         fingers_.erase(held);
         target->OnPointerCancel();
         break;
-      case TouchPhase::Began:
-        break;
+      case TouchPhase::Began: break;
     }
   }
 }

@@ -16,8 +16,8 @@ namespace engine {
 // One finger as a UI element sees it.
 struct PointerEvent {
   std::int64_t fingerId = 0;
-  Vec2 design;  // design units, origin at the centre, y up
-  Vec2 screen;  // pixels, origin bottom-left, y up
+  Vec2 design;          // design units, origin at the centre, y up
+  Vec2 screen;          // pixels, origin bottom-left, y up
   bool inside = false;  // over the element that took the touch
 };
 

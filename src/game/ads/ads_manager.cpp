@@ -43,8 +43,8 @@ void AdsManager::Init() {
   FramePump& pump = Pump();
   if (world && (pump.world != world || !pump.registration.Active())) {
     pump.world = world;
-    pump.registration =
-        world->Pumps().Add("ads", [world] { Provider().Advance(world->Time().UnscaledDeltaTime()); });
+    pump.registration = world->Pumps().Add("ads",
+                                           [world] { Provider().Advance(world->Time().UnscaledDeltaTime()); });
   }
 }
 

@@ -38,7 +38,8 @@ void HouseAdCard::Refresh() {
   if (headline) headline->text = promotion.headline;
   if (body) body->text = promotion.body;
   if (art) art->color = Accent(promotion.accent);
-  if (countdown) countdown->text = "あと " + std::to_string(static_cast<int>(std::ceil(show->SecondsLeft()))) + " 秒";
+  if (countdown)
+    countdown->text = "あと " + std::to_string(static_cast<int>(std::ceil(show->SecondsLeft()))) + " 秒";
   if (note) note->text = show->rewarded ? "さいごまで見るとごほうび！" : "";
   if (closeButton) closeButton->GetObject().SetActive(show->CanSkip());
 }

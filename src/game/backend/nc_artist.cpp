@@ -119,6 +119,8 @@ void NCArtist::RenewCorrectRate(Object& r) { RenewRate(r, "correctRate", "correc
 void NCArtist::RenewArtCorrectRate(Object& r) {
   RenewRate(r, "artCorrectRate", "artCorrects", "artPlays", RateClamp::ToOne);
 }
-void NCArtist::RenewReportedRate(Object& r) { RenewRate(r, "reportedRate", "reported", "artPlays", RateClamp::ToOne); }
+void NCArtist::RenewReportedRate(Object& r) {
+  RenewRate(r, "reportedRate", "reported", "artPlays", RateClamp::ToOne);
+}
 
 }  // namespace quibbo

@@ -49,7 +49,9 @@ class NCArtist {
 
   static std::vector<std::string> GetPlayList(const Object& r) { return NCExtension::GetStrings(r, "playList"); }
   static std::vector<std::string> GetLikeList(const Object& r) { return NCExtension::GetStrings(r, "likeList"); }
-  static std::vector<std::string> GetReportList(const Object& r) { return NCExtension::GetStrings(r, "reportList"); }
+  static std::vector<std::string> GetReportList(const Object& r) {
+    return NCExtension::GetStrings(r, "reportList");
+  }
   static bool HasPlayed(const Object& r, const std::string& doodleId);
   // The id's position in "likeList", -1 when absent.
   static int GetLikeListIndex(const Object& r, const std::string& doodleId);

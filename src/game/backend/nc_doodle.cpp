@@ -172,8 +172,7 @@ bool NCDoodle::Report(const NcObject& record, int reasonId, bool force) {
       IncReportWrite(*record);
       NCArtist::IncReportedWrite(*author);
       break;
-    default:
-      break;
+    default: break;
   }
   NCArtist::IncReports(*my);
   NCExtension::AddStrings(*my, "reportList", record->ObjectId());

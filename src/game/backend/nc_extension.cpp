@@ -114,8 +114,8 @@ NcObject NCExtension::GetLink(const Object& o, const std::string& key) {
 }
 
 std::string NCExtension::RemoveRegexMeta(std::string_view text, std::string_view replacement) {
-  static constexpr std::array<std::string_view, 18> kMeta = {
-      "\\", "*", "+", ".", "?", "{", "}", "(", ")", "[", "]", "^", "$", "-", "|", "/", ",", "\u3000"};
+  static constexpr std::array<std::string_view, 18> kMeta = {"\\", "*", "+", ".", "?", "{", "}", "(", ")",
+                                                             "[",  "]", "^", "$", "-", "|", "/", ",", "\u3000"};
   std::string out(text);
   for (std::string_view meta : kMeta) ReplaceAll(out, meta, replacement);
   return out;

@@ -26,9 +26,7 @@ engine::ColorF SampleBrush(const engine::Image& brush, float u, float v) {
   return {out[0], out[1], out[2], out[3]};
 }
 
-std::uint16_t ToFixed(float f) {
-  return static_cast<std::uint16_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 256));
-}
+std::uint16_t ToFixed(float f) { return static_cast<std::uint16_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 256)); }
 
 // Distance from p to the segment a..b.
 float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
@@ -101,9 +99,7 @@ void BrushStamp::EndStroke() {
   hasLast_ = false;
 }
 
-void BrushStamp::RestartStroke() {
-  ClearCoverage();
-}
+void BrushStamp::RestartStroke() { ClearCoverage(); }
 
 void BrushStamp::ClearCoverage() {
   for (int y = strokeRect_.y0; y < strokeRect_.y1; ++y) {
@@ -159,8 +155,8 @@ void BrushStamp::Cover(engine::Image& target, const PixelRect& rect, engine::Vec
       float d = DistanceToSegment({x + 0.5f, y + 0.5f}, a, b);
       if (d >= radius) continue;
       const std::size_t i = static_cast<std::size_t>(y) * w + x;
-      const auto level =
-          static_cast<std::uint16_t>(std::min(kLevels, static_cast<int>((radius - d) * levelsPerPixel) + 1));
+      const auto level = static_cast<std::uint16_t>(
+          std::min(kLevels, static_cast<int>((radius - d) * levelsPerPixel) + 1));
       if (level <= closeness_[i]) continue;
       std::uint8_t* p = data + 4 * i;
       std::uint8_t* under = under_.data() + 4 * i;

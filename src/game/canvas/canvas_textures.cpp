@@ -51,15 +51,11 @@ float ValueNoise(int x, int y, int cell) {
 }  // namespace
 
 // A marker: firm body, a soft edge of about a tenth of the radius.
-std::shared_ptr<const engine::Image> MakeSoftBrush(int size) {
-  return MakeRoundBrush(size, 0.86f);
-}
+std::shared_ptr<const engine::Image> MakeSoftBrush(int size) { return MakeRoundBrush(size, 0.86f); }
 
 // White on the paper would not show while drawing: its outer fifth is tinted
 // a little darker, a faint outline that lets the line be seen.
-std::shared_ptr<const engine::Image> MakeWhiteBrush(int size) {
-  return MakeRoundBrush(size, 0.9f, 0.7f, 0.72f);
-}
+std::shared_ptr<const engine::Image> MakeWhiteBrush(int size) { return MakeRoundBrush(size, 0.9f, 0.7f, 0.72f); }
 
 std::shared_ptr<const engine::Image> MakePaperGrain(int width, int height, engine::Color32 base) {
   auto image = std::make_shared<engine::Image>(width, height, base);

@@ -4,18 +4,12 @@ namespace quibbo {
 
 const char* CodeXName(CodeX code) {
   switch (code) {
-    case CodeX::None:
-      return "None";
-    case CodeX::Init:
-      return "Init";
-    case CodeX::EndOL:
-      return "EndOL";
-    case CodeX::Undo:
-      return "Undo";
-    case CodeX::Clear:
-      return "Clear";
-    case CodeX::Terminate:
-      return "Terminate";
+    case CodeX::None: return "None";
+    case CodeX::Init: return "Init";
+    case CodeX::EndOL: return "EndOL";
+    case CodeX::Undo: return "Undo";
+    case CodeX::Clear: return "Clear";
+    case CodeX::Terminate: return "Terminate";
   }
   return nullptr;
 }

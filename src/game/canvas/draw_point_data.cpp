@@ -29,55 +29,31 @@ DrawPointData::DrawPointData(float sec, float px, float py)
 DrawPointData::DrawPointData(float sec, CodeX code)
     : sec10(TruncTo16(sec * 10.0f)), x(static_cast<std::int16_t>(code)), y(0) {}
 
-DrawPointData::DrawPointData(std::int32_t data32) {
-  SetData32(data32);
-}
+DrawPointData::DrawPointData(std::int32_t data32) { SetData32(data32); }
 
-void DrawPointData::Sec(float timeSec) {
-  sec10 = TruncTo16(timeSec * 10.0f);
-}
-float DrawPointData::Sec() const {
-  return static_cast<float>(sec10) * 0.1f;
-}
-void DrawPointData::X(float px) {
-  x = TruncTo16(px * kRateScale);
-}
-float DrawPointData::X() const {
-  return static_cast<float>(x) / kRateScale;
-}
-void DrawPointData::Y(float py) {
-  y = TruncTo16(py * kRateScale);
-}
-float DrawPointData::Y() const {
-  return static_cast<float>(y) / kRateScale;
-}
+void DrawPointData::Sec(float timeSec) { sec10 = TruncTo16(timeSec * 10.0f); }
+float DrawPointData::Sec() const { return static_cast<float>(sec10) * 0.1f; }
+void DrawPointData::X(float px) { x = TruncTo16(px * kRateScale); }
+float DrawPointData::X() const { return static_cast<float>(x) / kRateScale; }
+void DrawPointData::Y(float py) { y = TruncTo16(py * kRateScale); }
+float DrawPointData::Y() const { return static_cast<float>(y) / kRateScale; }
 
 void DrawPointData::P2(engine::Vec2 p) {
   X(p.x);
   Y(p.y);
 }
 
-engine::Vec2 DrawPointData::P2() const {
-  return {X(), Y()};
-}
+engine::Vec2 DrawPointData::P2() const { return {X(), Y()}; }
 
-void DrawPointData::Code(CodeX code) {
-  x = static_cast<std::int16_t>(code);
-}
+void DrawPointData::Code(CodeX code) { x = static_cast<std::int16_t>(code); }
 
 CodeX DrawPointData::Code() const {
   return x <= static_cast<std::int16_t>(CodeX::None) ? CodeX::None : static_cast<CodeX>(x);
 }
 
-int DrawPointData::PenID() const {
-  return y & 15;
-}
-int DrawPointData::ColorID() const {
-  return y >> 4;
-}  // arithmetic shift of the signed value
-void DrawPointData::SetPenColorID(int penID, int colorID) {
-  y = Wrap16(colorID * 16 + (penID & 15));
-}
+int DrawPointData::PenID() const { return y & 15; }
+int DrawPointData::ColorID() const { return y >> 4; }  // arithmetic shift of the signed value
+void DrawPointData::SetPenColorID(int penID, int colorID) { y = Wrap16(colorID * 16 + (penID & 15)); }
 
 std::int32_t DrawPointData::GetData32() const {
   std::uint32_t word = static_cast<std::uint32_t>(static_cast<std::uint16_t>(sec10)) << 20;

@@ -14,8 +14,8 @@ DrawingCanvasView::DrawingCanvasView(float width, float height, SimpleDrawingToo
 
 void DrawingCanvasView::SyncScreenRect() {
   const engine::ScreenInfo& screen = GetWorld().Screen();
-  engine::DesignView view =
-      engine::FitView(static_cast<float>(screen.width), static_cast<float>(screen.height), engine::kDesignSize);
+  engine::DesignView view = engine::FitView(static_cast<float>(screen.width), static_cast<float>(screen.height),
+                                            engine::kDesignSize);
   engine::RectF r = WorldRect();
   engine::Vec2 bl = view.ToScreen({r.x, r.y}), tr = view.ToScreen({r.x + r.w, r.y + r.h});
   // A degenerate rectangle would make the rate conversions divide by zero.

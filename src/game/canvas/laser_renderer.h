@@ -19,10 +19,10 @@ struct LaserMeshLayout {
   // Three quads as a strip of six triangles: cap behind A, body, cap behind B.
   static constexpr std::array<std::uint16_t, 18> triangles{0, 1, 2, 1, 2, 3, 2, 3, 4, 3, 4, 5, 4, 5, 6, 5, 6, 7};
   // Left half of the texture is the cap at A, the middle column the body, the right half the cap at B.
-  static constexpr std::array<engine::Vec2, 8> uv{{{0, 0}, {0, 1}, {0.5f, 0}, {0.5f, 1},
-                                                   {0.5f, 0}, {0.5f, 1}, {1, 0}, {1, 1}}};
-  static constexpr std::array<engine::Vec3, 8> startVertices{{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0},
-                                                              {2, 0, 0}, {2, 1, 0}, {3, 0, 0}, {3, 1, 0}}};
+  static constexpr std::array<engine::Vec2, 8> uv{
+      {{0, 0}, {0, 1}, {0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0.5f, 1}, {1, 0}, {1, 1}}};
+  static constexpr std::array<engine::Vec3, 8> startVertices{
+      {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}, {3, 0, 0}, {3, 1, 0}}};
 };
 
 class LaserRenderer : public engine::Drawable {

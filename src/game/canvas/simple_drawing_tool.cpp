@@ -28,7 +28,8 @@ void BlitOver(const engine::Image& src, engine::Image& dst) {
       if (a == 255) {
         std::memcpy(out + i, in + i, 4);
       } else if (a != 0) {
-        for (int c = 0; c < 3; ++c) out[i + c] = static_cast<std::uint8_t>((in[i + c] * a + out[i + c] * (255 - a)) / 255);
+        for (int c = 0; c < 3; ++c)
+          out[i + c] = static_cast<std::uint8_t>((in[i + c] * a + out[i + c] * (255 - a)) / 255);
         out[i + 3] = static_cast<std::uint8_t>(a + out[i + 3] * (255 - a) / 255);
       }
     }

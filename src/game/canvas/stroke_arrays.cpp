@@ -39,8 +39,6 @@ Drawing SplitFlatStrokes(std::span<const std::int32_t> words) {
   return drawing;
 }
 
-Drawing MissingStrokesDrawing() {
-  return Drawing{DrawLine{DrawPointData(0.0f, CodeX::Terminate)}};
-}
+Drawing MissingStrokesDrawing() { return Drawing{DrawLine{DrawPointData(0.0f, CodeX::Terminate)}}; }
 
 }  // namespace quibbo

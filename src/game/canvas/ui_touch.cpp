@@ -44,9 +44,7 @@ std::shared_ptr<UITouch::TouchArea> UITouch::AddTouchArea(engine::Vec2 center, f
   return area;
 }
 
-void UITouch::RemoveTouchArea(const std::shared_ptr<TouchArea>& area) {
-  std::erase(areas_, area);
-}
+void UITouch::RemoveTouchArea(const std::shared_ptr<TouchArea>& area) { std::erase(areas_, area); }
 
 void UITouch::Update(const std::vector<engine::Touch>& touches, const FittedCamera& camera) {
   for (auto& area : areas_) area->Reset();

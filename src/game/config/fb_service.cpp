@@ -17,8 +17,8 @@ void FbService::Awake() {
   }
   instance_ = this;
   GetObject().DontDestroyOnLoad();
-  client_ = std::make_unique<net::remote_config::Client>(net::remote_config::Client::Options{
-      serverUrl_, engine::DataDir(), std::chrono::seconds(10), {}});
+  client_ = std::make_unique<net::remote_config::Client>(
+      net::remote_config::Client::Options{serverUrl_, engine::DataDir(), std::chrono::seconds(10), {}});
   manager_ = std::make_unique<FbManager>(*client_);
   pump_ = GetWorld().Pumps().Add("remote config", [this] {
     if (!IsDestroyed()) client_->Dispatch();

@@ -19,7 +19,8 @@ FbUpdates::Decision FbUpdates::Decide(float remoteVersion, const std::string& ap
                    " AppVersion=" + std::to_string(appValue));
   if (remoteVersion > appValue) {
     bool japanese = language == "ja";
-    return {Decision::Kind::UpdatePrompt, "UPDATE", japanese ? "新しいバージョンがあります！" : "New version available!",
+    return {Decision::Kind::UpdatePrompt, "UPDATE",
+            japanese ? "新しいバージョンがあります！" : "New version available!",
             japanese ? "アップデート" : "Update"};
   }
   // An empty text (no value fetched yet, or an operator's blank) means no news, as "-" does.
@@ -33,11 +34,9 @@ bool FbUpdates::Check() {
   Decision decision = Decide(FbRemoteConfig::Version(), engine::Device().appVersion, engine::Language(), whatsNew,
                              host.SavedWhatsNew());
   switch (decision.kind) {
-    case Decision::Kind::None:
-      return false;
+    case Decision::Kind::None: return false;
     case Decision::Kind::VersionUnreadable:
-      Util::Error(true, "FbUpdates.Check: the app version \"" + engine::Device().appVersion +
-                       "\" is not a number");
+      Util::Error(true, "FbUpdates.Check: the app version \"" + engine::Device().appVersion + "\" is not a number");
       return false;
     case Decision::Kind::UpdatePrompt:
       host.ShowMessage(decision.headline, decision.message, decision.button, [] { OnClickStore(); });

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/device.h"
 #include "base/file_util.h"
+#include "engine/device.h"
 #include "engine/log.h"
 #include "game/device/app_info.h"
 #include "game/device/desktop_opener.h"

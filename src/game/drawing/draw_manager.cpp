@@ -56,9 +56,7 @@ constexpr const char* kAskName = "絵のなまえを入れてね";
 
 DrawManager::DrawManager(Panel panel) : panel_(panel) {}
 
-DrawManager* DrawManager::I() {
-  return instance_;
-}
+DrawManager* DrawManager::I() { return instance_; }
 
 // ---- set-up ----
 
@@ -156,9 +154,7 @@ void DrawManager::SetPenID(int pid) {
 
 // ---- every frame ----
 
-bool DrawManager::Online() const {
-  return Game::mode == Game::Mode::Online;
-}
+bool DrawManager::Online() const { return Game::mode == Game::Mode::Online; }
 
 float DrawManager::TimeSec() const {
   PlaySceneLink* play = MatchScenes::play.Get();
@@ -220,17 +216,12 @@ void DrawManager::HandleTouch(const engine::Touch& touch) {
       Sound(SE::Pi);
       StartDraw(touch.position);
       break;
-    case engine::TouchPhase::Moved:
-      MoveDraw(touch.position);
-      break;
+    case engine::TouchPhase::Moved: MoveDraw(touch.position); break;
     case engine::TouchPhase::Ended:
     // A touch the system takes away ends the stroke as a release would: a line
     // left open would never be published and would stall every replay.
-    case engine::TouchPhase::Canceled:
-      EndDraw();
-      break;
-    case engine::TouchPhase::Stationary:
-      break;
+    case engine::TouchPhase::Canceled: EndDraw(); break;
+    case engine::TouchPhase::Stationary: break;
   }
 }
 
@@ -303,9 +294,7 @@ void DrawManager::OnClear() {
   Sound(SE::Puyon);
 }
 
-void DrawManager::SendDataListFinish() {
-  AddControlLine(CodeX::Terminate);
-}
+void DrawManager::SendDataListFinish() { AddControlLine(CodeX::Terminate); }
 
 // ---- the doodle record, points, finishing ----
 
@@ -401,9 +390,7 @@ std::string DrawManager::CleanTypedName(const std::string& text) {
   return NCExtension::RemoveRegexMeta(noBreaks, "");
 }
 
-std::string DrawManager::LimitName(const std::string& text) {
-  return Game::GetLimitedLettersString(text);
-}
+std::string DrawManager::LimitName(const std::string& text) { return Game::GetLimitedLettersString(text); }
 
 void DrawManager::OnInput() {
   Sound(SE::Pi);

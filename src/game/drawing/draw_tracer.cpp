@@ -19,13 +19,9 @@ namespace quibbo {
 
 DrawTracer::DrawTracer(SimpleDrawingTool& simpleDraw) : simpleDraw_(simpleDraw) {}
 
-DrawTracer* DrawTracer::I() {
-  return instance_;
-}
+DrawTracer* DrawTracer::I() { return instance_; }
 
-bool DrawTracer::IsFinished() {
-  return instance_ == nullptr || instance_->finished_;
-}
+bool DrawTracer::IsFinished() { return instance_ == nullptr || instance_->finished_; }
 
 // Registered once shown, not when built: the guessing panel that carries the
 // replay canvas stays hidden on the drawer's device, and a replayer that never
@@ -40,9 +36,7 @@ void DrawTracer::OnDestroy() {
   MatchScenes::drawTracer.Unregister(*this);
 }
 
-void DrawTracer::Update() {
-  Step(GetWorld().Time().DeltaTime());
-}
+void DrawTracer::Update() { Step(GetWorld().Time().DeltaTime()); }
 
 void DrawTracer::SetDrawerID(int drawerId) {
   engine::LogInfo("SetDrawerID()");
@@ -144,9 +138,7 @@ void DrawTracer::CarryOut(const DrawPointData& word) {
       simpleDraw_.MoveDraw(ScreenOf(word), true);
       ++index_;
       return;
-    case CodeX::Init:
-      StartLine();
-      return;
+    case CodeX::Init: StartLine(); return;
     case CodeX::EndOL: {
       engine::LogDebug("EndOL");
       const DrawLine& line = (*dpdListList_)[static_cast<std::size_t>(dpdIndex_)];

@@ -17,9 +17,7 @@ void Rand::SetSeed(std::int32_t value, std::uint8_t roll) {
   for (unsigned n = 0; n < roll; ++n) calc();
 }
 
-std::int32_t Rand::i() {
-  return static_cast<std::int32_t>(Step() >> 16);
-}
+std::int32_t Rand::i() { return static_cast<std::int32_t>(Step() >> 16); }
 
 // d = s >> 8 (0..16777215) and r = max - min (wrapping). The remainder is that of
 // truncating signed division, so it is never negative because d is not; r = 0
@@ -31,25 +29,15 @@ std::int32_t Rand::i(std::int32_t min, std::int32_t max) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(min) + static_cast<std::uint32_t>(rem));
 }
 
-float Rand::fu() {
-  return static_cast<float>(Step() >> 16) * k;
-}
+float Rand::fu() { return static_cast<float>(Step() >> 16) * k; }
 
-float Rand::fs() {
-  return fu() * 2.0f - 1.0f;
-}
+float Rand::fs() { return fu() * 2.0f - 1.0f; }
 
-float Rand::f(float min, float max) {
-  return (max - min) * fu() + min;
-}
+float Rand::f(float min, float max) { return (max - min) * fu() + min; }
 
-bool Rand::boolean(float rate) {
-  return fu() <= rate;
-}
+bool Rand::boolean(float rate) { return fu() <= rate; }
 
-float Rand::sign() {
-  return static_cast<float>(static_cast<std::int32_t>((Step() >> 16) & 2u) - 1);
-}
+float Rand::sign() { return static_cast<float>(static_cast<std::int32_t>((Step() >> 16) & 2u) - 1); }
 
 // Normalised in single precision by dividing each component by the length; a
 // zero vector stays zero.

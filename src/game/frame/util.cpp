@@ -2,16 +2,14 @@
 
 #include <filesystem>
 
-#include "engine/device.h"
 #include "base/file_util.h"
+#include "engine/device.h"
 #include "engine/jpeg_codec.h"
 #include "engine/log.h"
 
 namespace quibbo {
 
-bool Util::Network() {
-  return engine::InternetReachable();
-}
+bool Util::Network() { return engine::InternetReachable(); }
 
 void Util::Delay(engine::Behaviour& behaviour, float seconds, std::function<void()> action) {
   behaviour.Delay(seconds, std::move(action));
@@ -61,8 +59,6 @@ void Util::SetSY(engine::Object& o, float y) {
   o.SetLocalScale({s.x, y, s.z});
 }
 
-void Util::SetS2(engine::Object& o, float sx, float sy) {
-  o.SetLocalScale({sx, sy, o.LocalScale().z});
-}
+void Util::SetS2(engine::Object& o, float sx, float sy) { o.SetLocalScale({sx, sy, o.LocalScale().z}); }
 
 }  // namespace quibbo

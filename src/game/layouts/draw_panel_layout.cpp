@@ -95,8 +95,7 @@ void TopBar(Object& panelDraw, DrawManager::Panel& p) {
 }
 
 void Canvas(Object& panelDraw, DrawManager::Panel& p) {
-  ui::Card(panelDraw, "CanvasCard", {0, kCanvasY}, {kDrawCanvasWidth + 24, kDrawCanvasHeight + 24}).popIn =
-      false;
+  ui::Card(panelDraw, "CanvasCard", {0, kCanvasY}, {kDrawCanvasWidth + 24, kDrawCanvasHeight + 24}).popIn = false;
   Object& o = panelDraw.CreateChild("DrawCanvas");
   o.SetLocalPosition({0, kCanvasY, 0});
   auto& view = o.AddComponent<DrawingCanvasView>(kDrawCanvasWidth, kDrawCanvasHeight);
@@ -106,8 +105,8 @@ void Canvas(Object& panelDraw, DrawManager::Panel& p) {
 }
 
 // Over the canvas: a tap anywhere on the message closes it; the result stays.
-Object& Overlay(Object& panelDraw, const char* name, engine::UiText*& text, float fontSize,
-                engine::ColorF color, bool tapToClose) {
+Object& Overlay(Object& panelDraw, const char* name, engine::UiText*& text, float fontSize, engine::ColorF color,
+                bool tapToClose) {
   Object& o = panelDraw.CreateChild(name);
   o.SetLocalPosition({0, kCanvasY, 0});
   engine::UiImage* veil = nullptr;
@@ -162,10 +161,8 @@ void Bind(Object& panelDraw, DrawManager& m, const DrawManager::Panel& p) {
   OnClick(panelDraw, "ButtonUndo", m, [&m] { m.OnUndo(); });
   OnClick(panelDraw, "ButtonClear", m, [&m] { m.OnClear(); });
   OnClick(panelDraw, "ButtonFinish", m, [&m] {
-    if (Game::mode == Game::Mode::FreeDraw)
-      m.OnFinishSolo();
-    else
-      m.OnFinish();
+    if (Game::mode == Game::Mode::FreeDraw) m.OnFinishSolo();
+    else m.OnFinish();
   });
   OnClick(panelDraw, "PanelInput/ButtonPublish", m, [&m] { m.OnFinishSolo(); });
   OnClick(panelDraw, "PanelMessage", m, [&m] { m.OnMessage(); });

@@ -47,7 +47,7 @@ std::vector<Stroke> SampleStrokes() {
   s.push_back({6, 1, Ellipse({0.44f, 0.53f}, {0.008f, 0.008f}, 0, 2 * pi, 6)});          // white shine
   s.push_back({2, 1, Ellipse({0.5f, 0.12f}, {0.3f, 0.05f}, pi * 0.1f, pi * 0.9f, 20)});  // blue ground
   s.push_back({3, 2, Ellipse({0.85f, 0.85f}, {0.06f, 0.06f}, 0, 2 * pi, 20)});           // sun
-  s.push_back({6, 2, {{0.08f, 0.9f}, {0.14f, 0.93f}, {0.22f, 0.9f}, {0.3f, 0.93f}}});  // white cloud on paper
+  s.push_back({6, 2, {{0.08f, 0.9f}, {0.14f, 0.93f}, {0.22f, 0.9f}, {0.3f, 0.93f}}});    // white cloud on paper
   return s;
 }
 
@@ -98,8 +98,8 @@ void PlayersStandIn(engine::Object& canvas) {
     ui::Label(row, "Name", {-307.5f + i * 205, 22}, {190, 46}, names[i], look::small, look::ink);
     ui::Label(row, "Points", {-307.5f + i * 205, -30}, {190, 40}, i < 3 ? "300" : "", 30, look::orange);
   }
-  ui::Label(ui::Card(canvas, "RoundStandIn", {-325, 636}, {170, 84}).GetObject(), "Text", {0, 0}, {150, 70},
-            "3/8", look::body, look::ink);
+  ui::Label(ui::Card(canvas, "RoundStandIn", {-325, 636}, {170, 84}).GetObject(), "Text", {0, 0}, {150, 70}, "3/8",
+            look::body, look::ink);
 }
 
 void Register(engine::World& world, const char* name, DrawPreview::Kind kind) {

@@ -58,7 +58,9 @@ void TextCard(Object& canvas) {
   struct Line {
     float y, size;
     const char* text;
-  } lines[] = {{78, look::small, "ねこ・いぬ・うさぎ"}, {22, look::body, "お題：りんご"}, {-58, look::large, "正解！"}};
+  } lines[] = {{78, look::small, "ねこ・いぬ・うさぎ"},
+               {22, look::body, "お題：りんご"},
+               {-58, look::large, "正解！"}};
   for (const Line& line : lines) {
     auto& label = ui::Label(card, "Text", {0, line.y}, {360, line.size * 1.3f}, line.text, line.size, look::ink);
     label.style.align = engine::TextAlign::Left;

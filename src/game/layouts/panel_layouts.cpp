@@ -85,7 +85,8 @@ void BuildLoadingPanel(engine::Object& root) {
   constexpr int kDots = 8;
   for (int i = 0; i < kDots; ++i) {
     const float a = 6.2831853f * static_cast<float>(i) / kDots;
-    auto& dot = Card(symbol, "Dot" + std::to_string(i), {30, 30}, {70 * std::cos(a), 70 * std::sin(a)}, look::orange);
+    auto& dot = Card(symbol, "Dot" + std::to_string(i), {30, 30}, {70 * std::cos(a), 70 * std::sin(a)},
+                     look::orange);
     dot.cornerRadius = 15;
     dot.shadow = {};
     dot.popIn = false;

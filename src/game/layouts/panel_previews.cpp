@@ -42,14 +42,15 @@ void Preview(engine::World& world, const char* name, F open) {
 void RegisterPanelPreviews(engine::World& world) {
   RegisterDrawPanelPreviews(world);
   Preview(world, "ScenePreviewMessage", [](engine::World&) {
-    MessagePanel::CreateOneAction("アップデート", "新しいバージョンがあります\nストアから更新してください", "OK", nullptr);
+    MessagePanel::CreateOneAction("アップデート", "新しいバージョンがあります\nストアから更新してください", "OK",
+                                  nullptr);
   });
   Preview(world, "ScenePreviewYesNo", [](engine::World&) {
-    MessagePanel::CreateYesNo("おねがい", "アプリの評価をお願いします", "おもしろい", nullptr, "あとにする", nullptr);
+    MessagePanel::CreateYesNo("おねがい", "アプリの評価をお願いします", "おもしろい", nullptr, "あとにする",
+                              nullptr);
   });
-  Preview(world, "ScenePreviewNetError", [](engine::World&) {
-    NetErrorPanel::CreatePun(net::rooms::DisconnectCause::ServerTimeout, nullptr);
-  });
+  Preview(world, "ScenePreviewNetError",
+          [](engine::World&) { NetErrorPanel::CreatePun(net::rooms::DisconnectCause::ServerTimeout, nullptr); });
   Preview(world, "ScenePreviewNoNet", [](engine::World&) {
     engine::Device().reachable = false;
     NetErrorPanel::CreateNoNet(nullptr, "preview");

@@ -105,7 +105,8 @@ PlayersPanel BuildPlayersPanel(Object& canvas) {
   card.raycastTarget = false;
   for (int slot = 0; slot < playerSlots; ++slot) BuildSlot(*out.panel, slot, out);
   // A tab on the card's top edge while the room waits for players.
-  auto& waiting = ui::Shape(*out.panel, "ImageWaiting", {-270, playersHeight / 2 + 22}, {260, 44}, look::yellow, 22);
+  auto& waiting = ui::Shape(*out.panel, "ImageWaiting", {-270, playersHeight / 2 + 22}, {260, 44}, look::yellow,
+                            22);
   waiting.raycastTarget = false;
   Fitted(ui::Label(waiting.GetObject(), "Text", {0, 0}, {240, 40}, "なかまを まってるよ", 28, look::ink));
   out.imageWaiting = &waiting.GetObject();
@@ -120,14 +121,14 @@ PlayHud BuildPlayHud(Object& canvas) {
   // The label sits on a card of its own; both go together when the round is not shown.
   auto& pill = ui::Card(canvas, "TextRound", {-cornerX, topRowY}, {topCornerWidth, 84});
   hud.roundPanel = &pill.GetObject();
-  hud.textRound = &Fitted(ui::Label(pill.GetObject(), "Text", {0, 0}, {topCornerWidth - 24, 70}, "",
-                                    look::body, look::ink));
+  hud.textRound = &Fitted(
+      ui::Label(pill.GetObject(), "Text", {0, 0}, {topCornerWidth - 24, 70}, "", look::body, look::ink));
   hud.buttonQuit = &ui::Button(canvas, "ButtonQuit", {cornerX, topRowY}, {topCornerWidth, topRowHeight - 4},
                                "やめる", look::red);
   hud.noticePointStart = &BuildNotice(canvas, "NoticePointStart", look::orange, "ここから とくてん！",
                                       "はやく あてるほど ポイント");
-  hud.noticeFinalDouble =
-      &BuildNotice(canvas, "NoticeFinalDouble", look::red, "さいごの ラウンド！", "とくてん 2ばい！");
+  hud.noticeFinalDouble = &BuildNotice(canvas, "NoticeFinalDouble", look::red, "さいごの ラウンド！",
+                                       "とくてん 2ばい！");
   hud.panelAlone = &BuildPanelAlone(canvas, hud);
   return hud;
 }

@@ -46,8 +46,7 @@ constexpr ColorF kWhite{1, 1, 1, 1};
 constexpr ColorF kDim{0.227f, 0.165f, 0.102f, 0.45f};
 constexpr ColorF kLike{0.96f, 0.42f, 0.58f, 1};
 constexpr std::array<ColorF, 4> kAnswerColors = {look::orange, look::blue, look::green, look::red};
-constexpr std::array<const char*, 3> kReportReasons = {"文字をかいている", "なにもかいていない",
-                                                       "ふかいな絵"};
+constexpr std::array<const char*, 3> kReportReasons = {"文字をかいている", "なにもかいていない", "ふかいな絵"};
 
 engine::UiText& ButtonLabel(engine::UiButton& button) {
   return *button.GetObject().Find("Label")->GetComponent<engine::UiText>();
@@ -61,11 +60,9 @@ void Header(Object& panel, QuizManager& quiz) {
   quiz.textDrawer->style.shrinkToFit = true;
   quiz.textDrawer->popIn = false;
 
-  auto& badge =
-      ui::Shape(panel, "BadgeSec", kSecAt, {kSecDiameter, kSecDiameter}, look::orange, kSecDiameter / 2);
+  auto& badge = ui::Shape(panel, "BadgeSec", kSecAt, {kSecDiameter, kSecDiameter}, look::orange, kSecDiameter / 2);
   badge.shadow = {12, {0, -6}, look::shadow};
-  quiz.textSec =
-      &ui::Label(badge.GetObject(), "TextSec", {0, 2}, {kSecDiameter, 96}, "", look::large, kWhite);
+  quiz.textSec = &ui::Label(badge.GetObject(), "TextSec", {0, 2}, {kSecDiameter, 96}, "", look::large, kWhite);
   quiz.textSec->style.outline = 4;
   quiz.textSec->style.outlineColor = {0.75f, 0.36f, 0.05f, 1};
   // Its scale bumps every second of the last ten; a pop would fight that.
@@ -77,8 +74,7 @@ void Header(Object& panel, QuizManager& quiz) {
 DrawingCanvasView& CanvasCard(Object& panel) {
   ui::Card(panel, "CardCanvas", kCardAt, kCardSize);
   const float height = kCardSize.y - 28;
-  const float width =
-      std::min(height * kDrawCanvasWidth / kDrawCanvasHeight, 2 * (kRailX - kRailWidth / 2 - 12));
+  const float width = std::min(height * kDrawCanvasWidth / kDrawCanvasHeight, 2 * (kRailX - kRailWidth / 2 - 12));
   Object& o = panel.CreateChild("QuizCanvas");
   o.SetLocalPosition({kCardAt.x, kCardAt.y, 0});
   auto& view = o.AddComponent<DrawingCanvasView>(kDrawCanvasWidth, kDrawCanvasHeight);
@@ -90,13 +86,12 @@ DrawingCanvasView& CanvasCard(Object& panel) {
 
 // Give-up on the left of the canvas; like and report on the right.
 void Rails(Object& panel, QuizManager& quiz) {
-  auto& giveUp = ui::Button(panel, "ButtonGiveUp", {-kRailX, kCardBottom + 130}, {kRailWidth, 200},
-                            "ギブ\nアップ", look::muted);
+  auto& giveUp = ui::Button(panel, "ButtonGiveUp", {-kRailX, kCardBottom + 130}, {kRailWidth, 200}, "ギブ\nアップ",
+                            look::muted);
   ButtonLabel(giveUp).style.size = 30;
   giveUp.AddOnClick(quiz, [&quiz] { quiz.OnGiveUp(); });
 
-  auto& like =
-      ui::Button(panel, "ButtonLike", {kRailX, kCardBottom + 190}, {kRailWidth, kRailWidth}, "♥", kLike);
+  auto& like = ui::Button(panel, "ButtonLike", {kRailX, kCardBottom + 190}, {kRailWidth, kRailWidth}, "♥", kLike);
   like.cornerRadius = kRailWidth / 2;
   quiz.textLike = &ButtonLabel(like);
   quiz.textLike->text = "♡";
@@ -114,8 +109,7 @@ void Rails(Object& panel, QuizManager& quiz) {
 void Answers(Object& panel, QuizManager& quiz) {
   for (int i = 0; i < QuizManager::answerCount; ++i) {
     const Vec2 at{(i % 2 == 0 ? -1 : 1) * (kEdge - kAnswerSize.x / 2), kAnswerRows[i / 2]};
-    auto& button =
-        ui::Button(panel, "ButtonAnswer" + std::to_string(i), at, kAnswerSize, "", kAnswerColors[i]);
+    auto& button = ui::Button(panel, "ButtonAnswer" + std::to_string(i), at, kAnswerSize, "", kAnswerColors[i]);
     engine::UiText& label = ButtonLabel(button);
     label.size = kAnswerSize - Vec2{32, 16};
     label.style.outline = 3;
@@ -131,8 +125,7 @@ void Chats(Object& panel, QuizManager& quiz, std::span<const std::string_view> c
     const Vec2 at{-2 * kChatStep + static_cast<float>(i % 5) * kChatStep, kChatRows[i / 5]};
     const std::size_t id = static_cast<std::size_t>(i) + 1;
     std::string phrase = id < chatList.size() ? std::string(chatList[id]) : "";
-    auto& button =
-        ui::Button(panel, "ButtonChat" + std::to_string(i), at, kChatSize, std::move(phrase), kWhite);
+    auto& button = ui::Button(panel, "ButtonChat" + std::to_string(i), at, kChatSize, std::move(phrase), kWhite);
     engine::UiText& label = ButtonLabel(button);
     label.style.color = look::ink;
     label.style.size = look::small;
@@ -153,8 +146,7 @@ void IntroOverlay(Object& panel, QuizManager& quiz) {
   dim.AddOnClick(quiz, [&quiz] { quiz.OnMessage(); });
   auto& card = ui::Card(dim.GetObject(), "Card", {0, 0}, {700, 280});
   card.raycastTarget = false;
-  quiz.textMessage =
-      &ui::Label(card.GetObject(), "TextMessage", {0, 0}, {640, 240}, "", look::body, look::ink);
+  quiz.textMessage = &ui::Label(card.GetObject(), "TextMessage", {0, 0}, {640, 240}, "", look::body, look::ink);
   quiz.panelMessage = &dim.GetObject();
   quiz.panelMessage->SetActive(false);
 }
@@ -186,9 +178,8 @@ void KickOverlay(Object& canvas, QuizManager& quiz) {
   ui::Label(card, "TextTitle", {0, 272}, {660, 70}, "この絵をつうほうする", look::body, look::ink);
   ui::Label(card, "TextHint", {0, 210}, {660, 46}, "りゆうをえらんでね", look::small, look::muted);
   for (int i = 0; i < 3; ++i) {
-    auto& button =
-        ui::Button(card, "ButtonReport" + std::to_string(i), {0, 105.0f - static_cast<float>(i) * 130},
-                   {600, 108}, kReportReasons[i], look::red);
+    auto& button = ui::Button(card, "ButtonReport" + std::to_string(i), {0, 105.0f - static_cast<float>(i) * 130},
+                              {600, 108}, kReportReasons[i], look::red);
     button.AddOnClick(quiz, [&quiz, i] { quiz.OnKick(i + 1); });
   }
   auto& cancel = ui::Button(card, "ButtonReportCancel", {0, -285}, {360, 96}, "やめる", look::muted);

@@ -36,6 +36,8 @@ void BuildConfettiPiece(engine::Object& root) {
 
 }  // namespace
 
-void RegisterWidgetPrefabs(engine::World& world) { world.RegisterPrefab("Prefab/UI/ImageConfetti", BuildConfettiPiece); }
+void RegisterWidgetPrefabs(engine::World& world) {
+  world.RegisterPrefab("Prefab/UI/ImageConfetti", BuildConfettiPiece);
+}
 
 }  // namespace quibbo

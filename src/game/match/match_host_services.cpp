@@ -13,17 +13,11 @@ void PlayEffect(SE effect, float volume) {
 
 }  // namespace
 
-void ServicesMatchHost::CreateSoundService() {
-  SoundManager::Create();
-}
+void ServicesMatchHost::CreateSoundService() { SoundManager::Create(); }
 
-void ServicesMatchHost::PlayConnecting() {
-  PlayEffect(SE::DataAnalys, 0.3f);
-}
+void ServicesMatchHost::PlayConnecting() { PlayEffect(SE::DataAnalys, 0.3f); }
 
-void ServicesMatchHost::PlayPlayerEntered() {
-  PlayEffect(SE::OK, 0.6f);
-}
+void ServicesMatchHost::PlayPlayerEntered() { PlayEffect(SE::OK, 0.6f); }
 
 void ServicesMatchHost::StopSoundEffects() {
   if (SoundManager* sound = SoundManager::I()) sound->SoundStop();
@@ -38,8 +32,6 @@ std::string ServicesMatchHost::MyArtistID() {
   return mine ? mine->ObjectId() : "";
 }
 
-std::string ServicesMatchHost::MyNickName() {
-  return NCArtist::GetMyNickName();
-}
+std::string ServicesMatchHost::MyNickName() { return NCArtist::GetMyNickName(); }
 
 }  // namespace quibbo

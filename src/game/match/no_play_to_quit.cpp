@@ -2,9 +2,9 @@
 
 #include "engine/input/input.h"
 #include "engine/log.h"
+#include "game/config/fb_remote_config.h"
 #include "game/match/online_manager.h"
 #include "game/panels/message_panel.h"
-#include "game/config/fb_remote_config.h"
 #include "game/storage/kv_save_data.h"
 
 namespace quibbo {

@@ -28,8 +28,7 @@ OnlineManager::~OnlineManager() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-OnlineManager& OnlineManager::Create(engine::World& world,
-                                     std::shared_ptr<net::rooms::ClientNetwork> network) {
+OnlineManager& OnlineManager::Create(engine::World& world, std::shared_ptr<net::rooms::ClientNetwork> network) {
   return world.CreateObject("OnlineManager").AddComponent<OnlineManager>(std::move(network));
 }
 
@@ -148,14 +147,13 @@ void OnlineManager::OnPlayerPropertiesUpdate(const net::rooms::Player& player,
 }
 
 void OnlineManager::OnDisconnected(DisconnectCause cause) {
-  engine::LogInfo(std::string("disconnected from the room service: ") +
-                  net::rooms::DisconnectCauseName(cause));
+  engine::LogInfo(std::string("disconnected from the room service: ") + net::rooms::DisconnectCauseName(cause));
   bool requested = std::exchange(disconnectRequested_, false);
   if (cause == DisconnectCause::ClientDisconnect || requested) return;
   if (cause == DisconnectCause::None && Game::mode == Game::Mode::FreeDraw) return;
   MatchHostSlot::Current().StopSoundEffects();
   MatchHostSlot::Current().ShowRoomError(cause,
-                                   engine::IfAlive(*this, [this] { GetWorld().LoadScene(kTitleScene); }));
+                                         engine::IfAlive(*this, [this] { GetWorld().LoadScene(kTitleScene); }));
 }
 
 }  // namespace quibbo

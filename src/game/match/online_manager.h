@@ -32,8 +32,7 @@ class OnlineManager : public engine::Behaviour, private net::rooms::RoomCallback
   // The current instance, or null.
   static OnlineManager* I() { return instance_; }
   // Makes the manager's object in `world` (it then replaces any older one).
-  static OnlineManager& Create(engine::World& world,
-                               std::shared_ptr<net::rooms::ClientNetwork> network = nullptr);
+  static OnlineManager& Create(engine::World& world, std::shared_ptr<net::rooms::ClientNetwork> network = nullptr);
 
   // Where the room service listens (host, port, path): the program's setting.
   // Versions and the disconnect time-out are filled in by Connect.
@@ -64,8 +63,7 @@ class OnlineManager : public engine::Behaviour, private net::rooms::RoomCallback
   void OnJoinedRoom() override;
   void OnPlayerEnteredRoom(const net::rooms::Player& player) override;
   void OnRoomPropertiesUpdate(const net::rooms::Properties& changed, int byActor) override;
-  void OnPlayerPropertiesUpdate(const net::rooms::Player& player,
-                                const net::rooms::Properties& changed) override;
+  void OnPlayerPropertiesUpdate(const net::rooms::Player& player, const net::rooms::Properties& changed) override;
   void OnDisconnected(net::rooms::DisconnectCause cause) override;
 
   static inline OnlineManager* instance_ = nullptr;

@@ -18,13 +18,9 @@ using net::rooms::Value;
 
 namespace {
 
-Value ByteValue(int v) {
-  return Value::Byte(static_cast<std::uint8_t>(v));
-}
+Value ByteValue(int v) { return Value::Byte(static_cast<std::uint8_t>(v)); }
 
-const Properties& Own(const PunClient& pun) {
-  return pun.LocalPlayer().customProperties;
-}
+const Properties& Own(const PunClient& pun) { return pun.LocalPlayer().customProperties; }
 
 }  // namespace
 
@@ -117,9 +113,7 @@ Finish PlayerProperty::GetFinish(const Player& player) {
   return static_cast<Finish>(TypedProps::Byte(player.customProperties, KeyFinish8));
 }
 
-int PlayerProperty::GetKick(const Player& player) {
-  return TypedProps::Byte(player.customProperties, KeyKick8);
-}
+int PlayerProperty::GetKick(const Player& player) { return TypedProps::Byte(player.customProperties, KeyKick8); }
 
 std::optional<std::string> PlayerProperty::GetDoodleID(const Player& player) {
   return TypedProps::String(player.customProperties, KeyDoodleIDS);
@@ -129,18 +123,12 @@ std::optional<std::string> PlayerProperty::GetArtistID(const Player& player) {
   return TypedProps::String(player.customProperties, KeyArtistIDS);
 }
 
-int PlayerProperty::GetPoint(const Player& player) {
-  return TypedProps::Byte(player.customProperties, KeyPoint8);
-}
+int PlayerProperty::GetPoint(const Player& player) { return TypedProps::Byte(player.customProperties, KeyPoint8); }
 int PlayerProperty::GetEarned(const Player& player) {
   return TypedProps::Byte(player.customProperties, KeyEarned8);
 }
-int PlayerProperty::GetRound(const Player& player) {
-  return TypedProps::Byte(player.customProperties, KeyRound8);
-}
-int PlayerProperty::GetTurn(const Player& player) {
-  return TypedProps::Byte(player.customProperties, KeyTurn8);
-}
+int PlayerProperty::GetRound(const Player& player) { return TypedProps::Byte(player.customProperties, KeyRound8); }
+int PlayerProperty::GetTurn(const Player& player) { return TypedProps::Byte(player.customProperties, KeyTurn8); }
 
 // ---- change handling ----
 

@@ -62,8 +62,7 @@ class PunClient : private net::rooms::RoomCallbacks {
   void OnPlayerLeftRoom(const net::rooms::Player& player) override;
   void OnMasterClientSwitched(const net::rooms::Player& newMaster) override;
   void OnRoomPropertiesUpdate(const net::rooms::Properties& changed, int byActor) override;
-  void OnPlayerPropertiesUpdate(const net::rooms::Player& player,
-                                const net::rooms::Properties& changed) override;
+  void OnPlayerPropertiesUpdate(const net::rooms::Player& player, const net::rooms::Properties& changed) override;
   void OnRoomOpenChanged(bool open) override;
   void OnPlayersOnline(int count) override;
   void OnRequestRefused(net::rooms::MessageType request, net::rooms::ErrorCode code,

@@ -13,9 +13,7 @@ const net::rooms::Player* PunEx::GetPlayer(const PunClient& pun, int actorNumber
   return room ? room->GetPlayer(actorNumber) : nullptr;
 }
 
-int PunEx::GetNextPlayer(const PunClient& pun, int actorNumber) {
-  return GetNextPlayer(actorNumber, Players(pun));
-}
+int PunEx::GetNextPlayer(const PunClient& pun, int actorNumber) { return GetNextPlayer(actorNumber, Players(pun)); }
 
 int PunEx::GetNextPlayer(int actorNumber, const PlayerList& playerList) {
   if (playerList.empty()) return 0;

@@ -26,9 +26,7 @@ std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
 }
 
 // The server clock value 0 means "no turn", so a start time that lands on it moves by 1 ms.
-std::int32_t NonZero(std::int32_t t) {
-  return t == 0 ? 1 : t;
-}
+std::int32_t NonZero(std::int32_t t) { return t == 0 ? 1 : t; }
 
 // "P" as exactly four places; absent, or of another length (a damaged table), reads padded with free places.
 Places ReadPlaces(const Properties& table) {
@@ -62,15 +60,9 @@ int RoomProperty::GetTimeLimit(const Room& room) {
   return TypedProps::Byte(room.customProperties, KeyTimeLimit8, FbRemoteConfig::TimeLimit());
 }
 
-int RoomProperty::GetTurn(const Room& room) {
-  return TypedProps::Byte(room.customProperties, KeyTurn8);
-}
-int RoomProperty::GetRound(const Room& room) {
-  return TypedProps::Byte(room.customProperties, KeyRound8);
-}
-int RoomProperty::GetDrawerPunID(const Room& room) {
-  return TypedProps::Byte(room.customProperties, KeyDrawer8);
-}
+int RoomProperty::GetTurn(const Room& room) { return TypedProps::Byte(room.customProperties, KeyTurn8); }
+int RoomProperty::GetRound(const Room& room) { return TypedProps::Byte(room.customProperties, KeyRound8); }
+int RoomProperty::GetDrawerPunID(const Room& room) { return TypedProps::Byte(room.customProperties, KeyDrawer8); }
 
 std::optional<std::string> RoomProperty::GetBotName(const Room& room) {
   return TypedProps::String(room.customProperties, KeyBotNameS);
@@ -87,9 +79,7 @@ int RoomProperty::GetAdjectID(const Room& room) {
   return TypedProps::Short(room.customProperties, KeyAdjectID16, -1);
 }
 
-std::string RoomProperty::GetTheme(const Room& room) {
-  return GetAdjective(room, KeyThemeS);
-}
+std::string RoomProperty::GetTheme(const Room& room) { return GetAdjective(room, KeyThemeS); }
 
 std::string RoomProperty::GetAdjective(const Room& room, const char* key) {
   return TypedProps::String(room.customProperties, key).value_or("");
@@ -209,8 +199,7 @@ void RoomProperty::UpdatePlace(PunClient& pun) {
   for (const net::rooms::Player& listed : pun.CurrentRoom()->players) {
     const net::rooms::Player& player = pun.IsLocal(listed) ? pun.LocalPlayer() : listed;
     auto actor = static_cast<std::uint8_t>(listed.actorNumber);
-    if (PlayerProperty::GetFinish(player) != Finish::Right || PlayerProperty::GetRound(player) != round)
-      continue;
+    if (PlayerProperty::GetFinish(player) != Finish::Right || PlayerProperty::GetRound(player) != round) continue;
     if (std::find(places.begin(), places.end(), actor) != places.end()) continue;
     auto free = std::find(places.begin(), places.end(), 0);
     if (free == places.end()) {

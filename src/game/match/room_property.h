@@ -55,15 +55,9 @@ class RoomProperty {
   static int GetAdjectID(const net::rooms::Room& room);
   static std::string GetTheme(const net::rooms::Room& room);
   static std::string GetAdjective(const net::rooms::Room& room, const char* key);
-  static std::string GetAdjective1(const net::rooms::Room& room) {
-    return GetAdjective(room, KeyAdjective1S);
-  }
-  static std::string GetAdjective2(const net::rooms::Room& room) {
-    return GetAdjective(room, KeyAdjective2S);
-  }
-  static std::string GetAdjective3(const net::rooms::Room& room) {
-    return GetAdjective(room, KeyAdjective3S);
-  }
+  static std::string GetAdjective1(const net::rooms::Room& room) { return GetAdjective(room, KeyAdjective1S); }
+  static std::string GetAdjective2(const net::rooms::Room& room) { return GetAdjective(room, KeyAdjective2S); }
+  static std::string GetAdjective3(const net::rooms::Room& room) { return GetAdjective(room, KeyAdjective3S); }
   static std::int32_t GetStartTime32(const net::rooms::Room& room);
   // The match clock in seconds since the turn's start; 0 while no turn runs.
   static float GetTime(const PunClient& pun);

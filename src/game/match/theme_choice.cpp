@@ -29,7 +29,7 @@ const std::string& At(const std::vector<std::string>& list, std::int32_t index, 
   static const std::string empty;
   if (index < 0 || index >= Size(list)) {
     Util::Error(true, "" + std::string(what) + " index " + std::to_string(index) + " is outside the list of " +
-                     std::to_string(list.size()));
+                          std::to_string(list.size()));
     return empty;
   }
   return list[static_cast<std::size_t>(index)];
@@ -57,14 +57,10 @@ struct AnswerPart {
 };
 using AnswerPattern = std::array<AnswerPart, 4>;
 constexpr AnswerPattern kPatterns[8] = {
-    {{{0, 0, -1}, {1, 1, -1}, {2, 2, -1}, {-1, 3, -1}}},
-    {{{0, 0, -1}, {1, 1, -1}, {2, 2, -1}, {-1, 3, -1}}},
-    {{{0, 0, -1}, {0, 1, -1}, {1, 0, -1}, {1, 1, -1}}},
-    {{{0, 0, -1}, {0, 2, -1}, {2, 0, -1}, {2, 2, -1}}},
-    {{{0, 0, -1}, {0, 3, -1}, {1, 0, -1}, {1, 3, -1}}},
-    {{{0, 0, -1}, {1, 0, -1}, {2, 1, -1}, {0, 1, -1}}},
-    {{{0, 0, -1}, {1, 0, -1}, {2, 1, -1}, {0, 2, -1}}},
-    {{{0, 0, -1}, {1, 0, -1}, {0, 1, -1}, {2, 2, 3}}},
+    {{{0, 0, -1}, {1, 1, -1}, {2, 2, -1}, {-1, 3, -1}}}, {{{0, 0, -1}, {1, 1, -1}, {2, 2, -1}, {-1, 3, -1}}},
+    {{{0, 0, -1}, {0, 1, -1}, {1, 0, -1}, {1, 1, -1}}},  {{{0, 0, -1}, {0, 2, -1}, {2, 0, -1}, {2, 2, -1}}},
+    {{{0, 0, -1}, {0, 3, -1}, {1, 0, -1}, {1, 3, -1}}},  {{{0, 0, -1}, {1, 0, -1}, {2, 1, -1}, {0, 1, -1}}},
+    {{{0, 0, -1}, {1, 0, -1}, {2, 1, -1}, {0, 2, -1}}},  {{{0, 0, -1}, {1, 0, -1}, {0, 1, -1}, {2, 2, 3}}},
 };
 
 void ApplyPattern(std::int32_t k, const std::array<std::string, 4>& plain) {
@@ -189,8 +185,8 @@ void TurnState::RandomAnswers(int tid, int aid, std::int32_t seed, const ThemeIn
   }
 }
 
-void TurnState::RecordedDoodleTheme(const std::string& theme, const std::string& title, const std::string& adjective,
-                                    std::int32_t seed, const ThemeInputs& in) {
+void TurnState::RecordedDoodleTheme(const std::string& theme, const std::string& title,
+                                    const std::string& adjective, std::int32_t seed, const ThemeInputs& in) {
   currentTheme = theme.empty() ? title : theme;
   correctAnswer = Game::GetHiraganaString(currentTheme);
   themeID = IndexOf(*in.themes, currentTheme);

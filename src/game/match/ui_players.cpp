@@ -76,18 +76,14 @@ void UIPlayers::UpdatePlayers() {
 
 std::string UIPlayers::MarkText(const Room& room, const Player& player) {
   switch (PlayerProperty::GetFinish(player)) {
-    case Finish::Null:
-      return "";
-    case Finish::Wrong:
-      return "x";
+    case Finish::Null: return "";
+    case Finish::Wrong: return "x";
     case Finish::Right: {
       int place = RoomProperty::GetRound(room) > 0 ? RoomProperty::GetPlace(room, player) : 0;
       return place > 0 ? std::to_string(place) : "○";
     }
-    case Finish::Finish:
-      return "○";
-    case Finish::Entry:
-      return "-";
+    case Finish::Finish: return "○";
+    case Finish::Entry: return "-";
   }
   return "";
 }
@@ -110,8 +106,9 @@ engine::UiText* UIPlayers::PointsLabel(int slot) const {
 }
 
 engine::UiImage* UIPlayers::Mark(int slot) const {
-  return slot >= 0 && slot < static_cast<int>(imagePlayerOX_.size()) ? imagePlayerOX_[static_cast<std::size_t>(slot)]
-                                                                      : nullptr;
+  return slot >= 0 && slot < static_cast<int>(imagePlayerOX_.size())
+             ? imagePlayerOX_[static_cast<std::size_t>(slot)]
+             : nullptr;
 }
 
 void UIPlayers::ShowPlayer(int slot, const PunClient& pun, const Room& room, const Player& listed) {

@@ -22,18 +22,14 @@ void PanelFbHost::ShowFbError(net::remote_config::DependencyStatus status, std::
   NetErrorPanel::CreateFb(status, std::move(retry));
 }
 
-void PanelFbHost::ShowMessage(const std::string& headline, const std::string& message,
-                              const std::string& button, std::function<void()> action) {
+void PanelFbHost::ShowMessage(const std::string& headline, const std::string& message, const std::string& button,
+                              std::function<void()> action) {
   MessagePanel::CreateOneAction(headline, message, button, std::move(action));
 }
 
-void PanelFbHost::OpenStoreAndQuit() {
-  AppInfo::OpenStoreURL(true);
-}
+void PanelFbHost::OpenStoreAndQuit() { AppInfo::OpenStoreURL(true); }
 
-std::string PanelFbHost::SavedWhatsNew() {
-  return KvSaveData::GetString("WhatsNew", "-");
-}
+std::string PanelFbHost::SavedWhatsNew() { return KvSaveData::GetString("WhatsNew", "-"); }
 
 void PanelFbHost::SaveWhatsNew(const std::string& text) {
   KvSaveData::SetString("WhatsNew", text);

@@ -37,9 +37,7 @@ void QuizFetcher::Awake() {
   GetObject().DontDestroyOnLoad();
 }
 
-void QuizFetcher::Start() {
-  Fetch();
-}
+void QuizFetcher::Start() { Fetch(); }
 
 void QuizFetcher::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;

@@ -36,9 +36,7 @@ void Play(SE effect) {
   if (SoundManager* sound = SoundManager::I()) sound->SoundPlay(effect, 0.6f, 1.0f);
 }
 
-bool Visible(const engine::Object* o) {
-  return o && o->ActiveSelf();
-}
+bool Visible(const engine::Object* o) { return o && o->ActiveSelf(); }
 void SetVisible(engine::Object* o, bool visible) {
   if (o) o->SetActive(visible);
 }
@@ -86,8 +84,8 @@ void QuizManager::Start() {
     return;
   }
   SetIdleWatch(true);
-  ShowMessage(Util::JpEn("なにをかいてるのかな？\n答えをえらんで当ててね！",
-                         "What is this?\nPick an answer and guess!"));
+  ShowMessage(
+      Util::JpEn("なにをかいてるのかな？\n答えをえらんで当ててね！", "What is this?\nPick an answer and guess!"));
   Play(SE::Hyokkori);
 }
 
@@ -99,8 +97,7 @@ void QuizManager::SetupLetters() {
     int j = Rand::I(0, answerCount);
     if (textAnswers[i] && textAnswers[j]) std::swap(textAnswers[i]->text, textAnswers[j]->text);
   }
-  for (int k = 0; k < answerCount; ++k)
-    TurnLog::current.shown[k] = textAnswers[k] ? textAnswers[k]->text : "";
+  for (int k = 0; k < answerCount; ++k) TurnLog::current.shown[k] = textAnswers[k] ? textAnswers[k]->text : "";
 }
 
 void QuizManager::ShowMessage(const std::string& text) {
@@ -258,13 +255,9 @@ void QuizManager::OnAnswers(int index) {
   }
 }
 
-bool QuizManager::CheckAnswer() const {
-  return textAnswer && textAnswer->text == TurnState::answers[0];
-}
+bool QuizManager::CheckAnswer() const { return textAnswer && textAnswer->text == TurnState::answers[0]; }
 
-bool QuizManager::ResultShown() const {
-  return Visible(panelResult);
-}
+bool QuizManager::ResultShown() const { return Visible(panelResult); }
 
 bool QuizManager::ShowCorrect() {
   if (ResultShown()) return false;
@@ -282,17 +275,14 @@ void QuizManager::WrongAnswerShowCorrect() {
   if (ResultShown()) return;
   const std::string& answer = TurnState::answers[0];
   if (PlaySceneLink* play = MatchScenes::play.Get()) {
-    play->SetStateNextTurn(Util::JpEn("せいかいは\n" + answer + "\nでした", "The answer is\n" + answer),
-                           false);
+    play->SetStateNextTurn(Util::JpEn("せいかいは\n" + answer + "\nでした", "The answer is\n" + answer), false);
   }
   PlayWrongSound();
   if (IsDBReady()) NCDoodle::Play(doodleObj, false);
   if (PunClient* pun = Pun()) PlayerProperty::SetFinish(*pun, pun->LocalPlayer(), Finish::Wrong);
 }
 
-void QuizManager::PlayWrongSound() {
-  Play(seWrongs[Rand::I(0, static_cast<int>(seWrongs.size()))]);
-}
+void QuizManager::PlayWrongSound() { Play(seWrongs[Rand::I(0, static_cast<int>(seWrongs.size()))]); }
 
 void QuizManager::OnGiveUp() {
   SetText(textAnswer, TurnState::answers[0]);
@@ -300,9 +290,7 @@ void QuizManager::OnGiveUp() {
   WrongAnswerShowCorrect();
 }
 
-void QuizManager::OnMessage() {
-  SetVisible(panelMessage, false);
-}
+void QuizManager::OnMessage() { SetVisible(panelMessage, false); }
 
 // ---- chat, report, like ----
 

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/backend/nc_artist.h"
+#include "game/config/fb_remote_config.h"
 #include "game/frame/game.h"
 #include "game/frame/rand.h"
 #include "game/frame/util.h"
@@ -17,12 +18,11 @@
 #include "game/match/turn_log.h"
 #include "game/match/typed_props.h"
 #include "game/match/ui_players.h"
-#include "game/scenes/play_controllers.h"
-#include "game/widgets/confetti.h"
 #include "game/panels/loading_panel.h"
+#include "game/scenes/play_controllers.h"
 #include "game/sound/sound_manager.h"
-#include "game/config/fb_remote_config.h"
 #include "game/storage/kv_save_data.h"
+#include "game/widgets/confetti.h"
 
 namespace quibbo {
 
@@ -51,22 +51,23 @@ std::int32_t SeedFrom(std::int32_t serverTimestamp) {
 
 }  // namespace
 
-const std::array<std::string_view, 11> ScenePlay::chatListJp = {
-    "", "いいね！", "わははｗ", "うまい！", "？", "これは...", "がんば！", "ヒュー！", "パプパプ！", "やばいｗ", "まさかの"};
-const std::array<std::string_view, 11> ScenePlay::chatListEn = {
-    "", "Great!", "LOL!", "Fab!", "?", "It's,uh..", "Go on!", "Whoo!", "Cheer", "Nooo", "Really?"};
-const std::array<int, 11> ScenePlay::chatSeList = {
-    0,
-    static_cast<int>(SE::Blink),
-    static_cast<int>(SE::CuteMotion),
-    static_cast<int>(SE::Nyu1),
-    static_cast<int>(SE::Wrong),
-    static_cast<int>(SE::Stupid1Tin),
-    static_cast<int>(SE::Nyu3),
-    static_cast<int>(SE::Extend),
-    static_cast<int>(SE::Pafupafu),
-    static_cast<int>(SE::Shrink),
-    static_cast<int>(SE::Stupid5Byowon)};
+const std::array<std::string_view, 11> ScenePlay::chatListJp = {"",           "いいね！",  "わははｗ", "うまい！",
+                                                                "？",         "これは...", "がんば！", "ヒュー！",
+                                                                "パプパプ！", "やばいｗ",  "まさかの"};
+const std::array<std::string_view, 11> ScenePlay::chatListEn = {"",      "Great!",    "LOL!",   "Fab!",
+                                                                "?",     "It's,uh..", "Go on!", "Whoo!",
+                                                                "Cheer", "Nooo",      "Really?"};
+const std::array<int, 11> ScenePlay::chatSeList = {0,
+                                                   static_cast<int>(SE::Blink),
+                                                   static_cast<int>(SE::CuteMotion),
+                                                   static_cast<int>(SE::Nyu1),
+                                                   static_cast<int>(SE::Wrong),
+                                                   static_cast<int>(SE::Stupid1Tin),
+                                                   static_cast<int>(SE::Nyu3),
+                                                   static_cast<int>(SE::Extend),
+                                                   static_cast<int>(SE::Pafupafu),
+                                                   static_cast<int>(SE::Shrink),
+                                                   static_cast<int>(SE::Stupid5Byowon)};
 
 ScenePlay::ScenePlay(Parts parts)
     : parts_(std::move(parts)), controllers_(parts_.drawManager, parts_.quizManager) {}
@@ -102,7 +103,8 @@ void ScenePlay::GameUpdate() {
   PunClient* pun = Pun();
   if (!pun || !pun->InRoom()) return;
   if (pun->IsMasterClient() && RoomProperty::GetRound(*CurrentRoom()) > 0) RoomProperty::UpdatePlace(*pun);
-  // The turn counter this device wrote, not the broadcast copy: the reset is sent once, not every frame until its echo.
+  // The turn counter this device wrote, not the broadcast copy: the reset is sent once, not every frame until its
+  // echo.
   if (!IsStateNextTurn() && PlayerProperty::GetTurn(pun->LocalPlayer()) != RoomProperty::GetTurn(*CurrentRoom())) {
     PlayerProperty::RestartProp(*pun, pun->LocalPlayer(), true);
     return;
@@ -145,8 +147,9 @@ void ScenePlay::ShowRound() {
 }
 
 void ScenePlay::HideRound() {
-  engine::Object* round = parts_.roundPanel ? parts_.roundPanel
-                                            : parts_.textRound ? &parts_.textRound->GetObject() : nullptr;
+  engine::Object* round = parts_.roundPanel  ? parts_.roundPanel
+                          : parts_.textRound ? &parts_.textRound->GetObject()
+                                             : nullptr;
   if (round) round->SetActive(false);
 }
 
@@ -182,8 +185,8 @@ bool ScenePlay::InState(void (ScenePlay::*method)()) const {
 
 bool ScenePlay::IsStateNextTurn() const {
   return InState(&ScenePlay::StateNextTurn) ||
-         stateMethod.Get() == StateMethod(static_cast<GameBehaviour*>(const_cast<ScenePlay*>(this)),
-                                          &GameBehaviour::StateNone);
+         stateMethod.Get() ==
+             StateMethod(static_cast<GameBehaviour*>(const_cast<ScenePlay*>(this)), &GameBehaviour::StateNone);
 }
 
 std::string_view ScenePlay::StateName() const {
@@ -210,16 +213,13 @@ void ScenePlay::StateMatching() {
       if (parts_.panelPlayers) parts_.panelPlayers->SetActive(false);
       SetStateReady();
       return;
-    case Game::Mode::Online:
-      SetStateReady();
-      return;
+    case Game::Mode::Online: SetStateReady(); return;
     case Game::Mode::FreeQuiz:
       // A solo quiz has no drawer to set up: it guesses recorded doodles from the start.
       HideRound();
       SetStateQuizAlone();
       return;
-    default:
-      Util::Error(true, "mode " + ModeName(Game::mode));
+    default: Util::Error(true, "mode " + ModeName(Game::mode));
   }
 }
 
@@ -285,7 +285,8 @@ void ScenePlay::TurnSetup() {
   DecideTheme(prevThemeID, seed, Inputs());
   int next = PunEx::GetNextPlayer(pun, RoomProperty::GetDrawerPunID(room));
   const net::rooms::Player* player = PunEx::GetPlayer(pun, next);
-  std::optional<std::string> artist = player ? PlayerProperty::GetArtistID(pun.IsLocal(*player) ? pun.LocalPlayer() : *player)
+  std::optional<std::string> artist = player ? PlayerProperty::GetArtistID(pun.IsLocal(*player) ? pun.LocalPlayer()
+                                                                                                : *player)
                                              : std::nullopt;
   // A player still connecting has no artist record yet: try again next frame.
   if (!artist || artist->empty()) return;
@@ -317,7 +318,8 @@ void ScenePlay::StartTurn() {
 
 void ScenePlay::PlayMusicLater() {
   Delay(2.0f, [] {
-    if (SoundManager* sound = SoundManager::I()) sound->MusicPlay(turnCount % 2 == 1 ? Music::Rock : Music::Tea, true, 0.5f);
+    if (SoundManager* sound = SoundManager::I())
+      sound->MusicPlay(turnCount % 2 == 1 ? Music::Rock : Music::Tea, true, 0.5f);
   });
 }
 

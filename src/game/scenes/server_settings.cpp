@@ -21,8 +21,7 @@ base::Status ServerSettings::Apply(const std::string& url, const std::string& ap
   auto address = net::remote_config::ParseServerAddress(url);
   // The backend and the room service live at fixed paths from the root.
   if (!address || !address->basePath.empty())
-    return base::Fail(base::kInvalidArgument,
-                      "the server address must be http://HOST:PORT, not \"" + url + "\"");
+    return base::Fail(base::kInvalidArgument, "the server address must be http://HOST:PORT, not \"" + url + "\"");
   std::uint16_t port = 0;
   const std::string& digits = address->port;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
@@ -42,8 +41,6 @@ base::Status ServerSettings::Apply(const std::string& url, const std::string& ap
   return base::OkStatus();
 }
 
-const std::string& ServerSettings::Url() {
-  return UrlSlot();
-}
+const std::string& ServerSettings::Url() { return UrlSlot(); }
 
 }  // namespace quibbo

@@ -31,7 +31,8 @@ std::unique_ptr<ScriptVerb> MakeAnswer(const ScriptAction& action) {
   return MakeTapOn(
       [correct](ScriptContext& context) {
         int right = context.play.RightAnswerButton();
-        if (right < 0 || right > 3) return base::Result<std::string>(base::Fail("the guessing panel shows no answers"));
+        if (right < 0 || right > 3)
+          return base::Result<std::string>(base::Fail("the guessing panel shows no answers"));
         // A wrong answer: the first button that does not hold the right one.
         int pick = correct ? right : (right == 0 ? 1 : 0);
         return Named("ButtonAnswer" + std::to_string(pick));

@@ -50,14 +50,17 @@ std::string IsStateOrStates(const json& a) {
 // A string among `allowed`.
 ArgCheck OneOf(std::vector<std::string> allowed) {
   return [allowed](const json& a) -> std::string {
-    if (a.is_string() && std::find(allowed.begin(), allowed.end(), a.get<std::string>()) != allowed.end()) return "";
+    if (a.is_string() && std::find(allowed.begin(), allowed.end(), a.get<std::string>()) != allowed.end())
+      return "";
     std::string list;
     for (const auto& s : allowed) list += (list.empty() ? "" : ", ") + s;
     return "wants one of " + list;
   };
 }
 
-std::string IsAnswer(const json& a) { return a == "correct" || a == "wrong" ? "" : "wants \"correct\" or \"wrong\""; }
+std::string IsAnswer(const json& a) {
+  return a == "correct" || a == "wrong" ? "" : "wants \"correct\" or \"wrong\"";
+}
 
 std::string IsPath(const json& a) {
   if (!a.is_array() || a.empty()) return "wants a list of [x, y] canvas rates";

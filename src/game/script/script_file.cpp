@@ -11,7 +11,8 @@ base::Result<std::vector<ScriptAction>> LoadScriptFile(const std::string& path) 
   std::ostringstream text;
   text << in.rdbuf();
   auto parsed = ParseScript(text.str());
-  if (!parsed) return base::Result<std::vector<ScriptAction>>(base::Fail("script " + path + ", " + parsed.Message()));
+  if (!parsed)
+    return base::Result<std::vector<ScriptAction>>(base::Fail("script " + path + ", " + parsed.Message()));
   return parsed;
 }
 

@@ -79,13 +79,15 @@ Result<Vec2> UiTapPoint(engine::World& world, Object& object, engine::UiElement&
 
 Result<Vec2> SpriteTapPoint(engine::World& world, Object& object, UISpriteButton& sprite) {
   const auto& area = sprite.area();
-  if (!area || !CameraUtil::main || !UITouch::I) return Result<Vec2>(base::Fail(object.Path() + " has no touch area"));
+  if (!area || !CameraUtil::main || !UITouch::I)
+    return Result<Vec2>(base::Fail(object.Path() + " has no touch area"));
   const FittedCamera& camera = *CameraUtil::main;
   Vec2 screen = camera.WorldToScreen({area->center.x + camera.position.x, area->center.y + camera.position.y, 0});
   // The touch service gives a touch to the first area of its list that holds it.
   for (const auto& other : UITouch::I->areaList()) {
     if (other == area) break;
-    if (other->EvaluateTouch(area->center)) return Result<Vec2>(base::Fail(object.Path() + " is under another touch area"));
+    if (other->EvaluateTouch(area->center))
+      return Result<Vec2>(base::Fail(object.Path() + " is under another touch area"));
   }
   if (!OnScreen(world, screen)) return Result<Vec2>(base::Fail(object.Path() + " is off the screen"));
   return Result<Vec2>(screen);
@@ -168,7 +170,8 @@ Result<CanvasMap> FindCanvas(engine::World& world, std::string_view objectName, 
   for (const Object* o = hit ? &hit->GetObject() : nullptr; o && !onCanvas; o = o->Parent())
     onCanvas = o == &object;
   if (!onCanvas) {
-    return R(base::Fail(object.Path() + " is " + (hit ? "covered by " + hit->GetObject().Path() : "not reached there")));
+    return R(
+        base::Fail(object.Path() + " is " + (hit ? "covered by " + hit->GetObject().Path() : "not reached there")));
   }
   return R(std::move(map));
 }

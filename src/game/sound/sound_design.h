@@ -12,23 +12,23 @@
 namespace quibbo {
 
 struct SoundPart {
-  engine::Tone voice{};         // the tone itself, or the voice of the melody, steps or scatter
-  std::string melody{};         // note text for engine::Melody at `bpm`
-  std::string steps{};          // drum steps for engine::Pattern, `stepSec` each
+  engine::Tone voice{};  // the tone itself, or the voice of the melody, steps or scatter
+  std::string melody{};  // note text for engine::Melody at `bpm`
+  std::string steps{};   // drum steps for engine::Pattern, `stepSec` each
   float bpm = 120;
   float stepSec = 0.125f;
   float legato = 0.9f;
-  engine::ScatterSpec scatter{};// count > 0: scattered copies of the voice
-  float at = 0;                 // seconds into the sound
-  int repeat = 1;               // how many times the part sounds, `every` seconds apart
+  engine::ScatterSpec scatter{};  // count > 0: scattered copies of the voice
+  float at = 0;                   // seconds into the sound
+  int repeat = 1;                 // how many times the part sounds, `every` seconds apart
   float every = 0;
 };
 
 struct SoundDesign {
   std::string name{};
-  float seconds = 0;   // the clip's length; 0 fits the last tone
-  bool loop = false;   // a loop's tails wrap around to its start
-  float peak = 0.8f;   // loudest sample as a fraction of full scale
+  float seconds = 0;  // the clip's length; 0 fits the last tone
+  bool loop = false;  // a loop's tails wrap around to its start
+  float peak = 0.8f;  // loudest sample as a fraction of full scale
   std::vector<SoundPart> parts{};
 };
 

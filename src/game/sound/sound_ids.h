@@ -48,9 +48,10 @@ inline constexpr int kEffectCount = 29;
 inline constexpr std::array<std::string_view, kMusicCount> kMusicNames = {"LosePower", "Rock", "Tea", "BaseBall"};
 
 inline constexpr std::array<std::string_view, kEffectCount> kEffectNames = {
-    "Pi",         "OK",       "Cancel",     "Error",         "Right",    "Wrong",      "TimeOver", "Shakiin",
-    "Hyokkori",   "Zukkoke",  "Blink",      "CuteMotion",    "CuteSad",  "DataAnalys", "Don",      "Extend",
-    "Hew",        "Tudumi",   "Nyu1",       "Nyu3",          "Puyon",    "Scene",      "Shrink",   "Strike",
-    "Stupid1Tin", "Stupid5Byowon", "Fafafarn", "Pafupafu", "People8888"};
+    "Pi",        "OK",       "Cancel",  "Error",      "Right",         "Wrong",    "TimeOver",
+    "Shakiin",   "Hyokkori", "Zukkoke", "Blink",      "CuteMotion",    "CuteSad",  "DataAnalys",
+    "Don",       "Extend",   "Hew",     "Tudumi",     "Nyu1",          "Nyu3",     "Puyon",
+    "Scene",     "Shrink",   "Strike",  "Stupid1Tin", "Stupid5Byowon", "Fafafarn", "Pafupafu",
+    "People8888"};
 
 }  // namespace quibbo

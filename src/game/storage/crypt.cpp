@@ -52,9 +52,7 @@ const std::string& Crypt::AesKey() {
   return *key;
 }
 
-const std::string& Crypt::AesIV() {
-  return CurrentSaveSettings().aesIV;
-}
+const std::string& Crypt::AesIV() { return CurrentSaveSettings().aesIV; }
 
 bool Crypt::SetKey16(std::string_view text) {
   if (text.size() < kBlock) {
@@ -65,9 +63,7 @@ bool Crypt::SetKey16(std::string_view text) {
   return true;
 }
 
-void Crypt::ResetKey() {
-  KeySlot().reset();
-}
+void Crypt::ResetKey() { KeySlot().reset(); }
 
 std::optional<std::string> Crypt::Encrypt(std::string_view text) {
   engine::LogDebug("Encrypt");

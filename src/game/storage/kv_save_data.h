@@ -27,9 +27,7 @@ class KvSaveData {
 
   KvSaveData() = delete;
 
-  static void SetString(const std::string& key, std::string value) {
-    Store().SetString(key, std::move(value));
-  }
+  static void SetString(const std::string& key, std::string value) { Store().SetString(key, std::move(value)); }
   static std::string GetString(const std::string& key, const std::string& def) {
     return Store().GetString(key, def);
   }

@@ -11,9 +11,7 @@ namespace quibbo {
 namespace {
 
 std::string_view TrimSpace(std::string_view text) {
-  auto space = [](char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-  };
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
   while (!text.empty() && space(text.front())) text.remove_prefix(1);
   while (!text.empty() && space(text.back())) text.remove_suffix(1);
   return text;
@@ -54,9 +52,7 @@ std::optional<std::string> SaveDataBase::GetString(const std::string& key, std::
   return GetJsonString(key);
 }
 
-void SaveDataBase::SetInt(const std::string& key, std::int32_t value) {
-  SetString(key, std::to_string(value));
-}
+void SaveDataBase::SetInt(const std::string& key, std::int32_t value) { SetString(key, std::to_string(value)); }
 
 std::int32_t SaveDataBase::GetInt(const std::string& key, std::int32_t def) const {
   auto text = GetJsonString(key);
@@ -86,17 +82,11 @@ void SaveDataBase::Remove(const std::string& key) {
   saveDictionary_.Erase(key);
 }
 
-bool SaveDataBase::ContainsKey(const std::string& key) const {
-  return saveDictionary_.Contains(key);
-}
+bool SaveDataBase::ContainsKey(const std::string& key) const { return saveDictionary_.Contains(key); }
 
-std::vector<std::string> SaveDataBase::Keys() const {
-  return saveDictionary_.Keys();
-}
+std::vector<std::string> SaveDataBase::Keys() const { return saveDictionary_.Keys(); }
 
-void SaveDataBase::Clear() {
-  saveDictionary_.Clear();
-}
+void SaveDataBase::Clear() { saveDictionary_.Clear(); }
 
 std::optional<std::string> SaveDataBase::GetJsonString(const std::string& key) const {
   CheckKey(key);
@@ -105,16 +95,13 @@ std::optional<std::string> SaveDataBase::GetJsonString(const std::string& key) c
   return *value;
 }
 
-std::string SaveDataBase::GetJson() const {
-  return SaveJson(saveDictionary_);
-}
+std::string SaveDataBase::GetJson() const { return SaveJson(saveDictionary_); }
 
 bool SaveDataBase::Save() const {
   auto bytes = EncodeSaveFile(saveDictionary_);
   base::Status written = bytes ? base::WriteFileAtomic(FullPath(), *bytes) : base::Fail("encryption failed");
   if (!written) {
-    engine::LogError("cannot save " + FullPath() + ": " + written.Error().message +
-                     " (changes kept in memory)");
+    engine::LogError("cannot save " + FullPath() + ": " + written.Error().message + " (changes kept in memory)");
     return false;
   }
   return true;
@@ -138,8 +125,7 @@ void SaveDataBase::Load() {
 
 void SaveDataBase::MoveAside(const std::string& reason) {
   auto seconds =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count();
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   std::string aside = FullPath() + ".broken-" + std::to_string(seconds);
   std::error_code ec;
   std::filesystem::rename(FullPath(), aside, ec);

@@ -9,15 +9,11 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-DecodedSaveFile Failure(std::string reason) {
-  return DecodedSaveFile{std::nullopt, std::move(reason)};
-}
+DecodedSaveFile Failure(std::string reason) { return DecodedSaveFile{std::nullopt, std::move(reason)}; }
 
 }  // namespace
 
-std::string SaveJson(const SaveMap& map) {
-  return Serialization<std::string, std::string>(map).ToJson();
-}
+std::string SaveJson(const SaveMap& map) { return Serialization<std::string, std::string>(map).ToJson(); }
 
 std::optional<std::string> EncodeSaveFile(const SaveMap& map) {
   auto base64 = Crypt::Encrypt(SaveJson(map));

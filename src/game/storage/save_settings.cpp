@@ -53,8 +53,6 @@ const SaveSettings& CurrentSaveSettings() {
   return *slot;
 }
 
-void ResetSaveSettings() {
-  Slot().reset();
-}
+void ResetSaveSettings() { Slot().reset(); }
 
 }  // namespace quibbo

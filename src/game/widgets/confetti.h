@@ -27,10 +27,10 @@ struct ConfettiDice {
 
 class Confetti : public engine::Behaviour {
  public:
-  engine::Vec3 p;       // position
-  engine::Vec2 v;       // velocity per frame
-  engine::Quat r;       // current rotation
-  engine::Quat q;       // rotation step per frame
+  engine::Vec3 p;  // position
+  engine::Vec2 v;  // velocity per frame
+  engine::Quat r;  // current rotation
+  engine::Quat q;  // rotation step per frame
   engine::ColorF color;
   float scale = 1;
 

@@ -13,9 +13,7 @@ void UINotice::Start(Pose& pose) {
   pose.scaleY = 0.1f;
 }
 
-UINotice::Pose UINotice::ObjectPose() const {
-  return {GetObject().LocalPosition().x, GetObject().LocalScale().y};
-}
+UINotice::Pose UINotice::ObjectPose() const { return {GetObject().LocalPosition().x, GetObject().LocalScale().y}; }
 
 void UINotice::Apply(const Pose& pose) {
   engine::Vec3 p = GetObject().LocalPosition();

@@ -33,21 +33,22 @@ class Exchange : public std::enable_shared_from_this<Exchange> {
 
   void Start(const std::string& host, const std::string& port) {
     stream_.expires_after(timeout_);
-    resolver_.async_resolve(host, port, [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type r) {
-      if (ec) return self->Fail(BackendError::kConnectionFailed, "cannot resolve the server: " + ec.message());
-      self->stream_.async_connect(r, [self](beast::error_code ec, const tcp::endpoint&) {
-        if (ec) return self->FailIo(ec, "cannot connect");
-        http::async_write(self->stream_, self->req_, [self](beast::error_code ec, std::size_t) {
-          if (ec) return self->FailIo(ec, "cannot send");
-          http::async_read(self->stream_, self->buffer_, self->res_, [self](beast::error_code ec, std::size_t) {
-            if (ec) return self->FailIo(ec, "no answer");
-            beast::error_code ignored;
-            self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-            self->finish_(self->res_.result_int(), std::move(self->res_.body()), std::nullopt);
+    resolver_.async_resolve(
+        host, port, [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type r) {
+          if (ec) return self->Fail(BackendError::kConnectionFailed, "cannot resolve the server: " + ec.message());
+          self->stream_.async_connect(r, [self](beast::error_code ec, const tcp::endpoint&) {
+            if (ec) return self->FailIo(ec, "cannot connect");
+            http::async_write(self->stream_, self->req_, [self](beast::error_code ec, std::size_t) {
+              if (ec) return self->FailIo(ec, "cannot send");
+              http::async_read(self->stream_, self->buffer_, self->res_, [self](beast::error_code ec, std::size_t) {
+                if (ec) return self->FailIo(ec, "no answer");
+                beast::error_code ignored;
+                self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                self->finish_(self->res_.result_int(), std::move(self->res_.body()), std::nullopt);
+              });
+            });
           });
         });
-      });
-    });
   }
 
  private:
@@ -68,12 +69,14 @@ class Exchange : public std::enable_shared_from_this<Exchange> {
 
 std::string ObjectPath(const BackendObject& object) {
   if (object.ClassName() == "_User") return "/parse/users/" + object.ObjectId();
-  return "/parse/classes/" + UrlEncode(object.ClassName()) + (object.IsNew() ? "" : "/" + UrlEncode(object.ObjectId()));
+  return "/parse/classes/" + UrlEncode(object.ClassName()) +
+         (object.IsNew() ? "" : "/" + UrlEncode(object.ObjectId()));
 }
 
 }  // namespace
 
-BackendClient::BackendClient(BackendConfig config) : config_(std::move(config)), network_(std::make_unique<Network>()) {
+BackendClient::BackendClient(BackendConfig config)
+    : config_(std::move(config)), network_(std::make_unique<Network>()) {
   network_->thread = std::thread([net = network_.get()] { net->io.run(); });
 }
 
@@ -119,9 +122,8 @@ void BackendClient::Send(const std::string& method, const std::string& target, c
     Post([onReply, reply = std::move(reply)] { onReply(reply); });
   };
   auto exchange = std::make_shared<Exchange>(network_->io, std::move(req), config_.timeout, std::move(finish));
-  asio::post(network_->io, [exchange, host = config_.host, port = std::to_string(config_.port)] {
-    exchange->Start(host, port);
-  });
+  asio::post(network_->io,
+             [exchange, host = config_.host, port = std::to_string(config_.port)] { exchange->Start(host, port); });
 }
 
 void BackendClient::Save(std::shared_ptr<BackendObject> object, Done done) {
@@ -211,8 +213,8 @@ void BackendClient::StartSession(const Reply& reply, const std::string& username
   sessionPassword_ = password;
   currentUser_ = std::make_shared<BackendObject>("_User");
   currentUser_->ApplyServerFields(j);
-  if (!currentUser_->Has("username")) currentUser_->ApplyServerFields(json{{"objectId", currentUser_->ObjectId()},
-                                                                             {"username", username}});
+  if (!currentUser_->Has("username"))
+    currentUser_->ApplyServerFields(json{{"objectId", currentUser_->ObjectId()}, {"username", username}});
   done(std::nullopt);
 }
 

@@ -82,7 +82,9 @@ void BackendObject::Set(const std::string& key, json value) {
   pending_[key] = std::move(value);
 }
 
-void BackendObject::SetPointer(const std::string& key, const BackendObject& target) { Set(key, target.PointerJson()); }
+void BackendObject::SetPointer(const std::string& key, const BackendObject& target) {
+  Set(key, target.PointerJson());
+}
 
 void BackendObject::Increment(const std::string& key, std::int64_t amount) { IncrementBy(key, amount); }
 void BackendObject::Increment(const std::string& key, double amount) { IncrementBy(key, amount); }

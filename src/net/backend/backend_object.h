@@ -65,8 +65,8 @@ class BackendObject {
   std::string objectId_;
   std::string createdAt_;
   std::string updatedAt_;
-  nlohmann::json fields_ = nlohmann::json::object();   // local view, pending changes applied
-  std::map<std::string, nlohmann::json> pending_;      // field -> value or {"__op":...}
+  nlohmann::json fields_ = nlohmann::json::object();  // local view, pending changes applied
+  std::map<std::string, nlohmann::json> pending_;     // field -> value or {"__op":...}
 };
 
 }  // namespace net::backend

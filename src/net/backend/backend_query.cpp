@@ -33,12 +33,16 @@ BackendQuery& BackendQuery::Constrain(const std::string& key, const char* op, js
   return *this;
 }
 
-BackendQuery& BackendQuery::NotEqualTo(const std::string& key, json v) { return Constrain(key, "$ne", std::move(v)); }
+BackendQuery& BackendQuery::NotEqualTo(const std::string& key, json v) {
+  return Constrain(key, "$ne", std::move(v));
+}
 BackendQuery& BackendQuery::LessThan(const std::string& key, json v) { return Constrain(key, "$lt", std::move(v)); }
 BackendQuery& BackendQuery::LessThanOrEqualTo(const std::string& key, json v) {
   return Constrain(key, "$lte", std::move(v));
 }
-BackendQuery& BackendQuery::GreaterThan(const std::string& key, json v) { return Constrain(key, "$gt", std::move(v)); }
+BackendQuery& BackendQuery::GreaterThan(const std::string& key, json v) {
+  return Constrain(key, "$gt", std::move(v));
+}
 BackendQuery& BackendQuery::GreaterThanOrEqualTo(const std::string& key, json v) {
   return Constrain(key, "$gte", std::move(v));
 }

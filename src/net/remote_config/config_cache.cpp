@@ -34,7 +34,7 @@ FetchInfo InfoFromJson(const json& j) {
   int reason = j.value("failureReason", static_cast<int>(FetchFailureReason::Other));
   // A fetch that was still pending when the game stopped never finished.
   info.status = status == static_cast<int>(LastFetchStatus::Success) ? LastFetchStatus::Success
-                                                                       : LastFetchStatus::Failure;
+                                                                     : LastFetchStatus::Failure;
   info.failureReason = (reason >= 0 && reason <= static_cast<int>(FetchFailureReason::Other))
                            ? static_cast<FetchFailureReason>(reason)
                            : FetchFailureReason::Other;

@@ -15,8 +15,7 @@ using nlohmann::json;
 // A JSON member as a typed value; none for types the configuration has no use for.
 std::optional<ConfigValue> FromJson(const json& v) {
   switch (v.type()) {
-    case json::value_t::number_integer:
-      return ConfigValue::Integer(v.get<std::int64_t>());
+    case json::value_t::number_integer: return ConfigValue::Integer(v.get<std::int64_t>());
     case json::value_t::number_unsigned:
       if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         return std::nullopt;
@@ -26,10 +25,8 @@ std::optional<ConfigValue> FromJson(const json& v) {
       // 1e400 parses as infinity, which JSON cannot carry back out.
       if (!std::isfinite(v.get<double>())) return std::nullopt;
       return ConfigValue::Double(v.get<double>());
-    case json::value_t::string:
-      return ConfigValue::Text(v.get<std::string>());
-    default:
-      return std::nullopt;
+    case json::value_t::string: return ConfigValue::Text(v.get<std::string>());
+    default: return std::nullopt;
   }
 }
 
@@ -134,8 +131,7 @@ base::Result<ConfigValues> ParseConfigDocument(std::string_view text) {
   }
   if (!parsed.Ok()) return base::Fail(base::kInvalidArgument, parsed.message);
   json doc = std::move(parsed.value);
-  if (!doc.is_object())
-    return base::Fail(base::kInvalidArgument, "the document is not a JSON object of keys");
+  if (!doc.is_object()) return base::Fail(base::kInvalidArgument, "the document is not a JSON object of keys");
   ConfigValues values;
   for (const auto& [key, member] : doc.items()) {
     auto value = FromJson(member);
@@ -160,8 +156,7 @@ std::optional<ConfigValues> EntriesFromJson(const json& entries) {
   if (!entries.is_object()) return std::nullopt;
   ConfigValues out;
   for (const auto& [key, entry] : entries.items()) {
-    if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") ||
-        !entry["type"].is_string()) {
+    if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") || !entry["type"].is_string()) {
       return std::nullopt;
     }
     auto type = ValueTypeFromName(entry["type"].get<std::string>());
@@ -186,7 +181,8 @@ std::optional<ConfigValues> EntriesFromJson(const json& entries) {
 }
 
 std::string EncodeFetchBody(const ConfigValues& values, const std::string& etag) {
-  return json{{"etag", etag}, {"entries", EntriesToJson(values)}}.dump(-1, ' ', false, json::error_handler_t::replace);
+  return json{{"etag", etag}, {"entries", EntriesToJson(values)}}.dump(-1, ' ', false,
+                                                                       json::error_handler_t::replace);
 }
 
 std::optional<FetchBody> DecodeFetchBody(std::string_view body) {

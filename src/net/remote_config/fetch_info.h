@@ -23,9 +23,9 @@ enum class FetchFailureReason { None, Throttled, Error, Other };
 struct FetchInfo {
   LastFetchStatus status = LastFetchStatus::Failure;
   FetchFailureReason failureReason = FetchFailureReason::Other;  // Other until the first fetch ends
-  Clock::time_point throttledEndTime{};  // until when the server refuses fetches
-  Clock::time_point fetchTime{};         // the last successful fetch; epoch when none
-  std::string error;                     // details of the last failure, for logs
+  Clock::time_point throttledEndTime{};                          // until when the server refuses fetches
+  Clock::time_point fetchTime{};                                 // the last successful fetch; epoch when none
+  std::string error;                                             // details of the last failure, for logs
 };
 
 // How an asynchronous fetch ended: it ran to an answer (see FetchInfo for which),

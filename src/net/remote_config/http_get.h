@@ -14,9 +14,9 @@
 namespace net::remote_config {
 
 struct HttpGetResult {
-  int status = 0;      // 0 when no answer arrived
+  int status = 0;  // 0 when no answer arrived
   std::string body;
-  std::string error;   // why no answer arrived
+  std::string error;  // why no answer arrived
 };
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;

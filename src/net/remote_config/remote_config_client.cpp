@@ -158,8 +158,7 @@ std::vector<std::string> Client::Keys() const {
 }
 
 void Client::SaveState() {
-  if (base::Status saved = cache_.Save(state_); !saved)
-    base::LogWarning("remote config: " + saved.Error().message);
+  if (base::Status saved = cache_.Save(state_); !saved) base::LogWarning("remote config: " + saved.Error().message);
 }
 
 }  // namespace net::remote_config

@@ -55,10 +55,10 @@ void ClientConnection::OnResolve(beast::error_code ec, asio::ip::tcp::resolver::
   if (closed_) return;
   if (ec) return Fail(DisconnectCause::ConnectFailed);
   beast::get_lowest_layer(ws_).expires_after(std::chrono::milliseconds(settings_.connectTimeoutMs));
-  beast::get_lowest_layer(ws_).async_connect(
-      results, [self = shared_from_this()](beast::error_code e, const asio::ip::tcp::endpoint&) {
-        self->OnConnect(e);
-      });
+  beast::get_lowest_layer(ws_).async_connect(results, [self = shared_from_this()](beast::error_code e,
+                                                                                  const asio::ip::tcp::endpoint&) {
+    self->OnConnect(e);
+  });
 }
 
 void ClientConnection::OnConnect(beast::error_code ec) {
@@ -68,9 +68,8 @@ void ClientConnection::OnConnect(beast::error_code ec) {
   ws_.read_message_max(kMaxIncomingBytes);
   ws_.binary(true);
   std::string host = settings_.host + ":" + std::to_string(settings_.port);
-  ws_.async_handshake(host, settings_.path, [self = shared_from_this()](beast::error_code e) {
-    self->OnHandshake(e);
-  });
+  ws_.async_handshake(host, settings_.path,
+                      [self = shared_from_this()](beast::error_code e) { self->OnHandshake(e); });
 }
 
 void ClientConnection::OnHandshake(beast::error_code ec) {
@@ -107,7 +106,8 @@ void ClientConnection::OnRead(beast::error_code ec) {
     if (auto* welcome = std::get_if<Welcome>(&message)) {
       inbox_->time.AddSample(helloSentMs_, welcome->serverTime, ServerTimeEstimate::LocalMs());
       std::uint32_t interval = settings_.pingIntervalMs ? settings_.pingIntervalMs : welcome->pingIntervalMs;
-      grantedTimeoutMs_ = welcome->disconnectTimeoutMs ? welcome->disconnectTimeoutMs : settings_.disconnectTimeoutMs;
+      grantedTimeoutMs_ = welcome->disconnectTimeoutMs ? welcome->disconnectTimeoutMs
+                                                       : settings_.disconnectTimeoutMs;
       // Ping at least twice within the granted silence, however short it is.
       interval = std::min(interval, std::max<std::uint32_t>(grantedTimeoutMs_ / 2, 1));
       inbox_->pingIntervalMs = std::clamp<std::uint32_t>(interval, 50, 60000);

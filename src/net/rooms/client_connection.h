@@ -36,7 +36,7 @@ struct ClientSettings {
   // dispatching (in the background): past it, pings stop and the server drops
   // the client. None: kept alive whether or not the game runs.
   std::optional<std::uint32_t> backgroundKeepAliveMs;
-  std::uint32_t pingIntervalMs = 0;           // 0: what the server suggests
+  std::uint32_t pingIntervalMs = 0;  // 0: what the server suggests
   std::uint32_t connectTimeoutMs = 5000;
 };
 
@@ -100,9 +100,9 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   std::shared_ptr<ConnectionInbox> inbox_;
   std::deque<std::string> queue_;
   bool writing_ = false;
-  bool open_ = false;     // the handshake completed
-  bool closed_ = false;   // Close was called or the connection failed
-  bool farewell_ = false; // the server sent its Disconnect
+  bool open_ = false;      // the handshake completed
+  bool closed_ = false;    // Close was called or the connection failed
+  bool farewell_ = false;  // the server sent its Disconnect
   std::chrono::steady_clock::time_point lastReceived_;
   // The silence the server granted in its Welcome (the asked time-out within its bounds).
   std::uint32_t grantedTimeoutMs_ = 0;

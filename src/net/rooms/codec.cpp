@@ -43,8 +43,8 @@ void PutTable(WireWriter& w, const Properties& table) {
 std::size_t ArrayCount(WireReader& r, const WireLimits& limits, std::size_t elementSize) {
   std::size_t count = r.U16();
   if (count > limits.maxArrayLength) {
-    r.Fail(ErrorCode::ArrayTooLong, "array of " + std::to_string(count) + " elements, limit " +
-                                        std::to_string(limits.maxArrayLength));
+    r.Fail(ErrorCode::ArrayTooLong,
+           "array of " + std::to_string(count) + " elements, limit " + std::to_string(limits.maxArrayLength));
     return 0;
   }
   if (r.Remaining() < count * elementSize) r.Fail(ErrorCode::BadMessage, "truncated array");
@@ -68,9 +68,7 @@ Value GetValue(WireReader& r, const WireLimits& limits) {
       for (auto& i : ints) i = r.I32();
       return Value::Ints(std::move(ints));
     }
-    default:
-      r.Fail(ErrorCode::BadMessage, "unknown value tag " + std::to_string(tag));
-      return Value();
+    default: r.Fail(ErrorCode::BadMessage, "unknown value tag " + std::to_string(tag)); return Value();
   }
 }
 
@@ -116,7 +114,9 @@ class FieldWriter {
   void Key(const std::string& key) { w_.Key(key); }
   void Table(const Properties& table, bool) { PutTable(w_, table); }
   template <class E, class Known>
-  void Enum16(E v, Known, const char*) { w_.U16(static_cast<std::uint16_t>(v)); }
+  void Enum16(E v, Known, const char*) {
+    w_.U16(static_cast<std::uint16_t>(v));
+  }
   void Check(bool, const char*) {}
   template <class T, class Each>
   void List(const char*, std::vector<T>& items, Each each) {
@@ -143,8 +143,7 @@ class FieldReader {
   void Text(const char* field, std::string& s) { s = r_.String(field, limits_.maxStringLength); }
   void Actor(const char* field, std::int32_t& actor) {
     actor = r_.I32();
-    if (!r_.Failed() && actor < 1)
-      r_.Fail(ErrorCode::BadMessage, std::string(field) + ": actor must be >= 1");
+    if (!r_.Failed() && actor < 1) r_.Fail(ErrorCode::BadMessage, std::string(field) + ": actor must be >= 1");
   }
   void Key(std::string& key) { key = r_.Key(limits_.maxKeyLength); }
   void Table(Properties& table, bool allowNull) { table = GetTable(r_, limits_, allowNull); }
@@ -185,8 +184,7 @@ std::string Encode(const Message& message) {
   FieldWriter writer(w);
   // The writer only reads the fields; the lists take them by reference so
   // that one declaration serves both directions.
-  std::visit([&writer](const auto& m) { Fields(writer, const_cast<std::decay_t<decltype(m)>&>(m)); },
-             message);
+  std::visit([&writer](const auto& m) { Fields(writer, const_cast<std::decay_t<decltype(m)>&>(m)); }, message);
   return w.Take();
 }
 

@@ -38,10 +38,10 @@ struct WireLimits {
 };
 
 struct DecodeResult {
-  std::optional<Message> message;  // set when the message is valid
-  std::uint8_t type = 0;           // the type byte, when there was one
+  std::optional<Message> message;   // set when the message is valid
+  std::uint8_t type = 0;            // the type byte, when there was one
   ErrorCode error = ErrorCode::Ok;  // why it is not valid
-  std::string detail;              // which field, for the Error reply and logs
+  std::string detail;               // which field, for the Error reply and logs
 
   bool Ok() const { return message.has_value(); }
 };

@@ -46,7 +46,9 @@ const char* DisconnectCauseName(DisconnectCause cause) {
   return "Unknown";
 }
 
-bool IsKnownErrorCode(std::uint16_t code) { return code <= static_cast<std::uint16_t>(ErrorCode::PropertiesTooLarge); }
+bool IsKnownErrorCode(std::uint16_t code) {
+  return code <= static_cast<std::uint16_t>(ErrorCode::PropertiesTooLarge);
+}
 
 bool IsServerCause(std::uint16_t cause) {
   return cause >= static_cast<std::uint16_t>(DisconnectCause::ClientDisconnect) &&

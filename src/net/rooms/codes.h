@@ -44,9 +44,9 @@ enum class DisconnectCause : std::uint16_t {
   UnsupportedProtocol = 7,  // the Hello named a protocol version the server does not speak
   SendQueueOverflow = 8,    // the client read too slowly; its pending broadcasts exceeded the limit
   // Client-side causes (never sent by the server):
-  ConnectFailed = 100,      // the connection or the WebSocket handshake failed
-  ConnectionLost = 101,     // the connection closed without a Disconnect message
-  ServerTimeout = 102,      // the client heard nothing from the server within its disconnect time-out
+  ConnectFailed = 100,   // the connection or the WebSocket handshake failed
+  ConnectionLost = 101,  // the connection closed without a Disconnect message
+  ServerTimeout = 102,   // the client heard nothing from the server within its disconnect time-out
 };
 
 const char* ErrorCodeName(ErrorCode code);

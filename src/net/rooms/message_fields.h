@@ -35,7 +35,7 @@ void Fields(IO& io, PlayerInfo& p) {
 
 // Messages without a body.
 template <class IO, class M>
-  requires std::is_empty_v<M>
+requires std::is_empty_v<M>
 void Fields(IO&, M&) {}
 
 // ---- client requests ----
@@ -56,13 +56,19 @@ void Fields(IO& io, CreateRoom& m) {
 }
 
 template <class IO>
-void Fields(IO& io, JoinRoom& m) { io.Name("name", m.name); }
+void Fields(IO& io, JoinRoom& m) {
+  io.Name("name", m.name);
+}
 
 template <class IO>
-void Fields(IO& io, SetRoomProps& m) { io.Table(m.changes, /*allowNull=*/true); }
+void Fields(IO& io, SetRoomProps& m) {
+  io.Table(m.changes, /*allowNull=*/true);
+}
 
 template <class IO>
-void Fields(IO& io, SetRoomOpen& m) { io.Bool("open", m.open); }
+void Fields(IO& io, SetRoomOpen& m) {
+  io.Bool("open", m.open);
+}
 
 template <class IO>
 void Fields(IO& io, SetPlayerProps& m) {
@@ -71,10 +77,14 @@ void Fields(IO& io, SetPlayerProps& m) {
 }
 
 template <class IO>
-void Fields(IO& io, Ping& m) { io.U32(m.clientTime); }
+void Fields(IO& io, Ping& m) {
+  io.U32(m.clientTime);
+}
 
 template <class IO>
-void Fields(IO& io, SetNickName& m) { io.Name("nickName", m.nickName); }
+void Fields(IO& io, SetNickName& m) {
+  io.Name("nickName", m.nickName);
+}
 
 // ---- server messages ----
 
@@ -88,7 +98,9 @@ void Fields(IO& io, Welcome& m) {
 }
 
 template <class IO>
-void Fields(IO& io, PlayersOnline& m) { io.U32(m.count); }
+void Fields(IO& io, PlayersOnline& m) {
+  io.U32(m.count);
+}
 
 template <class IO>
 void Fields(IO& io, Joined& m) {
@@ -100,7 +112,9 @@ void Fields(IO& io, Joined& m) {
 }
 
 template <class IO>
-void Fields(IO& io, PlayerEntered& m) { Fields(io, m.player); }
+void Fields(IO& io, PlayerEntered& m) {
+  Fields(io, m.player);
+}
 
 template <class IO>
 void Fields(IO& io, PlayerLeft& m) {

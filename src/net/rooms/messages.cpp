@@ -23,7 +23,8 @@ std::size_t IndexOf(MessageType type) {
 }
 
 bool IsKnownMessageType(std::uint8_t type) {
-  return (type >= 1 && type <= kClientTypes) || (type >= kFirstServerType && type < kFirstServerType + kServerTypes);
+  return (type >= 1 && type <= kClientTypes) ||
+         (type >= kFirstServerType && type < kFirstServerType + kServerTypes);
 }
 
 const char* MessageTypeName(MessageType type) {

@@ -66,7 +66,7 @@ struct RoomOptions {
   std::uint8_t maxPlayers = 4;  // 1..255
   bool open = true;
   bool visible = true;
-  Properties properties;                // initial room properties (no nulls)
+  Properties properties;               // initial room properties (no nulls)
   std::vector<std::string> lobbyKeys;  // keys shown in the lobby
   bool operator==(const RoomOptions&) const = default;
 };
@@ -139,7 +139,7 @@ struct Joined {
   std::string name;
   std::int32_t localActor = 0;
   std::int32_t masterActor = 0;
-  RoomOptions room;                  // current flags, properties and lobby keys
+  RoomOptions room;                 // current flags, properties and lobby keys
   std::vector<PlayerInfo> players;  // ascending actor number, the local player included
   bool operator==(const Joined&) const = default;
 };
@@ -203,10 +203,10 @@ struct NickNameChanged {
   bool operator==(const NickNameChanged&) const = default;
 };
 
-using Message = std::variant<Hello, JoinRandom, CreateRoom, JoinRoom, LeaveRoom, SetRoomProps, SetRoomOpen,
-                             SetPlayerProps, Ping, SetNickName, Welcome, PlayersOnline, Joined, PlayerEntered,
-                             PlayerLeft, RoomPropsChanged, PlayerPropsChanged, RoomOpenChanged, Pong, Error,
-                             Disconnect, Left, NickNameChanged>;
+using Message =
+    std::variant<Hello, JoinRandom, CreateRoom, JoinRoom, LeaveRoom, SetRoomProps, SetRoomOpen, SetPlayerProps,
+                 Ping, SetNickName, Welcome, PlayersOnline, Joined, PlayerEntered, PlayerLeft, RoomPropsChanged,
+                 PlayerPropsChanged, RoomOpenChanged, Pong, Error, Disconnect, Left, NickNameChanged>;
 
 MessageType TypeOf(const Message& message);
 // The variant index of a known type (IsKnownMessageType).

@@ -163,7 +163,9 @@ void RoomClient::SetNickName(const std::string& nickName) {
 
 const Player* RoomClient::LocalPlayer() const { return room_ ? room_->GetPlayer(localActor_) : nullptr; }
 
-bool RoomClient::IsMasterClient() const { return room_ && localActor_ != 0 && room_->masterClientId == localActor_; }
+bool RoomClient::IsMasterClient() const {
+  return room_ && localActor_ != 0 && room_->masterClientId == localActor_;
+}
 
 std::int32_t RoomClient::ServerTimestamp() const {
   if (inbox_ && !offline_) return inbox_->time.Now();
@@ -312,8 +314,7 @@ void RoomClient::On(const Error& m, std::vector<Callback>& out) {
     case MessageType::JoinRoom:
       out.push_back([code, text](RoomCallbacks& cb) { cb.OnJoinRoomFailed(code, text); });
       break;
-    default:
-      out.push_back([request, code, text](RoomCallbacks& cb) { cb.OnRequestRefused(request, code, text); });
+    default: out.push_back([request, code, text](RoomCallbacks& cb) { cb.OnRequestRefused(request, code, text); });
   }
 }
 

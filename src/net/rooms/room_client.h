@@ -65,7 +65,9 @@ class RoomClient {
   void SetNickName(const std::string& nickName);
 
   ClientState State() const { return state_; }
-  bool IsConnectedToMaster() const { return state_ != ClientState::Disconnected && state_ != ClientState::Connecting; }
+  bool IsConnectedToMaster() const {
+    return state_ != ClientState::Disconnected && state_ != ClientState::Connecting;
+  }
   bool InRoom() const { return room_.has_value(); }
   bool OfflineMode() const { return offline_; }
   // The current room and the local player; valid until the next Dispatch or request.

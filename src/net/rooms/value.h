@@ -14,7 +14,15 @@
 namespace net::rooms {
 
 // The wire tag of each kind of value (docs/protocol.md, "Values").
-enum class ValueType : std::uint8_t { Null = 0, Byte = 1, Short = 2, Int = 3, String = 4, ByteArray = 5, IntArray = 6 };
+enum class ValueType : std::uint8_t {
+  Null = 0,
+  Byte = 1,
+  Short = 2,
+  Int = 3,
+  String = 4,
+  ByteArray = 5,
+  IntArray = 6
+};
 
 const char* ValueTypeName(ValueType type);
 

@@ -67,8 +67,8 @@ std::string WireReader::String(const char* field, std::size_t maxLength) {
   std::size_t length = U16();
   if (Failed()) return {};
   if (length > maxLength) {
-    Fail(ErrorCode::StringTooLong, std::string(field) + ": " + std::to_string(length) + " bytes, limit " +
-                                       std::to_string(maxLength));
+    Fail(ErrorCode::StringTooLong,
+         std::string(field) + ": " + std::to_string(length) + " bytes, limit " + std::to_string(maxLength));
     return {};
   }
   std::string_view bytes = Raw(length);
@@ -80,8 +80,8 @@ std::string WireReader::Key(std::size_t maxLength) {
   std::size_t length = U8();
   if (Failed()) return {};
   if (length == 0 || length > maxLength) {
-    Fail(ErrorCode::KeyTooLong, "key of " + std::to_string(length) + " bytes, allowed 1.." +
-                                    std::to_string(maxLength));
+    Fail(ErrorCode::KeyTooLong,
+         "key of " + std::to_string(length) + " bytes, allowed 1.." + std::to_string(maxLength));
     return {};
   }
   std::string_view bytes = Raw(length);

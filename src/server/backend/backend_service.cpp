@@ -1,9 +1,9 @@
 #include "server/backend/backend_service.h"
 
+#include "net/backend/iso_time.h"
 #include "net/json_parse.h"
 #include "server/backend/backend_call.h"
 #include "server/backend/body_convention.h"
-#include "net/backend/iso_time.h"
 #include "server/backend/names.h"
 #include "server/http/access_log.h"
 #include "server/http/json_response.h"
@@ -42,7 +42,8 @@ Result<Actor> BackendCall::SignedIn() {
   auto session = storage.SessionWithRoles(TokenDigest(token));
   if (!session) return session.Error();
   auto lifetime = std::chrono::duration_cast<std::chrono::milliseconds>(settings.sessionLifetime).count();
-  if (net::backend::NowMillis() - session->createdAt >= lifetime) return Fail(kInvalidSessionToken, "session expired");
+  if (net::backend::NowMillis() - session->createdAt >= lifetime)
+    return Fail(kInvalidSessionToken, "session expired");
   Actor actor{std::move(session->userId), false};
   for (const auto& role : session->roles) actor.moderator = actor.moderator || role == "moderator";
   return actor;

@@ -13,8 +13,8 @@ std::string HashPassword(const std::string& password, int iterations);
 // Compares in constant time; false for a malformed stored hash.
 bool VerifyPassword(const std::string& password, const std::string& stored);
 
-std::string NewSessionToken();  // "r:" + 64 hex digits
+std::string NewSessionToken();                      // "r:" + 64 hex digits
 std::string TokenDigest(const std::string& token);  // hex SHA-256, what the storage keeps
-std::string NewObjectId();  // 10 random alphanumerics
+std::string NewObjectId();                          // 10 random alphanumerics
 
 }  // namespace server::backend

@@ -112,8 +112,8 @@ Status ApplyIncrement(json& fields, const FieldChange& change) {
     current = sum;
     return OkStatus();
   }
-  return Fail(kIncorrectType, "cannot increment " + change.field + " (" + TypeOf(current) + ") by " +
-                                  TypeOf(change.value));
+  return Fail(kIncorrectType,
+              "cannot increment " + change.field + " (" + TypeOf(current) + ") by " + TypeOf(change.value));
 }
 
 Status ApplyListChange(json& fields, const FieldChange& change) {
@@ -202,9 +202,7 @@ Status ApplyChanges(json& fields, const std::vector<FieldChange>& changes) {
       case FieldChange::Kind::Remove:
         if (auto s = ApplyListChange(fields, change); !s) return s;
         break;
-      case FieldChange::Kind::Delete:
-        fields.erase(change.field);
-        break;
+      case FieldChange::Kind::Delete: fields.erase(change.field); break;
     }
   }
   return OkStatus();

@@ -1,8 +1,8 @@
 // Create, read, update, delete and query objects of a class.
+#include "net/backend/iso_time.h"
 #include "server/backend/backend_call.h"
 #include "server/backend/credentials.h"
 #include "server/backend/field_changes.h"
-#include "net/backend/iso_time.h"
 #include "server/backend/names.h"
 #include "server/backend/object_json.h"
 #include "server/backend/query_decoder.h"
@@ -47,7 +47,8 @@ http::Response CreateObject(BackendCall& call, const std::string& className) {
     object.objectId = NewObjectId();
     auto created = call.storage.Create(object);
     if (created) {
-      auto res = Answer(201, {{"objectId", object.objectId}, {"createdAt", net::backend::FormatIsoTime(object.createdAt)}});
+      auto res = Answer(201, {{"objectId", object.objectId},
+                              {"createdAt", net::backend::FormatIsoTime(object.createdAt)}});
       res.set(boost::beast::http::field::location, "/parse/classes/" + className + "/" + object.objectId);
       return res;
     }
@@ -86,7 +87,8 @@ bool OnlyIntegerIncrements(const std::vector<FieldChange>& changes) {
 // The hot counters of the game: let the database add them up in one
 // statement, under the same access rules, when it can.
 std::optional<StoredObject> TryIncrementInPlace(BackendCall& call, const Actor& actor, const std::string& className,
-                                                const std::string& objectId, const std::vector<FieldChange>& changes) {
+                                                const std::string& objectId,
+                                                const std::vector<FieldChange>& changes) {
   if (!OnlyIntegerIncrements(changes)) return std::nullopt;
   std::string requiredOwner;
   RuleContext context = call.Rules();

@@ -80,7 +80,8 @@ std::string MirrorIndexes() {
          "CREATE INDEX IF NOT EXISTS objects_theme_rank ON objects (class, f_theme, f_hot, seq) "
          "INCLUDE (f_ver, f_lang);\n"
          "CREATE INDEX IF NOT EXISTS objects_inspect_rank ON objects (class, f_inspect, f_hot, seq);\n"
-         "CREATE STATISTICS IF NOT EXISTS objects_field_types ON " + types + " FROM objects;\n";
+         "CREATE STATISTICS IF NOT EXISTS objects_field_types ON " +
+         types + " FROM objects;\n";
 }
 
 const char* kSelectColumns = "SELECT seq, id, owner, created_at, updated_at, data FROM objects";
@@ -115,7 +116,8 @@ class PgResult {
 PGresult* Exec(PGconn* db, const std::string& sql, const std::vector<std::string>& args) {
   std::vector<const char*> values;
   for (const auto& a : args) values.push_back(a.c_str());
-  return PQexecParams(db, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+  return PQexecParams(db, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr,
+                      0);
 }
 
 std::string Dump(const json& data) { return data.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -281,9 +283,9 @@ Result<StoredObject> PostgresStorage::Update(const std::string& className, const
 }
 
 std::optional<StoredObject> PostgresStorage::IncrementInPlace(const std::string& className,
-                                                             const std::string& objectId,
-                                                             const std::vector<FieldChange>& increments,
-                                                             const std::string& requiredOwner) {
+                                                              const std::string& objectId,
+                                                              const std::vector<FieldChange>& increments,
+                                                              const std::string& requiredOwner) {
   // data || {"f": old + n, ...} with every field checked to hold an integer
   // (or be absent); names and amounts are parameters like everything else.
   std::vector<std::string> args = {className, objectId, std::to_string(net::backend::NowMillis())};
@@ -353,7 +355,8 @@ Result<std::vector<StoredObject>> PostgresStorage::GetMany(const std::string& cl
   }
   array += "}";
   Lease db(*this);
-  PgResult r(Exec(*db, std::string(kSelectColumns) + " WHERE class = $1 AND id = ANY($2::text[])", {className, array}));
+  PgResult r(
+      Exec(*db, std::string(kSelectColumns) + " WHERE class = $1 AND id = ANY($2::text[])", {className, array}));
   if (!r.Ok()) return StorageFailure("get", r.Error());
   for (int i = 0; i < r.Rows(); ++i) out.push_back(ReadRow(r, i, className));
   return out;

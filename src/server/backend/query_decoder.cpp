@@ -18,8 +18,8 @@ bool IsScalar(const json& v) { return v.is_string() || v.is_number() || v.is_boo
 
 Result<Condition::Op> OperatorFor(const std::string& name) {
   static const std::map<std::string, Condition::Op> ops = {
-      {"$ne", Condition::Op::Ne}, {"$lt", Condition::Op::Lt},   {"$lte", Condition::Op::Lte},
-      {"$gt", Condition::Op::Gt}, {"$gte", Condition::Op::Gte}, {"$in", Condition::Op::In},
+      {"$ne", Condition::Op::Ne},         {"$lt", Condition::Op::Lt},   {"$lte", Condition::Op::Lte},
+      {"$gt", Condition::Op::Gt},         {"$gte", Condition::Op::Gte}, {"$in", Condition::Op::In},
       {"$exists", Condition::Op::Exists}, {"$eq", Condition::Op::Eq}};
   auto it = ops.find(name);
   if (it == ops.end()) return Fail(kInvalidQuery, "unsupported query operator");
@@ -49,7 +49,8 @@ Status DecodeOperand(const std::string& field, const json& value, Condition& out
       out.value = *ms;
     } else {
       out.member = "iso";
-      out.value = net::backend::FormatIsoTime(*ms);  // stored dates are in this exact form, so text order is time order
+      out.value = net::backend::FormatIsoTime(
+          *ms);  // stored dates are in this exact form, so text order is time order
     }
     return OkStatus();
   }
@@ -92,8 +93,7 @@ Status DecodeFieldConstraint(const std::string& field, const json& constraint, s
   return OkStatus();
 }
 
-Result<int> DecodeCount(const std::map<std::string, std::string>& params, const char* name, int fallback,
-                        int max) {
+Result<int> DecodeCount(const std::map<std::string, std::string>& params, const char* name, int fallback, int max) {
   auto it = params.find(name);
   if (it == params.end()) return fallback;
   int value = 0;

@@ -157,7 +157,8 @@ SqlStatement BuildFind(const Query& query, SqlDialect dialect) {
   std::string page = "SELECT seq FROM objects" + b.Where(query) + order;
   page += " LIMIT " + b.Param(SqlParam::Kind::Int, query.limit);
   page += " OFFSET " + b.Param(SqlParam::Kind::Int, query.skip);
-  std::string sql = "SELECT seq, id, owner, created_at, updated_at, data FROM objects WHERE seq IN (" + page + ")" + order;
+  std::string sql = "SELECT seq, id, owner, created_at, updated_at, data FROM objects WHERE seq IN (" + page + ")" +
+                    order;
   return {sql, b.TakeParams()};
 }
 

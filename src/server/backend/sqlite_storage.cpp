@@ -210,9 +210,9 @@ Result<StoredObject> SqliteStorage::Update(const std::string& className, const s
 }
 
 std::optional<StoredObject> SqliteStorage::IncrementInPlace(const std::string& className,
-                                                           const std::string& objectId,
-                                                           const std::vector<FieldChange>& increments,
-                                                           const std::string& requiredOwner) {
+                                                            const std::string& objectId,
+                                                            const std::vector<FieldChange>& increments,
+                                                            const std::string& requiredOwner) {
   // json_set(data, '$.f', old + n, ...) where every field holds an integer (or
   // nothing) and the sum stays an integer (SQLite turns an overflow into a
   // real); paths, amounts and names are parameters like everything else.
@@ -222,8 +222,8 @@ std::optional<StoredObject> SqliteStorage::IncrementInPlace(const std::string& c
     std::string path = "?" + std::to_string(next++), amount = "?" + std::to_string(next++);
     std::string value = "json_extract(data, " + path + ")", type = "json_type(data, " + path + ")";
     sets += ", " + path + ", COALESCE(" + value + ", 0) + " + amount;
-    guards += " AND (" + type + " IS NULL OR " + type + " = 'null' OR (" + type + " = 'integer' AND typeof(" + value +
-              " + " + amount + ") = 'integer'))";
+    guards += " AND (" + type + " IS NULL OR " + type + " = 'null' OR (" + type + " = 'integer' AND typeof(" +
+              value + " + " + amount + ") = 'integer'))";
   }
   std::string sql = "UPDATE objects SET data = json_set(data" + sets +
                     "), updated_at = MAX(updated_at, ?3) WHERE class = ?1 AND id = ?2" + guards;
@@ -285,7 +285,8 @@ Result<QueryResult> SqliteStorage::Find(const Query& query) {
   auto run = [&](const SqlStatement& statement, auto onRow) -> Status {
     SqliteStatement stmt;
     if (!(*db).Prepare(statement.sql, stmt)) return StorageFailure("find", (*db).LastError());
-    for (std::size_t i = 0; i < statement.params.size(); ++i) stmt.Bind(static_cast<int>(i + 1), statement.params[i]);
+    for (std::size_t i = 0; i < statement.params.size(); ++i)
+      stmt.Bind(static_cast<int>(i + 1), statement.params[i]);
     int rc;
     while ((rc = stmt.Step()) == SQLITE_ROW) onRow(stmt);
     if (rc != SQLITE_DONE) return StorageFailure("find", (*db).LastError());

@@ -46,8 +46,7 @@ Status SqliteWriteQueue::RunInSavepoint(Job& job) {
   }
   if (!writer_.InTransaction()) return result;
   if (!result.Ok()) {
-    if (auto e = writer_.ExecCached("ROLLBACK TO one_write"); !e.empty())
-      return StorageFailure(job.operation, e);
+    if (auto e = writer_.ExecCached("ROLLBACK TO one_write"); !e.empty()) return StorageFailure(job.operation, e);
   }
   if (auto e = writer_.ExecCached("RELEASE one_write"); !e.empty()) return StorageFailure(job.operation, e);
   return result;
@@ -57,8 +56,7 @@ void SqliteWriteQueue::WriteGroup(std::deque<Job*>& group) {
   std::size_t begin = 0;  // the first job of the transaction being written
   while (begin < group.size()) {
     if (auto e = writer_.ExecCached("BEGIN IMMEDIATE"); !e.empty()) {
-      for (std::size_t i = begin; i < group.size(); ++i)
-        group[i]->result = StorageFailure(group[i]->operation, e);
+      for (std::size_t i = begin; i < group.size(); ++i) group[i]->result = StorageFailure(group[i]->operation, e);
       return;
     }
     std::size_t i = begin;

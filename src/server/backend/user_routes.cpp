@@ -1,10 +1,10 @@
 // Sign-up, log-in, log-out, the current user and a user's own changes. A
 // password is only ever hashed; a session token is returned once, at sign-up
 // or log-in, and stored only as its digest.
+#include "net/backend/iso_time.h"
 #include "server/backend/backend_call.h"
 #include "server/backend/credentials.h"
 #include "server/backend/field_changes.h"
-#include "net/backend/iso_time.h"
 #include "server/backend/object_json.h"
 
 namespace server::backend {

@@ -23,8 +23,8 @@ Logger OrServerLog(Logger log) {
 bool PlausibleId(std::string_view id) {
   if (id.empty() || id.size() > kMaxInstallationLength) return false;
   for (char c : id) {
-    bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
-              c == '_' || c == '.' || c == ':';
+    bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_' ||
+              c == '.' || c == ':';
     if (!ok) return false;
   }
   return true;
@@ -88,8 +88,8 @@ std::int64_t UnixMs(Clock::time_point t) {
 }
 
 http::Response Throttled(const http::Request& request, Clock::time_point now, Clock::time_point until) {
-  http::Response response =
-      Answer(request, beast_http::status::too_many_requests, net::remote_config::EncodeThrottledBody(UnixMs(until)));
+  http::Response response = Answer(request, beast_http::status::too_many_requests,
+                                   net::remote_config::EncodeThrottledBody(UnixMs(until)));
   auto seconds = std::chrono::ceil<std::chrono::seconds>(until - now).count();
   response.set(beast_http::field::retry_after, std::to_string(seconds < 1 ? 1 : seconds));
   return response;
@@ -104,7 +104,8 @@ ConfigService::ConfigService(const Settings& settings)
 
 http::Response ConfigService::Handle(const http::Request& request, const http::RequestContext& context) {
   std::string_view target = request.target();
-  if (target.substr(0, target.find('?')) != "/config") return Error(request, beast_http::status::not_found, "not found");
+  if (target.substr(0, target.find('?')) != "/config")
+    return Error(request, beast_http::status::not_found, "not found");
   if (request.method() != beast_http::verb::get) {
     http::Response response = Error(request, beast_http::status::method_not_allowed, "only GET");
     response.set(beast_http::field::allow, "GET");

@@ -21,13 +21,13 @@
 namespace server::config {
 
 struct Settings {
-  std::string file;                         // the operator's JSON file
-  int fetchLimit = 5;                       // fetches per installation and window; 0 turns it off
+  std::string file;    // the operator's JSON file
+  int fetchLimit = 5;  // fetches per installation and window; 0 turns it off
   // Fetches per peer address and window, whatever installations it names:
   // the installation id is the client's choice. 0 turns it off.
   int addressFetchLimit = 20;
   std::chrono::seconds window{60};
-  Logger log;                               // empty: the server's log
+  Logger log;  // empty: the server's log
 };
 
 class ConfigService {

@@ -53,13 +53,13 @@ base::Status ConfigStore::Load() {
 base::Status ConfigStore::LoadLocked(const Stamp& stamp) {
   tried_ = stamp;
   auto content = ReadWhole(path_);
-  base::Result<net::remote_config::ConfigValues> parsed =
-      content ? net::remote_config::ParseConfigDocument(*content)
-              : base::Fail(base::kIoError, "cannot read the file");
+  base::Result<net::remote_config::ConfigValues> parsed = content
+                                                              ? net::remote_config::ParseConfigDocument(*content)
+                                                              : base::Fail(base::kIoError, "cannot read the file");
   if (!parsed) {
     const std::string& error = parsed.Error().message;
     log_(LogLevel::Error, "remote configuration " + path_ + " refused: " + error +
-         (current_ ? "; still serving the last good values" : ""));
+                              (current_ ? "; still serving the last good values" : ""));
     return parsed.Error();
   }
   auto next = std::make_shared<Snapshot>();
@@ -68,7 +68,7 @@ base::Status ConfigStore::LoadLocked(const Stamp& stamp) {
   next->values = std::move(parsed).Value();
   next->body = net::remote_config::EncodeFetchBody(next->values, next->etag);
   log_(LogLevel::Info, "remote configuration " + path_ + " loaded: " + std::to_string(next->values.size()) +
-       " keys, ETag " + next->etag);
+                           " keys, ETag " + next->etag);
   current_ = std::move(next);
   return base::OkStatus();
 }

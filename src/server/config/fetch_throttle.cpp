@@ -12,8 +12,7 @@ constexpr unsigned kPruneEvery = 1024;
 
 FetchThrottle::FetchThrottle(int limit, Clock::duration window) : limit_(limit), window_(window) {}
 
-std::optional<FetchThrottle::Clock::time_point> FetchThrottle::Admit(const std::string& id,
-                                                                     Clock::time_point now) {
+std::optional<FetchThrottle::Clock::time_point> FetchThrottle::Admit(const std::string& id, Clock::time_point now) {
   if (limit_ <= 0) return std::nullopt;
   std::lock_guard lock(mutex_);
   if (++admitsSincePrune_ >= kPruneEvery) PruneLocked(now);

@@ -15,13 +15,15 @@ bool IsRead(const http::Request& req) {
 }
 
 http::Response Healthz(const http::Request& req, const http::RequestContext&) {
-  if (http::PathOf(req.target()) != "/healthz") return http::JsonError(beast_http::status::not_found, 404, "no such route");
+  if (http::PathOf(req.target()) != "/healthz")
+    return http::JsonError(beast_http::status::not_found, 404, "no such route");
   if (!IsRead(req)) return http::JsonError(beast_http::status::method_not_allowed, 405, "method not allowed");
   return http::JsonResponse(beast_http::status::ok, {{"status", "ok"}, {"version", QUIBBO_VERSION}});
 }
 
 http::Response MetricsText(const http::Request& req, const http::RequestContext&) {
-  if (http::PathOf(req.target()) != "/metrics") return http::JsonError(beast_http::status::not_found, 404, "no such route");
+  if (http::PathOf(req.target()) != "/metrics")
+    return http::JsonError(beast_http::status::not_found, 404, "no such route");
   if (!IsRead(req)) return http::JsonError(beast_http::status::method_not_allowed, 405, "method not allowed");
   http::Response res{beast_http::status::ok, 11};
   res.set(beast_http::field::content_type, "text/plain; version=0.0.4; charset=utf-8");

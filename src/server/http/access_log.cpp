@@ -13,8 +13,12 @@ namespace {
 std::string MethodLabel(boost::beast::http::verb method) {
   using boost::beast::http::verb;
   switch (method) {
-    case verb::get: case verb::post: case verb::put: case verb::delete_: case verb::head: case verb::options:
-      return std::string(boost::beast::http::to_string(method));
+    case verb::get:
+    case verb::post:
+    case verb::put:
+    case verb::delete_:
+    case verb::head:
+    case verb::options: return std::string(boost::beast::http::to_string(method));
     default: return "OTHER";
   }
 }
@@ -36,7 +40,8 @@ std::string_view PathOf(std::string_view target) {
 
 void RecordRequest(const Router& router, boost::beast::http::verb method, std::string_view target, unsigned status,
                    std::chrono::steady_clock::duration elapsed, const boost::asio::ip::tcp::endpoint& remote) {
-  static auto& requests = Metrics().Counter("quibbo_http_requests_total", "HTTP requests by route, method and status.");
+  static auto& requests = Metrics().Counter("quibbo_http_requests_total",
+                                            "HTTP requests by route, method and status.");
   static auto& latency = Metrics().Histogram("quibbo_http_request_duration_seconds", "Time to answer a request.");
   std::string path(PathOf(target));
   std::string route = router.RouteLabel(path);

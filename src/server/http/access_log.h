@@ -12,9 +12,8 @@
 
 namespace server::http {
 
-void RecordRequest(const Router& router, boost::beast::http::verb method, std::string_view target,
-                   unsigned status, std::chrono::steady_clock::duration elapsed,
-                   const boost::asio::ip::tcp::endpoint& remote);
+void RecordRequest(const Router& router, boost::beast::http::verb method, std::string_view target, unsigned status,
+                   std::chrono::steady_clock::duration elapsed, const boost::asio::ip::tcp::endpoint& remote);
 
 // The request path with any query string removed.
 std::string_view PathOf(std::string_view target);

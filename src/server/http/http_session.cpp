@@ -66,8 +66,8 @@ void HttpSession::OnHeader(beast::error_code ec) {
 
 void HttpSession::OnRead(beast::error_code ec) {
   if (ec == beast_http::error::end_of_stream || ec == boost::asio::error::operation_aborted ||
-      ec == beast::error::timeout || ec == boost::asio::error::connection_reset ||
-      ec == boost::asio::error::eof || closed_) {
+      ec == beast::error::timeout || ec == boost::asio::error::connection_reset || ec == boost::asio::error::eof ||
+      closed_) {
     Close();
     return;
   }
@@ -82,9 +82,9 @@ void HttpSession::OnRead(beast::error_code ec) {
 // after a framing error the rest of the stream cannot be trusted.
 void HttpSession::AnswerReadError(beast::error_code ec) {
   busy_ = true;
-  auto status = ec == beast_http::error::body_limit ? beast_http::status::payload_too_large
+  auto status = ec == beast_http::error::body_limit     ? beast_http::status::payload_too_large
                 : ec == beast_http::error::header_limit ? beast_http::status::request_header_fields_too_large
-                                                         : beast_http::status::bad_request;
+                                                        : beast_http::status::bad_request;
   auto text = status == beast_http::status::payload_too_large ? "request body too large" : "malformed HTTP request";
   Response res = JsonError(status, static_cast<int>(status), text);
   std::string target = parser_ && parser_->is_header_done() ? std::string(parser_->get().target()) : "-";

@@ -63,7 +63,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   bool busy_ = false;      // a request is being answered
   bool stopping_ = false;  // no further requests on this connection
   bool closed_ = false;
-  bool linger_ = false;    // drain the client's unread bytes before closing
+  bool linger_ = false;  // drain the client's unread bytes before closing
 };
 
 }  // namespace server::http

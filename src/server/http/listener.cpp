@@ -41,11 +41,10 @@ void Listener::Accept() {
       LogWarning("accept failed: " + ec.message());
     } else {
       socket.set_option(tcp::no_delay(true), ec);
-      auto session = std::make_shared<HttpSession>(
-          std::move(socket), self->router_, self->limits_,
-          [weak = std::weak_ptr<Listener>(self)](HttpSession* s) {
-            if (auto listener = weak.lock()) listener->Forget(s);
-          });
+      auto session = std::make_shared<HttpSession>(std::move(socket), self->router_, self->limits_,
+                                                   [weak = std::weak_ptr<Listener>(self)](HttpSession* s) {
+                                                     if (auto listener = weak.lock()) listener->Forget(s);
+                                                   });
       self->Track(session);
       session->Start();
     }

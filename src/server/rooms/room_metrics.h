@@ -46,16 +46,16 @@ class RoomGauge {
 struct RoomMetrics {
   RoomMetrics();
 
-  RoomGauge connections;          // open WebSocket sessions
+  RoomGauge connections;  // open WebSocket sessions
   RoomCounter connectionsTotal;
-  RoomGauge playersOnline;        // sessions past their Hello
+  RoomGauge playersOnline;  // sessions past their Hello
   RoomGauge rooms;
   RoomCounter roomsCreated;
   RoomCounter messagesIn;
   RoomCounter messagesOut;
   RoomCounter bytesIn;
   RoomCounter bytesOut;
-  RoomCounter refusedWrites;      // property and open-flag writes refused with an error
+  RoomCounter refusedWrites;  // property and open-flag writes refused with an error
   RoomCounter badMessages;
 
   void CountDisconnect(net::rooms::DisconnectCause cause);

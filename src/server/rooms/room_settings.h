@@ -11,32 +11,32 @@
 namespace server::rooms {
 
 struct RoomSettings {
-  std::size_t maxMessageBytes = 64 * 1024;        // larger messages: disconnect MessageTooLarge
+  std::size_t maxMessageBytes = 64 * 1024;  // larger messages: disconnect MessageTooLarge
   std::size_t maxPropertiesPerRoom = 64;
-  std::size_t maxPropertiesPerPlayer = 1024;      // a drawing publishes one key per stroke line
-  std::size_t maxRoomPropertyBytes = 64 * 1024;   // encoded size of a room's whole table
+  std::size_t maxPropertiesPerPlayer = 1024;     // a drawing publishes one key per stroke line
+  std::size_t maxRoomPropertyBytes = 64 * 1024;  // encoded size of a room's whole table
   std::size_t maxPlayerPropertyBytes = 1024 * 1024;
   std::size_t maxKeyLength = 32;
   std::size_t maxStringLength = 1024;
-  std::size_t maxNameLength = 64;                 // room names, nick names, versions
+  std::size_t maxNameLength = 64;  // room names, nick names, versions
   std::size_t maxArrayLength = 4096;
   std::size_t maxRooms = 100000;
-  double opsPerSecond = 30;                       // sustained messages per second per connection
-  double opsBurst = 60;                           // messages allowed at once
-  int maxBadMessages = 5;                         // malformed messages before ProtocolViolation
+  double opsPerSecond = 30;  // sustained messages per second per connection
+  double opsBurst = 60;      // messages allowed at once
+  int maxBadMessages = 5;    // malformed messages before ProtocolViolation
   // A room's whole state (its and its players' properties, names and lobby
   // keys, as encoded in the Joined message a joiner receives); changes that
   // would pass it are PropertiesTooLarge. Must leave room for one message in
   // the send queue, so that every joiner can be sent the state.
   std::size_t maxRoomStateBytes = 3 * 1024 * 1024;
-  std::size_t maxQueuedBytes = 4 * 1024 * 1024;   // pending output before SendQueueOverflow
-  std::size_t maxLobbyQueuedBytes = 64 * 1024;    // the same before a connection has joined a room
+  std::size_t maxQueuedBytes = 4 * 1024 * 1024;  // pending output before SendQueueOverflow
+  std::size_t maxLobbyQueuedBytes = 64 * 1024;   // the same before a connection has joined a room
   std::uint32_t minDisconnectTimeoutMs = 500;
   std::uint32_t maxDisconnectTimeoutMs = 120000;
-  std::uint32_t helloTimeoutMs = 10000;           // time to send Hello after the handshake
-  std::uint32_t pingIntervalMs = 1000;            // suggested to clients in the Welcome
-  std::uint32_t playersOnlineIntervalMs = 3000;   // how often each connection checks the count
-  std::int32_t serverTimeOrigin = 0;              // server time at start (tests start near the wrap)
+  std::uint32_t helloTimeoutMs = 10000;          // time to send Hello after the handshake
+  std::uint32_t pingIntervalMs = 1000;           // suggested to clients in the Welcome
+  std::uint32_t playersOnlineIntervalMs = 3000;  // how often each connection checks the count
+  std::int32_t serverTimeOrigin = 0;             // server time at start (tests start near the wrap)
 
   // Empty when the limits fit together, else why they do not.
   std::string Inconsistency() const {

@@ -75,10 +75,10 @@ void Session::ReadMore() {
   if (state_ == State::Finished) return;
   // Never more than one byte past the limit, so an oversized message costs
   // at most the limit in memory before it is refused.
-  std::size_t room = core_->settings.maxMessageBytes + 1 - std::min(buffer_.size(), core_->settings.maxMessageBytes);
-  ws_.async_read_some(buffer_, room, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-    self->OnRead(ec);
-  });
+  std::size_t room = core_->settings.maxMessageBytes + 1 -
+                     std::min(buffer_.size(), core_->settings.maxMessageBytes);
+  ws_.async_read_some(buffer_, room,
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
 }
 
 void Session::OnRead(beast::error_code ec) {
@@ -156,8 +156,8 @@ void Session::On(const net::rooms::Hello& m) {
   const RoomSettings& s = core_->settings;
   version_ = m.appVersion + '\n' + m.gameVersion;
   nickName_ = m.nickName;
-  timeout_ = std::chrono::milliseconds(std::clamp(m.disconnectTimeoutMs, s.minDisconnectTimeoutMs,
-                                                  s.maxDisconnectTimeoutMs));
+  timeout_ = std::chrono::milliseconds(
+      std::clamp(m.disconnectTimeoutMs, s.minDisconnectTimeoutMs, s.maxDisconnectTimeoutMs));
   state_ = State::Lobby;
   counted_ = true;
   onlineSent_ = static_cast<std::uint32_t>(core_->metrics.playersOnline.Add(1));
@@ -306,9 +306,8 @@ void Session::WriteNext() {
     return;
   }
   if (!frame) return;
-  ws_.async_write(boost::asio::buffer(*frame), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-    self->OnWrite(ec, n);
-  });
+  ws_.async_write(boost::asio::buffer(*frame),
+                  [self = shared_from_this()](beast::error_code ec, std::size_t n) { self->OnWrite(ec, n); });
 }
 
 void Session::OnWrite(beast::error_code ec, std::size_t bytes) {
@@ -340,7 +339,8 @@ void Session::Close(DisconnectCause cause, std::string text) {
   // Peers see the player leave now, not after the closing handshake, which a
   // hung client never completes.
   Depart(cause);
-  auto frame = std::make_shared<const std::string>(net::rooms::Encode(net::rooms::Disconnect{cause, std::move(text)}));
+  auto frame = std::make_shared<const std::string>(
+      net::rooms::Encode(net::rooms::Disconnect{cause, std::move(text)}));
   {
     std::lock_guard lock(queueMutex_);
     queueShut_ = true;

@@ -86,7 +86,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   State state_ = State::Handshake;
   net::rooms::DisconnectCause closeCause_ = net::rooms::DisconnectCause::None;
   int strikes_ = 0;
-  bool counted_ = false;  // counted in playersOnline
+  bool counted_ = false;   // counted in playersOnline
   bool departed_ = false;  // counted, out of its room and of playersOnline
   std::string version_;
   std::string nickName_;

@@ -22,8 +22,8 @@ void RunGrant(const GrantArgs& args) {
   auto storage = server::backend::OpenStorage(args.db, args.dataDir, 1);
   if (!storage) throw CommandFailure("cannot open the storage: " + storage.Error().message);
   auto granted = server::backend::GrantModerator(**storage, args.username);
-  if (!granted) throw CommandFailure("cannot grant the moderator role to " + args.username + ": " +
-                                     granted.Error().message);
+  if (!granted)
+    throw CommandFailure("cannot grant the moderator role to " + args.username + ": " + granted.Error().message);
   std::cout << args.username << " is a moderator now\n";
 }
 

@@ -102,8 +102,7 @@ void AddRandCommand(CLI::App& command) {
   cmd->add_option("SEED", args->seed, "signed 32-bit seed (the unsigned spelling of the same bits works too)")
       ->required();
   cmd->add_option("ROLL", args->roll, "steps to advance after seeding, 0..255")->required();
-  cmd->add_option("EXPR", args->exprs,
-                  "draws in order: I, I:MIN:MAX, FU, FS, F:MIN:MAX, Bool:RATE, Sign, UV2, UV3")
+  cmd->add_option("EXPR", args->exprs, "draws in order: I, I:MIN:MAX, FU, FS, F:MIN:MAX, Bool:RATE, Sign, UV2, UV3")
       ->required();
   cmd->callback([args] { RunRand(*args); });
 }

@@ -48,8 +48,7 @@ std::int32_t WordOf(const nlohmann::json& value, std::size_t n) {
     throw CommandFailure("dataList element " + std::to_string(n + 1) + " is not an integer");
   if (value.is_number_unsigned()) {
     auto u = value.get<std::uint64_t>();
-    if (u > 0xffffffffu)
-      throw CommandFailure("dataList element " + std::to_string(n + 1) + " is out of range");
+    if (u > 0xffffffffu) throw CommandFailure("dataList element " + std::to_string(n + 1) + " is out of range");
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(u));
   }
   auto s = value.get<std::int64_t>();
@@ -96,8 +95,8 @@ engine::Image Scaled(const engine::Image& src, int width) {
     copy.CopyFrom(src);
     return copy;
   }
-  const int height =
-      std::max(1, static_cast<int>(std::lround(static_cast<double>(src.Height()) * width / src.Width())));
+  const int height = std::max(1, static_cast<int>(
+                                     std::lround(static_cast<double>(src.Height()) * width / src.Width())));
   engine::Image out(width, height);
   const float sx = static_cast<float>(src.Width()) / width, sy = static_cast<float>(src.Height()) / height;
   for (int y = 0; y < height; ++y) {
@@ -141,12 +140,11 @@ void RunRender(const RenderArgs& args) {
     ++frames;
   }
   // Words still due after the finish (a drawing that goes on past its Terminate).
-  for (int extra = 0; extra < 4 && tracer.dpdIndex() < static_cast<int>(tracer.dpdListList()->size());
-       ++extra) {
+  for (int extra = 0; extra < 4 && tracer.dpdIndex() < static_cast<int>(tracer.dpdListList()->size()); ++extra) {
     tracer.Step(1.0f / 60.0f);
   }
-  engine::Image image =
-      Scaled(tool.GetCurrentBuffer(), args.size > 0 ? args.size : tool.GetCurrentBuffer().Width());
+  engine::Image image = Scaled(tool.GetCurrentBuffer(),
+                               args.size > 0 ? args.size : tool.GetCurrentBuffer().Width());
   if (base::Status written = engine::WritePng(args.out, image); !written) {
     throw CommandFailure("cannot write " + args.out + ": " + written.Error().message);
   }

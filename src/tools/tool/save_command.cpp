@@ -1,7 +1,7 @@
 // quibbo-tool save [--data-dir DIR] get|set|add|show: the real save store and its file.
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/device.h"

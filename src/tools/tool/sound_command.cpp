@@ -34,9 +34,8 @@ std::string Decibels(float level) {
 std::string Describe(const SoundDesign& design, const engine::Pcm16& pcm) {
   engine::PcmLevel level = engine::MeasureLevel(pcm);
   std::ostringstream line;
-  line << design.name << ' ' << std::fixed << std::setprecision(3)
-       << static_cast<double>(pcm.size()) / kSoundRate << ' ' << Decibels(level.peak) << ' '
-       << Decibels(level.rms);
+  line << design.name << ' ' << std::fixed << std::setprecision(3) << static_cast<double>(pcm.size()) / kSoundRate
+       << ' ' << Decibels(level.peak) << ' ' << Decibels(level.rms);
   return line.str();
 }
 

@@ -67,8 +67,7 @@ void AddStrokesCommand(CLI::App& command) {
   decode->callback([decodeWords] { RunDecode(*decodeWords); });
 
   auto split = std::make_shared<SplitArgs>();
-  auto* splitCmd =
-      cmd->add_subcommand("split", "Split a flat stroke array into lines, one output line per line");
+  auto* splitCmd = cmd->add_subcommand("split", "Split a flat stroke array into lines, one output line per line");
   splitCmd->add_option("WORD", split->words, "the flat array's words, or - to read them from standard input");
   splitCmd->add_flag("--missing", split->missing, "the doodle has no stroke array at all");
   splitCmd->callback([split] { RunSplit(*split); });

@@ -46,7 +46,8 @@ ConfigLists LoadLists(const std::string& path) {
   // The same conversions as the game's accessors.
   return {FbRemoteConfig::Csv2Array(value("ThemeList").AsString()),
           FbRemoteConfig::Csv2Array(value("AdjectiveList").AsString()),
-          static_cast<float>(value("RateAdjective").AsDouble()), static_cast<float>(value("ThemeTheme").AsDouble())};
+          static_cast<float>(value("RateAdjective").AsDouble()),
+          static_cast<float>(value("ThemeTheme").AsDouble())};
 }
 
 void PrintAnswers() {

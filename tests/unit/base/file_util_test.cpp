@@ -21,8 +21,7 @@ TEST(FileUtil, AtomicWriteReplacesAndLeavesNoTemporary) {
   Status missing = WriteFileAtomic(dir.File("no/such/folder/f"), "x");
   ASSERT_FALSE(missing.Ok());
   EXPECT_EQ(missing.Error().code, kIoError);
-  EXPECT_NE(missing.Error().message.find("no/such/folder/f.tmp"), std::string::npos)
-      << missing.Error().message;
+  EXPECT_NE(missing.Error().message.find("no/such/folder/f.tmp"), std::string::npos) << missing.Error().message;
 }
 
 TEST(FileUtil, FailedReplaceKeepsTheOldFileAndRemovesTheTemporary) {

@@ -12,8 +12,7 @@ namespace {
 TEST(Log, SinkSeesEveryLineDebugIncludedUntilRemoved) {
   std::vector<std::pair<LogLevel, std::string>> lines;
   SetDebugLogging(false);
-  SetLogSink(
-      [&lines](LogLevel level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
+  SetLogSink([&lines](LogLevel level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
   LogDebug("probing");
   LogInfo("started");
   LogWarning("slow");

@@ -59,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  b.SetEnabled(true);
                                },
                                false},
-                      StopCase{"parent deactivated", [](Object& o, Idle&) { o.Parent()->SetActive(false); },
-                               false},
+                      StopCase{"parent deactivated", [](Object& o, Idle&) { o.Parent()->SetActive(false); }, false},
                       StopCase{"deactivated and activated again",
                                [](Object& o, Idle&) {
                                  o.SetActive(false);

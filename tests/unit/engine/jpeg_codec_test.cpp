@@ -12,8 +12,7 @@ namespace {
 // Four flat quadrants: red, green, blue, white (flat areas survive JPEG well).
 Image Quadrants(int w, int h) {
   Image img(w, h);
-  const Color32 colours[4] = {
-      {220, 30, 30, 255}, {30, 200, 40, 255}, {30, 40, 220, 255}, {255, 255, 255, 255}};
+  const Color32 colours[4] = {{220, 30, 30, 255}, {30, 200, 40, 255}, {30, 40, 220, 255}, {255, 255, 255, 255}};
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) img.Set(x, y, colours[(y >= h / 2) * 2 + (x >= w / 2)]);
   }

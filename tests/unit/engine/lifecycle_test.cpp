@@ -65,8 +65,8 @@ TEST(Lifecycle, BehaviourAddedDuringUpdateStartsNextFrame) {
   world.Tick(kFrame);
   world.Tick(kFrame);
   EXPECT_EQ(journal, (std::vector<std::string>{"first.Awake", "first.Start", "first.Update", "second.Awake",
-                                               "first.LateUpdate", "second.Start", "first.Update",
-                                               "second.Update", "first.LateUpdate", "second.LateUpdate"}));
+                                               "first.LateUpdate", "second.Start", "first.Update", "second.Update",
+                                               "first.LateUpdate", "second.LateUpdate"}));
 }
 
 TEST(Lifecycle, DisabledOrInactiveBehavioursDoNotRunUntilBack) {

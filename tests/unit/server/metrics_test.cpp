@@ -29,9 +29,10 @@ TEST(Metrics, HistogramRendersCumulativeBuckets) {
   auto& h = registry.Histogram("wait_seconds", "Waits.", {0.1, 1});
   for (double v : {0.05, 0.1, 0.5, 3.0}) h.With({{"route", "/x"}}).Observe(v);
   std::string text = registry.RenderText();
-  for (const char* line : {R"(wait_seconds_bucket{route="/x",le="0.1"} 2)", R"(wait_seconds_bucket{route="/x",le="1"} 3)",
-                           R"(wait_seconds_bucket{route="/x",le="+Inf"} 4)", R"(wait_seconds_sum{route="/x"} 3.65)",
-                           R"(wait_seconds_count{route="/x"} 4)", "# TYPE wait_seconds histogram"}) {
+  for (const char* line :
+       {R"(wait_seconds_bucket{route="/x",le="0.1"} 2)", R"(wait_seconds_bucket{route="/x",le="1"} 3)",
+        R"(wait_seconds_bucket{route="/x",le="+Inf"} 4)", R"(wait_seconds_sum{route="/x"} 3.65)",
+        R"(wait_seconds_count{route="/x"} 4)", "# TYPE wait_seconds histogram"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
   }
 }

@@ -23,7 +23,10 @@ TEST(TextEdit, LimitCountsCharactersNotBytes) {
       {3, {"abcdef"}, "abc"},
       {3, {"aé", "日本"}, "aé日"},
       {0, {"ながいながいなまえ"}, "ながいながいなまえ"},
-      {5, {"a\tb\nc\x7f" "d"}, "abcd"},  // control characters are dropped
+      {5,
+       {"a\tb\nc\x7f"
+        "d"},
+       "abcd"},  // control characters are dropped
   };
   for (const Case& c : cases) {
     TextEdit edit;

@@ -18,8 +18,8 @@ constexpr float kFrame = 1.0f / 60;
 class AdsManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto provider = std::make_unique<HouseAdProvider>(
-        HouseAdTiming{.loadSeconds = 1, .interstitialSeconds = 5, .rewardedSeconds = 10, .skippableAfterSeconds = 2});
+    auto provider = std::make_unique<HouseAdProvider>(HouseAdTiming{
+        .loadSeconds = 1, .interstitialSeconds = 5, .rewardedSeconds = 10, .skippableAfterSeconds = 2});
     house = provider.get();
     AdsManager::SetProvider(std::move(provider));
     engine::SetLogSink([this](engine::LogLevel level, std::string_view line) {

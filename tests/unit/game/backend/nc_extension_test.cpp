@@ -135,7 +135,10 @@ TEST(NCExtension, GetLinkAcceptsOnlyWellFormedLinks) {
   };
   const Case cases[] = {
       {{{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", "a1"}}, "a1"},
-      {{{"__type", "Object"}, {"className", "Artist"}, {"objectId", "a2"}, {"createdAt", "2024-01-01T00:00:00.000Z"},
+      {{{"__type", "Object"},
+        {"className", "Artist"},
+        {"objectId", "a2"},
+        {"createdAt", "2024-01-01T00:00:00.000Z"},
         {"plays", 3}},
        "a2"},
       {{{"__type", "Pointer"}, {"className", 5}, {"objectId", "a1"}}, nullptr},

@@ -12,9 +12,7 @@
 namespace quibbo {
 namespace {
 
-bool IsLowerHex(const std::string& text) {
-  return text.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
+bool IsLowerHex(const std::string& text) { return text.find_first_not_of("0123456789abcdef") == std::string::npos; }
 
 TEST(NcIdentity, NewNamesAndPasswordsAre32RandomHexDigits) {
   std::set<std::string> seen;

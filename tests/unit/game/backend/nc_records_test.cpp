@@ -34,16 +34,17 @@ class RecordsTest : public ::testing::Test {
     me = Stored("Artist", "me", ArtistFields("u1"));
     NCArtist::SetMyObj(me);
     NcObject author = Stored("Artist", "au", ArtistFields("u2"));
-    doodle = Stored("Doodle", "d1", {{"artistID", "au"},
-                                      {"artistObj", author->PointerJson()},
-                                      {"plays", 0},
-                                      {"corrects", 0},
-                                      {"likes", 0},
-                                      {"hot", 5000},
-                                      {"reports", 0},
-                                      {"reportWrite", 0},
-                                      {"reportNever", 0},
-                                      {"reportDisgust", 0}});
+    doodle = Stored("Doodle", "d1",
+                    {{"artistID", "au"},
+                     {"artistObj", author->PointerJson()},
+                     {"plays", 0},
+                     {"corrects", 0},
+                     {"likes", 0},
+                     {"hot", 5000},
+                     {"reports", 0},
+                     {"reportWrite", 0},
+                     {"reportNever", 0},
+                     {"reportDisgust", 0}});
   }
   void TearDown() override { NCArtist::SetMyObj(nullptr); }
 
@@ -60,8 +61,8 @@ TEST(NCArtistRecord, CreateWritesEveryFieldWithItsType) {
   for (const char* list : {"reportList", "likeList", "playList"}) {
     EXPECT_EQ(body[list], json::array({"0"})) << list;
   }
-  for (const char* counter : {"plays", "corrects", "likes", "draws", "artPlays", "artCorrects", "artLiked", "reports",
-                              "reported", "reportedWrite", "reportedNever", "reportedDisgust", "ban"}) {
+  for (const char* counter : {"plays", "corrects", "likes", "draws", "artPlays", "artCorrects", "artLiked",
+                              "reports", "reported", "reportedWrite", "reportedNever", "reportedDisgust", "ban"}) {
     EXPECT_EQ(body[counter], json(0)) << counter;
     EXPECT_TRUE(body[counter].is_number_integer()) << counter;
   }
@@ -108,7 +109,8 @@ TEST_F(RecordsTest, MuchPlayForReviewNeedsDrawsCorrectsAndNoReport) {
   };
   const Case cases[] = {{3, 3, 0, true}, {10, 10, 1, false}, {2, 5, 0, false}, {5, 2, 0, false}};
   for (const Case& c : cases) {
-    NCArtist::SetMyObj(Stored("Artist", "me", {{"draws", c.draws}, {"corrects", c.corrects}, {"reported", c.reported}}));
+    NCArtist::SetMyObj(
+        Stored("Artist", "me", {{"draws", c.draws}, {"corrects", c.corrects}, {"reported", c.reported}}));
     EXPECT_EQ(NCArtist::IsMuchPlayForReview(), c.expected) << c.draws << " " << c.corrects << " " << c.reported;
   }
 }
@@ -188,8 +190,8 @@ TEST(NCDoodleRecord, RatesAndBestRate) {
       {2, 3, 4, 0, 1.5f, 2.0f, 0.0f, 0.5f * 3.0f * 0.02f},  // doodle rates are not clamped
   };
   for (const Case& c : cases) {
-    NcObject d = Stored("Doodle", "d", {{"plays", c.plays}, {"corrects", c.corrects}, {"likes", c.likes},
-                                         {"reports", c.reports}});
+    NcObject d = Stored("Doodle", "d",
+                        {{"plays", c.plays}, {"corrects", c.corrects}, {"likes", c.likes}, {"reports", c.reports}});
     NCDoodle::RenewCorrectRate(*d);
     NCDoodle::RenewReportRate(*d);
     NCDoodle::RenewLikeRate(*d);
@@ -211,7 +213,8 @@ TEST(NCDoodleRecord, SetInspectStoresEveryVerdict) {
 }
 
 TEST(NCDoodleRecord, SearchWordsAreLowerCaseWithoutMetaCharacters) {
-  NcObject d = Stored("Doodle", "d", {{"title", "Big.ネコ"}, {"theme", "ネコ"}, {"artistName", "ＴＡＲＯ-Ä\u3000x"}});
+  NcObject d = Stored("Doodle", "d",
+                      {{"title", "Big.ネコ"}, {"theme", "ネコ"}, {"artistName", "ＴＡＲＯ-Ä\u3000x"}});
   EXPECT_EQ(NCDoodle::GetSearchWords(*d), "big ネコ ネコ ｔａｒｏ ä x");
 }
 
@@ -219,7 +222,8 @@ TEST(NCDoodleRecord, DrawPointDataSplitsTheStrokeArray) {
   auto word = [](std::uint32_t sec10, std::uint32_t x, std::uint32_t y) {
     return static_cast<std::int32_t>(sec10 << 20 | x << 10 | y);
   };
-  const std::vector<std::int32_t> line = {word(25, 1002, 49), word(25, 499, 249), word(27, 999, 0), word(27, 1003, 0)};
+  const std::vector<std::int32_t> line = {word(25, 1002, 49), word(25, 499, 249), word(27, 999, 0),
+                                          word(27, 1003, 0)};
   std::vector<std::int32_t> words = line;
   words.push_back(word(40, 1004, 0));
   words.push_back(word(3000, 1023, 0));  // a time above 204.8 s: a negative stored word

@@ -13,9 +13,9 @@ TEST(CameraUtil, ViewportFitsTheDesign) {
     Viewport expected;
     float scale;
   };
-  for (Case k : {Case{1080, 1920, {0, 0.0625f, 1, 0.875f}, 1.2f},
-                 Case{1536, 2048, {0.0714286f, 0, 0.857143f, 1}, 1.462857f},
-                 Case{450, 700, {0, 0, 1, 1}, 0.5f}, Case{1800, 2800, {0, 0, 1, 1}, 2.0f}}) {
+  for (Case k :
+       {Case{1080, 1920, {0, 0.0625f, 1, 0.875f}, 1.2f}, Case{1536, 2048, {0.0714286f, 0, 0.857143f, 1}, 1.462857f},
+        Case{450, 700, {0, 0, 1, 1}, 0.5f}, Case{1800, 2800, {0, 0, 1, 1}, 2.0f}}) {
     Viewport v = CameraUtil::ComputeViewport(k.w, k.h, 900, 1400);
     EXPECT_NEAR(v.x, k.expected.x, 1e-5) << k.w << "x" << k.h;
     EXPECT_NEAR(v.y, k.expected.y, 1e-5) << k.w << "x" << k.h;

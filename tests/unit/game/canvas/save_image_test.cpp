@@ -7,8 +7,8 @@
 #include <fstream>
 #include <mutex>
 
-#include "engine/device.h"
 #include "base/file_util.h"
+#include "engine/device.h"
 #include "engine/log.h"
 #include "game/storage/kv_save_data.h"
 #include "support/temp_dir.h"
@@ -44,11 +44,15 @@ TEST_F(ExportFixture, WritesADecodableRgbJpegOfTheFullSize) {
 
   tjhandle tj = tjInitDecompress();
   int w = 0, h = 0, sub = 0, space = 0;
-  ASSERT_EQ(tjDecompressHeader3(tj, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &w, &h, &sub, &space), 0);
+  ASSERT_EQ(tjDecompressHeader3(tj, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &w, &h,
+                                &sub, &space),
+            0);
   EXPECT_EQ(w, 96);
   EXPECT_EQ(h, 64);
   std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
-  ASSERT_EQ(tjDecompress2(tj, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), rgb.data(), w, 0, h, TJPF_RGB, 0), 0);
+  ASSERT_EQ(tjDecompress2(tj, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), rgb.data(), w, 0,
+                          h, TJPF_RGB, 0),
+            0);
   tjDestroy(tj);
   EXPECT_GT(rgb[3 * (32 * 96 + 48)], 230);
   EXPECT_LT(rgb[3 * (32 * 96 + 48) + 1], 30);

@@ -82,8 +82,8 @@ TEST(SimpleDrawingTool, FingerMovesOfFivePixelsOrLessAreIgnored) {
     Vec2 to;
     bool accepted;
   };
-  for (Case k : {Case{{103, 104}, false}, Case{{105, 100}, false}, Case{{105.01f, 100}, true},
-                 Case{{100, 94.99f}, true}}) {
+  for (Case k :
+       {Case{{103, 104}, false}, Case{{105, 100}, false}, Case{{105.01f, 100}, true}, Case{{100, 94.99f}, true}}) {
     Canvas c;
     ASSERT_TRUE(c.tool.StartDraw({100, 100}, false));
     std::uint64_t before = c.tool.GetCurrentBuffer().Version();
@@ -180,9 +180,9 @@ TEST(SimpleDrawingTool, ConversionsClampAndInvert) {
     Vec2 screen;
     Vec2 rate;
   };
-  for (Case k : {Case{{50, 80}, {0, 0}}, Case{{500, 380}, {1, 1}}, Case{{275, 230}, {0.5f, 0.5f}},
-                 Case{{0, 0}, {0, 0}}, Case{{49, 400}, {0, 1}}, Case{{900, 79}, {1, 0}},
-                 Case{{140, 350}, {0.2f, 0.9f}}}) {
+  for (Case k :
+       {Case{{50, 80}, {0, 0}}, Case{{500, 380}, {1, 1}}, Case{{275, 230}, {0.5f, 0.5f}}, Case{{0, 0}, {0, 0}},
+        Case{{49, 400}, {0, 1}}, Case{{900, 79}, {1, 0}}, Case{{140, 350}, {0.2f, 0.9f}}}) {
     Vec2 rate;
     tool.ConvertScreenPtoCanvasRate(k.screen, rate);
     EXPECT_NEAR(rate.x, k.rate.x, 1e-5) << k.screen.x << "," << k.screen.y;

@@ -11,16 +11,10 @@ namespace {
 
 using Words = std::vector<std::int32_t>;
 
-std::int32_t Word(int time, int x, int y) {
-  return static_cast<std::int32_t>((time << 20) | (x << 10) | y);
-}
+std::int32_t Word(int time, int x, int y) { return static_cast<std::int32_t>((time << 20) | (x << 10) | y); }
 
-std::int32_t Point(int time, int x, int y) {
-  return Word(time, x, y);
-}
-std::int32_t Code(int time, CodeX code) {
-  return Word(time, static_cast<int>(code), 0);
-}
+std::int32_t Point(int time, int x, int y) { return Word(time, x, y); }
+std::int32_t Code(int time, CodeX code) { return Word(time, static_cast<int>(code), 0); }
 
 std::vector<Words> Encode(const Drawing& drawing) {
   std::vector<Words> lines;

@@ -22,11 +22,8 @@ std::string ShippedFile() {
 }
 
 struct ShippedConfig : ::testing::Test {
-  base::Result<net::remote_config::ConfigValues> parsed =
-      net::remote_config::ParseConfigDocument(ShippedFile());
-  std::vector<std::string> List(const char* key) {
-    return FbRemoteConfig::Csv2Array(parsed->at(key).AsString());
-  }
+  base::Result<net::remote_config::ConfigValues> parsed = net::remote_config::ParseConfigDocument(ShippedFile());
+  std::vector<std::string> List(const char* key) { return FbRemoteConfig::Csv2Array(parsed->at(key).AsString()); }
 };
 
 TEST_F(ShippedConfig, HoldsEveryKeyWithItsTypeAndValue) {

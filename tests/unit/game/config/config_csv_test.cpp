@@ -16,7 +16,7 @@ TEST(Csv2ArrayTest, Cases) {
       {"", {""}},
       {",", {""}},
       {"a,,", {"a", ""}},
-      {"おお　きな,b", {"おお　きな", "b"}},  // the ideographic space stays
+      {"おお　きな,b", {"おお　きな", "b"}},     // the ideographic space stays
       {" big cat ,\tdog", {"bigcat", "\tdog"}},  // only ASCII spaces go
       {"one", {"one"}},
   };

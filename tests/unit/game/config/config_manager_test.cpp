@@ -133,8 +133,10 @@ TEST(FbManagerFailureTextTest, ReasonTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {TaskState::Completed, LastFetchStatus::Pending, FetchFailureReason::None, "Latest Fetch call still pending."},
-      {TaskState::Completed, LastFetchStatus::Failure, FetchFailureReason::Error, "Fetch failed for unknown reason"},
+      {TaskState::Completed, LastFetchStatus::Pending, FetchFailureReason::None,
+       "Latest Fetch call still pending."},
+      {TaskState::Completed, LastFetchStatus::Failure, FetchFailureReason::Error,
+       "Fetch failed for unknown reason"},
       {TaskState::Completed, LastFetchStatus::Failure, FetchFailureReason::Other, ""},
       {TaskState::Cancelled, LastFetchStatus::Failure, FetchFailureReason::Error, "Fetch canceled."},
       {TaskState::Faulted, LastFetchStatus::Success, FetchFailureReason::None, "Fetch encountered an error."},

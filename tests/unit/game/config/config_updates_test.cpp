@@ -24,7 +24,8 @@ TEST(FbUpdatesTest, Decisions) {
       {1.3f, "1.2", "ja", "-", "-", Kind::UpdatePrompt, "新しいバージョンがあります！", "アップデート"},
       {1.3f, "1.2", "en", "-", "-", Kind::UpdatePrompt, "New version available!", "Update"},
       // The update prompt wins over a what's-new text.
-      {1.3f, "1.2", "ja", "あたらしいおだい", "-", Kind::UpdatePrompt, "新しいバージョンがあります！", "アップデート"},
+      {1.3f, "1.2", "ja", "あたらしいおだい", "-", Kind::UpdatePrompt, "新しいバージョンがあります！",
+       "アップデート"},
       {1.2f, "1.2", "ja", "-", "-", Kind::None, "", ""},
       {1.0f, "1.0.0", "ja", "-", "-", Kind::None, "", ""},
       {1.1f, "1.0.0", "ja", "-", "-", Kind::UpdatePrompt, "新しいバージョンがあります！", "アップデート"},

@@ -22,9 +22,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-DrawPointData Code(float sec, CodeX code) {
-  return DrawPointData(sec, code);
-}
+DrawPointData Code(float sec, CodeX code) { return DrawPointData(sec, code); }
 
 // A stroke line of `points` points (plus the repeated last one) from `sec` on, 0.1 s apart.
 DrawLine Stroke(float sec, int points, int color = 1, int pen = 2) {
@@ -144,9 +142,7 @@ TEST_F(DrawTracerTest, CorruptWordsEndTheirLine) {
   std::vector<Case> cases = {
       {"lone Init", {{DrawPointData(1, CodeX::Init)}, Stroke(2, 5), {Code(3, CodeX::Terminate)}}, 1},
       {"code 1010 mid-line", {unknownCode, Stroke(3, 5), {Code(4, CodeX::Terminate)}}, 2},
-      {"code 1022 alone",
-       {{Code(1, static_cast<CodeX>(1022))}, Stroke(2, 5), {Code(3, CodeX::Terminate)}},
-       1},
+      {"code 1022 alone", {{Code(1, static_cast<CodeX>(1022))}, Stroke(2, 5), {Code(3, CodeX::Terminate)}}, 1},
   };
   for (Case& c : cases) {
     tracer->SetDrawPointData(c.drawing, 1, 86400);

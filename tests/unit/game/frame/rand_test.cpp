@@ -16,9 +16,7 @@ constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
 // 573 * 4197524757 = 1 (mod 2^32), so this undoes one step: the generator it
 // returns lands on `next` with its next draw. Lets a case name the state a draw sees.
-Rand Before(std::uint32_t next) {
-  return Rand(static_cast<std::int32_t>((next - 1893u) * 4197524757u));
-}
+Rand Before(std::uint32_t next) { return Rand(static_cast<std::int32_t>((next - 1893u) * 4197524757u)); }
 
 TEST(Rand, StepWrapsAs32Bit) {
   struct Case {
@@ -67,20 +65,13 @@ struct DrawCase {
 
 double Draw(Rand& rand, const DrawCase& c) {
   switch (c.op) {
-    case Op::I:
-      return rand.i();
-    case Op::IRange:
-      return rand.i(static_cast<std::int32_t>(c.a), static_cast<std::int32_t>(c.b));
-    case Op::FU:
-      return rand.fu();
-    case Op::FS:
-      return rand.fs();
-    case Op::F:
-      return rand.f(static_cast<float>(c.a), static_cast<float>(c.b));
-    case Op::Bool:
-      return rand.boolean(static_cast<float>(c.a)) ? 1 : 0;
-    case Op::Sign:
-      return rand.sign();
+    case Op::I: return rand.i();
+    case Op::IRange: return rand.i(static_cast<std::int32_t>(c.a), static_cast<std::int32_t>(c.b));
+    case Op::FU: return rand.fu();
+    case Op::FS: return rand.fs();
+    case Op::F: return rand.f(static_cast<float>(c.a), static_cast<float>(c.b));
+    case Op::Bool: return rand.boolean(static_cast<float>(c.a)) ? 1 : 0;
+    case Op::Sign: return rand.sign();
   }
   return NAN;
 }

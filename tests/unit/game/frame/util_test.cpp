@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/device.h"
 #include "base/file_util.h"
+#include "engine/device.h"
 #include "engine/jpeg_codec.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -24,8 +24,7 @@ using quibbo::testing::TempDir;
 class LogCapture {
  public:
   LogCapture() {
-    engine::SetLogSink(
-        [this](engine::LogLevel level, std::string_view line) { lines.emplace_back(level, line); });
+    engine::SetLogSink([this](engine::LogLevel level, std::string_view line) { lines.emplace_back(level, line); });
   }
   ~LogCapture() { engine::SetLogSink(nullptr); }
   std::vector<std::pair<engine::LogLevel, std::string>> lines;

@@ -22,8 +22,8 @@ namespace {
 struct Shot {
   const char* scene;
   int frames;
-  bool dimmed;       // the scene shows through a dim, not a full-screen sheet
-  float cardProbe;   // where, below the middle, the card is plain white
+  bool dimmed;      // the scene shows through a dim, not a full-screen sheet
+  float cardProbe;  // where, below the middle, the card is plain white
 };
 
 engine::Color32 At(const engine::Image& image, float fx, float fy) {
@@ -46,8 +46,9 @@ TEST(PanelScreenshots, EachPanelLiesOverTheSceneOnAWhiteCard) {
     RegisterServicePrefabs(world);
     RegisterPanelPreviews(world);
     const std::string path = outDir + "/" + shot.scene + ".png";
-    auto system = engine::RenderSystem::Create(
-        world, {.software = true, .screenshotPath = path, .screenshotFrame = shot.frames});
+    auto system = engine::RenderSystem::Create(world, {.software = true,
+                                                       .screenshotPath = path,
+                                                       .screenshotFrame = shot.frames});
     ASSERT_TRUE(system.Ok()) << system.Message();
     ASSERT_TRUE(world.LoadScene(shot.scene));
     for (int i = 1; i < shot.frames; ++i) {

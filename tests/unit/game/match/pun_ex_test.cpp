@@ -19,16 +19,21 @@ TEST(PunExTest, NextPlayerFollowsInActorOrderAndWraps) {
     int next;
   };
   const Case cases[] = {
-      {{2, 5, 7}, 5, 7}, {{2, 5, 7}, 7, 2}, {{2, 5, 7}, 0, 2},  // after a recorded doodle (drawer 0) the
-                                                                // lowest draws
-      {{2, 5, 7}, 3, 5}, {{2, 5, 7}, 9, 2},  // a drawer who left: the next one above, or wrap
-      {{1, 2}, 1, 2},    {{1, 2}, 2, 1},    {{4}, 4, 4},       {{}, 3, 0},
+      {{2, 5, 7}, 5, 7},
+      {{2, 5, 7}, 7, 2},
+      {{2, 5, 7}, 0, 2},  // after a recorded doodle (drawer 0) the
+                          // lowest draws
+      {{2, 5, 7}, 3, 5},
+      {{2, 5, 7}, 9, 2},  // a drawer who left: the next one above, or wrap
+      {{1, 2}, 1, 2},
+      {{1, 2}, 2, 1},
+      {{4}, 4, 4},
+      {{}, 3, 0},
   };
   for (const Case& c : cases) {
     PunEx::PlayerList list;
     for (int a : c.actors) list.push_back(net::rooms::Player{a, "", {}, false});
-    EXPECT_EQ(PunEx::GetNextPlayer(c.from, list), c.next)
-        << "from " << c.from << " among " << c.actors.size();
+    EXPECT_EQ(PunEx::GetNextPlayer(c.from, list), c.next) << "from " << c.from << " among " << c.actors.size();
   }
 }
 

@@ -108,10 +108,7 @@ TEST(RoomPropertyReadTest, FinishQueriesCountEveryPlayerTheDrawerIncluded) {
       {{Finish::Finish, Finish::Right, Finish::Right}, true, true, 2},
       {{Finish::Finish, Finish::Right, Finish::Null}, false, false, 1},
       {{Finish::Finish, Finish::Right, Finish::Wrong}, true, false, 1},
-      {{Finish::Finish, Finish::Right, Finish::Entry},
-       true,
-       false,
-       1},  // a late entrant finished, not correct
+      {{Finish::Finish, Finish::Right, Finish::Entry}, true, false, 1},  // a late entrant finished, not correct
   };
   for (const Case& c : cases) {
     Room room;

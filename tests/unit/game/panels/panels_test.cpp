@@ -81,7 +81,8 @@ class PanelsTest : public ::testing::Test {
 
 TEST_F(PanelsTest, YesNoWithoutNoCallbackJustCloses) {
   int yes = 0;
-  MessagePanel* panel = MessagePanel::CreateYesNo("head", "body", "はい", [&] { ++yes; }, "いいえ", nullptr);
+  MessagePanel* panel = MessagePanel::CreateYesNo(
+      "head", "body", "はい", [&] { ++yes; }, "いいえ", nullptr);
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(&panel->GetObject(), Panels().back());
   EXPECT_FALSE(panel->btnAction->GetObject().ActiveSelf());
@@ -97,7 +98,8 @@ TEST_F(PanelsTest, YesNoWithoutNoCallbackJustCloses) {
 
 TEST_F(PanelsTest, OneActionRunsItsCallbackOnceAndCloses) {
   int actions = 0;
-  MessagePanel* panel = MessagePanel::CreateOneAction("更新", "新しいバージョンがあります", "OK", [&] { ++actions; });
+  MessagePanel* panel = MessagePanel::CreateOneAction("更新", "新しいバージョンがあります", "OK",
+                                                      [&] { ++actions; });
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->headLine->text, "更新");
   EXPECT_EQ(panel->message->text, "新しいバージョンがあります");
@@ -146,9 +148,13 @@ const ErrorCase kErrorCases[] = {
     {"NoNet", [](NetErrorPanel::Callback cb) { NetErrorPanel::CreateNoNet(std::move(cb), "login"); },
      "ネットワークアクセス", "ネットワークに接続できませんでした",
      "ネットワークに接続できませんでした\nネットワーク接続状況をご確認ください", "debug NetError login"},
-    {"Ncmb", [](NetErrorPanel::Callback cb) { NetErrorPanel::CreateNcmb({209, "invalid session token"}, cb); },
+    {"Ncmb",
+     [](NetErrorPanel::Callback cb) {
+       NetErrorPanel::CreateNcmb({209, "invalid session token"}, cb);
+     },
      "サーバーアクセス", "ゲームサーバーに接続できませんでした",
-     "ゲームサーバーに接続できませんでした\nネットワーク接続状況をご確認ください", "debug 209 invalid session token"},
+     "ゲームサーバーに接続できませんでした\nネットワーク接続状況をご確認ください",
+     "debug 209 invalid session token"},
     {"Fb",
      [](NetErrorPanel::Callback cb) {
        NetErrorPanel::CreateFb(net::remote_config::DependencyStatus::UnavailableOther, cb);
@@ -170,10 +176,10 @@ TEST_F(PanelsTest, ErrorPanelTextsFollowTheNetworkAtCreation) {
       auto* panel = Panels().back()->GetComponent<NetErrorPanel>();
       ASSERT_NE(panel, nullptr) << c.name;
       EXPECT_EQ(panel->textHead->text, c.head) << c.name;
-      const std::string online =
-          c.online ? c.online
-                   : "オンラインマッチから切断しました\n\n" +
-                         std::string(net::rooms::DisconnectCauseName(net::rooms::DisconnectCause::ServerTimeout));
+      const std::string online = c.online ? c.online
+                                          : "オンラインマッチから切断しました\n\n" +
+                                                std::string(net::rooms::DisconnectCauseName(
+                                                    net::rooms::DisconnectCause::ServerTimeout));
       EXPECT_EQ(panel->textBody->text, reachable ? online : c.offline) << c.name << " reachable " << reachable;
       EXPECT_TRUE(Logged(c.debugLine)) << c.name << " logs " << c.debugLine;
       engine::Device().reachable = true;  // the body stays as it was at creation

@@ -29,8 +29,8 @@ class QuizManagerOffline : public ::testing::Test {
  protected:
   QuizManagerOffline() {
     SeedActiveValues(configDir.Path(), {{"TimeLimit", net::remote_config::ConfigValue::Integer(60)}});
-    config = std::make_unique<net::remote_config::Client>(net::remote_config::Client::Options{
-        "http://127.0.0.1:9", configDir.Path(), std::chrono::seconds(5), {}});
+    config = std::make_unique<net::remote_config::Client>(
+        net::remote_config::Client::Options{"http://127.0.0.1:9", configDir.Path(), std::chrono::seconds(5), {}});
     FbRemoteConfig::SetClient(config.get());
     scene.EnterOffline();
     // The master sets a turn up: a drawer (actor 2, not in this room) and the start time.
@@ -230,9 +230,7 @@ class QuizPanelTaps : public QuizManagerOffline {
     Frames(1, [&](engine::Input& in) { in.FingerDown(7, at); });
     Frames(1, [&](engine::Input& in) { in.FingerUp(7, at); });
   }
-  int Chat() {
-    return PlayerProperty::GetChatMessage(scene.Pun().LocalPlayer()) & PlayerProperty::chatIDMask;
-  }
+  int Chat() { return PlayerProperty::GetChatMessage(scene.Pun().LocalPlayer()) & PlayerProperty::chatIDMask; }
   // The scene's steps, with this input's frames.
   void Show() {
     scene.parts.panel->SetActive(true);

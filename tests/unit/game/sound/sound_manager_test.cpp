@@ -36,7 +36,8 @@ class SoundManagerTest : public ::testing::Test {
   // What each effect channel plays now: the clip's name, or "" for a silent channel.
   static std::vector<std::string> Playing(const SoundManager& sound) {
     std::vector<std::string> names;
-    for (const auto& source : sound.SoundSources) names.push_back(source->IsPlaying() ? source->Clip()->Name() : "");
+    for (const auto& source : sound.SoundSources)
+      names.push_back(source->IsPlaying() ? source->Clip()->Name() : "");
     return names;
   }
   static std::vector<std::string> Expect(std::vector<std::string> first, std::size_t size = kSoundManagerChannels) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/device.h"
 #include "base/file_util.h"
+#include "engine/device.h"
 #include "engine/prefs.h"
 #include "game/storage/base64.h"
 #include "game/storage/crypt.h"

@@ -62,7 +62,8 @@ TEST(ConfettiBehaviour, BurstAppearsUnderCanvasAndFallsAway) {
   float highest = -1e9f;
   for (int frame = 0; frame < 20; ++frame) {
     world.Tick(1.0 / 60);
-    for (std::size_t i = 0; i < canvas.ChildCount(); ++i) highest = std::max(highest, canvas.Child(i).LocalPosition().y);
+    for (std::size_t i = 0; i < canvas.ChildCount(); ++i)
+      highest = std::max(highest, canvas.Child(i).LocalPosition().y);
   }
   EXPECT_GT(highest, -200) << "thrown up from where the layout placed them";
   int frames = 0;

@@ -70,7 +70,8 @@ TEST(UISpriteButton, DarkensWhilePressed) {
   struct Case {
     engine::ColorF sprite, pressed;
   };
-  for (Case k : {Case{{1, 1, 1, 1}, {1, 1, 1, 1}}, Case{{0.5f, 0.5f, 0.5f, 0.4f}, {0.0625f, 0.0625f, 0.0625f, 1}}}) {
+  for (Case k :
+       {Case{{1, 1, 1, 1}, {1, 1, 1, 1}}, Case{{0.5f, 0.5f, 0.5f, 0.4f}, {0.0625f, 0.0625f, 0.0625f, 1}}}) {
     UITouch touch;
     UISpriteButton button;
     button.Awake(touch, k.sprite, {100, 40}, {0, 0});

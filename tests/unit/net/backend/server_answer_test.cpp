@@ -12,8 +12,8 @@ namespace {
 
 TEST(BackendServerAnswer, BookkeepingFieldsOfTheWrongTypeAreIgnored) {
   BackendObject object("Doodle");
-  ASSERT_NO_THROW(object.ApplyServerFields(nlohmann::json::parse(
-      R"({"objectId": 12, "createdAt": null, "updatedAt": ["x"], "plays": 3})")));
+  ASSERT_NO_THROW(object.ApplyServerFields(
+      nlohmann::json::parse(R"({"objectId": 12, "createdAt": null, "updatedAt": ["x"], "plays": 3})")));
   EXPECT_EQ(object.ObjectId(), "");
   EXPECT_EQ(object.GetInt("plays"), 3);
   object.ApplyServerFields(nlohmann::json::parse(R"({"objectId": "abc"})"));

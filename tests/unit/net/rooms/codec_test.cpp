@@ -6,8 +6,12 @@ namespace net::rooms {
 namespace {
 
 Properties EveryKind() {
-  return {{"b", Value::Byte(200)},           {"s", Value::Short(-2)},     {"i", Value::Int(-2147483647 - 1)},
-          {"t", Value::String("ねこ")},       {"y", Value::Bytes({0, 255})}, {"a0", Value::Ints({1, -1, 53})},
+  return {{"b", Value::Byte(200)},
+          {"s", Value::Short(-2)},
+          {"i", Value::Int(-2147483647 - 1)},
+          {"t", Value::String("ねこ")},
+          {"y", Value::Bytes({0, 255})},
+          {"a0", Value::Ints({1, -1, 53})},
           {"n", Value()}};
 }
 
@@ -57,11 +61,19 @@ TEST(RoomCodec, EveryMessageRoundTrips) {
 TEST(RoomCodec, LayoutIsLittleEndianWithTaggedValues) {
   // SetPlayerProps{actor 1, {"c": short 258}}: type 8, actor, one entry, key "c", tag 2, 0x0102.
   std::string bytes = Encode(SetPlayerProps{1, {{"c", Value::Short(258)}}});
-  EXPECT_EQ(bytes, std::string("\x08\x01\x00\x00\x00\x01\x00\x01" "c" "\x02\x02\x01", 12));
+  EXPECT_EQ(bytes, std::string("\x08\x01\x00\x00\x00\x01\x00\x01"
+                               "c"
+                               "\x02\x02\x01",
+                               12));
   // The example of docs/protocol.md.
-  EXPECT_EQ(Encode(SetRoomProps{{{"T", Value::Byte(2)}}}), std::string("\x06\x01\x00\x01" "T" "\x01\x02", 7));
-  EXPECT_EQ(Encode(RoomPropsChanged{1, {{"T", Value::Byte(2)}}}),
-            std::string("\x45\x01\x00\x00\x00\x01\x00\x01" "T" "\x01\x02", 11));
+  EXPECT_EQ(Encode(SetRoomProps{{{"T", Value::Byte(2)}}}), std::string("\x06\x01\x00\x01"
+                                                                       "T"
+                                                                       "\x01\x02",
+                                                                       7));
+  EXPECT_EQ(Encode(RoomPropsChanged{1, {{"T", Value::Byte(2)}}}), std::string("\x45\x01\x00\x00\x00\x01\x00\x01"
+                                                                              "T"
+                                                                              "\x01\x02",
+                                                                              11));
   // Ping: type 9 and a u32.
   EXPECT_EQ(Encode(Ping{0x04030201}), std::string("\x09\x01\x02\x03\x04", 5));
 }
@@ -105,12 +117,22 @@ TEST(RoomCodec, MalformedAndOutOfRangeFieldsAreRefused) {
       {"duplicate key", WithType(6, std::string("\x02\x00\x01k\x01\x01\x01k\x01\x02", 10)), ErrorCode::BadMessage},
       {"empty key", WithType(6, std::string("\x01\x00\x00\x01\x01", 5)), ErrorCode::KeyTooLong},
       {"key too long", WithType(6, std::string("\x01\x00\x05kkkkk\x01\x01", 10)), ErrorCode::KeyTooLong},
-      {"string too long", WithType(6, std::string("\x01\x00\x01k\x04\x06\x00" "123456", 13)),
+      {"string too long",
+       WithType(6, std::string("\x01\x00\x01k\x04\x06\x00"
+                               "123456",
+                               13)),
        ErrorCode::StringTooLong},
-      {"name too long", WithType(4, std::string("\x07\x00" "1234567", 9)), ErrorCode::StringTooLong},
+      {"name too long",
+       WithType(4, std::string("\x07\x00"
+                               "1234567",
+                               9)),
+       ErrorCode::StringTooLong},
       {"int array too long", WithType(6, std::string("\x01\x00\x01k\x06\x04\x00", 7) + std::string(16, '\0')),
        ErrorCode::ArrayTooLong},
-      {"byte array too long", WithType(6, std::string("\x01\x00\x01k\x05\x04\x00" "1234", 11)),
+      {"byte array too long",
+       WithType(6, std::string("\x01\x00\x01k\x05\x04\x00"
+                               "1234",
+                               11)),
        ErrorCode::ArrayTooLong},
       {"array count beyond the message", WithType(6, std::string("\x01\x00\x01k\x06\x03\x00\x01", 8)),
        ErrorCode::BadMessage},
@@ -120,7 +142,8 @@ TEST(RoomCodec, MalformedAndOutOfRangeFieldsAreRefused) {
       {"surrogate in UTF-8", WithType(4, std::string("\x03\x00\xed\xa0\x80", 5)), ErrorCode::BadMessage},
       {"null in created room", WithType(3, std::string("\x01\x00r\x04\x01\x01\x01\x00\x01k\x00\x00\x00", 14)),
        ErrorCode::BadMessage},
-      {"maxPlayers 0", WithType(3, std::string("\x01\x00r\x00\x01\x01\x00\x00\x00\x00", 11)), ErrorCode::BadMessage},
+      {"maxPlayers 0", WithType(3, std::string("\x01\x00r\x00\x01\x01\x00\x00\x00\x00", 11)),
+       ErrorCode::BadMessage},
       {"unknown error code", WithType(73, std::string("\x06\xff\x00\x00\x00", 5)), ErrorCode::BadMessage},
       {"client cause from server", WithType(74, std::string("\x64\x00\x00\x00", 4)), ErrorCode::BadMessage},
   };
@@ -138,7 +161,9 @@ TEST(RoomCodec, ValuesAtTheLimitsAreAccepted) {
   limits.maxStringLength = 5;
   limits.maxArrayLength = 3;
   limits.maxEntries = 3;
-  Properties edge = {{"kkkk", Value::String("12345")}, {"a", Value::Ints({1, 2, 3})}, {"b", Value::Bytes({1, 2, 3})}};
+  Properties edge = {{"kkkk", Value::String("12345")},
+                     {"a", Value::Ints({1, 2, 3})},
+                     {"b", Value::Bytes({1, 2, 3})}};
   DecodeResult r = Decode(Encode(SetRoomProps{edge}), limits);
   ASSERT_TRUE(r.Ok()) << r.detail;
   EXPECT_EQ(std::get<SetRoomProps>(*r.message).changes, edge);

@@ -57,7 +57,8 @@ TEST(RoomClientOffline, RandomJoinCreatesTheLocalRoomAndTheClockRuns) {
   EXPECT_TRUE(c.joined);
   std::int32_t t0 = c->ServerTimestamp();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_GE(static_cast<std::int32_t>(static_cast<std::uint32_t>(c->ServerTimestamp()) - static_cast<std::uint32_t>(t0)),
+  EXPECT_GE(static_cast<std::int32_t>(static_cast<std::uint32_t>(c->ServerTimestamp()) -
+                                      static_cast<std::uint32_t>(t0)),
             20);
 }
 

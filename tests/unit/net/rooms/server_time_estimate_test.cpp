@@ -24,7 +24,7 @@ TEST(ServerTimeEstimate, OneJitteryPingMovesTheEstimateOnlyALittle) {
   ServerTimeEstimate estimate;
   std::uint32_t now = ServerTimeEstimate::LocalMs();
   for (int i = 0; i < 10; ++i) estimate.AddSample(now - 2, 5000, now);  // server at 5001 now
-  estimate.AddSample(now - 2, 5000 + 200, now);                       // one sample 200 ms off
+  estimate.AddSample(now - 2, 5000 + 200, now);                         // one sample 200 ms off
   std::int32_t off = Diff(estimate.Now(), 5001);
   EXPECT_GT(off, 20);
   EXPECT_LT(off, 80);

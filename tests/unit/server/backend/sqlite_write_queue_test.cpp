@@ -35,8 +35,7 @@ class SqliteWriteQueueTest : public ::testing::Test {
   Status Insert(int k) {
     return queue.Run("test", [k](SqliteConnection& db) -> Status {
       SqliteStatement stmt;
-      if (!db.Prepare("INSERT INTO t (k, v) VALUES (?, ?)", stmt))
-        return Fail(kInternalError, db.LastError());
+      if (!db.Prepare("INSERT INTO t (k, v) VALUES (?, ?)", stmt)) return Fail(kInternalError, db.LastError());
       stmt.Bind(1, std::int64_t{k}).Bind(2, std::int64_t{1});
       if (stmt.Step() != SQLITE_DONE) return Fail(kInternalError, db.LastError());
       if (k % 7 == 3) return Fail(kDuplicateValue, "refused after writing");
@@ -91,8 +90,7 @@ TEST_F(SqliteWriteQueueTest, LaterWritesInAGroupSeeEarlierOnes) {
           }
           std::int64_t v = read.Int(0);
           SqliteStatement write;
-          if (!db.Prepare("UPDATE t SET v = ? WHERE k = 0", write))
-            return Fail(kInternalError, db.LastError());
+          if (!db.Prepare("UPDATE t SET v = ? WHERE k = 0", write)) return Fail(kInternalError, db.LastError());
           write.Bind(1, v + 1);
           return write.Step() == SQLITE_DONE ? OkStatus() : Status(Fail(kInternalError, db.LastError()));
         });

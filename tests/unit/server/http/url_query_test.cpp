@@ -18,7 +18,13 @@ TEST(UrlQuery, DecodesParameters) {
 
 TEST(UrlQuery, BrokenEscapesStayAsSent) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"%", "%"}, {"%4", "%4"}, {"%zz", "%zz"}, {"a%2", "a%2"}, {"%41%", "A%"}, {"%e3%81%82", "あ"}, {"%00", std::string(1, '\0')},
+      {"%", "%"},
+      {"%4", "%4"},
+      {"%zz", "%zz"},
+      {"a%2", "a%2"},
+      {"%41%", "A%"},
+      {"%e3%81%82", "あ"},
+      {"%00", std::string(1, '\0')},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(PercentDecode(in), out) << in;
 }

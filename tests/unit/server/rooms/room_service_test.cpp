@@ -71,9 +71,9 @@ TEST(RoomService, FindingLoopJoinsRoom0ThenCreatesRoom1WhenRoom0IsClosed) {
   ASSERT_TRUE(PumpUntil({&third}, [&] { return third.joined; }));
   EXPECT_EQ(third->CurrentRoom()->name, "room1");
   EXPECT_EQ(third.roomNumber, 1);
-  EXPECT_EQ(third.events, (std::vector<std::string>{"connected", "join random failed NoMatchFound",
-                                                     "create failed RoomExists", "join random failed NoMatchFound",
-                                                     "joined room1"}));
+  EXPECT_EQ(third.events,
+            (std::vector<std::string>{"connected", "join random failed NoMatchFound", "create failed RoomExists",
+                                      "join random failed NoMatchFound", "joined room1"}));
 }
 
 TEST(RoomService, JoinByNameFailsWithCodes) {
@@ -149,10 +149,13 @@ TEST(RoomService, MasterPassesToLowestRemainingActorAndNumbersAreNeverReused) {
     int gone = step.leaver->Client().LocalActorNumber();
     step.leaver->Client().Disconnect();
     std::erase(remaining, step.leaver);
-    ASSERT_TRUE(PumpUntil(all, [&] {
-      return std::all_of(remaining.begin(), remaining.end(),
-                         [&](RoomTestClient* c) { return c->Saw("left " + std::to_string(gone)); });
-    })) << "actor " << gone;
+    ASSERT_TRUE(PumpUntil(all,
+                          [&] {
+                            return std::all_of(remaining.begin(), remaining.end(), [&](RoomTestClient* c) {
+                              return c->Saw("left " + std::to_string(gone));
+                            });
+                          }))
+        << "actor " << gone;
     for (auto* c : remaining) EXPECT_EQ(c->Client().CurrentRoom()->masterClientId, step.expectedMaster);
   }
   EXPECT_TRUE(c4->IsMasterClient());
@@ -200,7 +203,8 @@ TEST(RoomService, RefusedWritesChangeNothingAndAreCounted) {
   // The player's own write and the master's room write go through.
   other->SetPlayerProperties(2, {{"f", Value::Byte(2)}});
   master->SetRoomProperties({{"T", Value::Byte(2)}});
-  ASSERT_TRUE(PumpUntil({&master, &other}, [&] { return master.propertyLog.size() == 2 && other.propertyLog.size() == 2; }));
+  ASSERT_TRUE(PumpUntil({&master, &other},
+                        [&] { return master.propertyLog.size() == 2 && other.propertyLog.size() == 2; }));
 }
 
 TEST(RoomService, TypedValuesRoundTripNullDeletesAndJoinersGetFullState) {
@@ -230,7 +234,8 @@ TEST(RoomService, TypedValuesRoundTripNullDeletesAndJoinersGetFullState) {
   }
 
   master->SetRoomProperties({{"B", Value()}, {"a0", Value()}, {"missing", Value()}});
-  ASSERT_TRUE(PumpUntil({&master, &peer}, [&] { return peer->CurrentRoom()->customProperties.size() == values.size() - 2; }));
+  ASSERT_TRUE(PumpUntil({&master, &peer},
+                        [&] { return peer->CurrentRoom()->customProperties.size() == values.size() - 2; }));
   EXPECT_EQ(FindValue(peer->CurrentRoom()->customProperties, "B"), nullptr);
 
   ASSERT_TRUE(Enter(late, server.Port(), "room0"));
@@ -256,7 +261,8 @@ TEST(RoomService, EveryPeerAppliesAllChangesInOneOrder) {
     c->SetPlayerProperties(3, {{"c", Value::Short(static_cast<std::int16_t>(i))}});
   }
   auto complete = [&] {
-    return std::all_of(all.begin(), all.end(), [](RoomTestClient* x) { return x->propertyLog.size() == 4 * kWrites; });
+    return std::all_of(all.begin(), all.end(),
+                       [](RoomTestClient* x) { return x->propertyLog.size() == 4 * kWrites; });
   };
   ASSERT_TRUE(PumpUntil(all, complete, std::chrono::seconds(10)));
   EXPECT_EQ(a.propertyLog, b.propertyLog);
@@ -447,7 +453,8 @@ TEST(RoomService, LimitsRefuseWritesWithNamedCodes) {
       {"string", {{"s", Value::String("123456789")}}, ErrorCode::StringTooLong},
       {"bytes", {{"b", Value::Bytes(std::vector<std::uint8_t>(17))}}, ErrorCode::ArrayTooLong},
       {"ints", {{"i", Value::Ints(std::vector<std::int32_t>(17))}}, ErrorCode::ArrayTooLong},
-      {"count", {{"1", Value::Byte(1)}, {"2", Value::Byte(1)}, {"3", Value::Byte(1)}, {"4", Value::Byte(1)}},
+      {"count",
+       {{"1", Value::Byte(1)}, {"2", Value::Byte(1)}, {"3", Value::Byte(1)}, {"4", Value::Byte(1)}},
        ErrorCode::TooManyProperties},
       {"empty", {}, ErrorCode::EmptyChange},
   };
@@ -465,7 +472,8 @@ TEST(RoomService, LimitsRefuseWritesWithNamedCodes) {
   }
   // At the limits exactly, writes go through; a delete makes room for a new key.
   master.refusals = 0;
-  master->SetRoomProperties({{"1", Value::String("12345678")}, {"2", Value::Ints(std::vector<std::int32_t>(16))},
+  master->SetRoomProperties({{"1", Value::String("12345678")},
+                             {"2", Value::Ints(std::vector<std::int32_t>(16))},
                              {"abcd", Value::Byte(1)}});
   master->SetRoomProperties({{"abcd", Value()}, {"5", Value::Byte(5)}});
   ASSERT_TRUE(PumpUntil({&master}, [&] { return master.propertyLog.size() == 5; }));
@@ -490,8 +498,9 @@ TEST(RoomService, MetricsCountConnectionsRoomsAndMessages) {
   EXPECT_EQ(server.Metrics().rooms.Value(), 1);
   std::string text = server::Metrics().RenderText();
   // Other tests in this process add to the same registry: look for the series, not exact values.
-  for (const char* series : {"quibbo_rooms_connections ", "quibbo_rooms_rooms ", "quibbo_rooms_messages_in_total ",
-                             "quibbo_rooms_refused_writes_total ", "quibbo_rooms_disconnects_total{cause=\"ClientTimeout\"} "}) {
+  for (const char* series :
+       {"quibbo_rooms_connections ", "quibbo_rooms_rooms ", "quibbo_rooms_messages_in_total ",
+        "quibbo_rooms_refused_writes_total ", "quibbo_rooms_disconnects_total{cause=\"ClientTimeout\"} "}) {
     EXPECT_NE(text.find(series), std::string::npos) << series << "\n" << text;
   }
   EXPECT_GE(server.Metrics().messagesIn.Value(), 2u);
