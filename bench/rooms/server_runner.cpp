@@ -1,6 +1,7 @@
 #include "server_runner.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -23,10 +24,29 @@ std::string ReadAll(const std::string& path) {
   return out.str();
 }
 
+// "3-4,7" -> cores 3, 4 and 7; false on anything else.
+bool ParseCpus(const std::string& text, cpu_set_t& set) {
+  CPU_ZERO(&set);
+  std::stringstream in(text);
+  std::string item;
+  bool any = false;
+  while (std::getline(in, item, ',')) {
+    int first = 0, last = 0;
+    char dash = 0;
+    std::istringstream range(item);
+    if (!(range >> first)) return false;
+    last = first;
+    if (range >> dash && (dash != '-' || !(range >> last))) return false;
+    for (int cpu = first; cpu <= last && cpu < CPU_SETSIZE; ++cpu) CPU_SET(cpu, &set);
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
-ServerRunner::ServerRunner(std::string binary, std::vector<std::string> args)
-    : binary_(std::move(binary)), args_(std::move(args)) {
+ServerRunner::ServerRunner(std::string binary, std::vector<std::string> args, std::string cpus)
+    : binary_(std::move(binary)), args_(std::move(args)), cpus_(std::move(cpus)) {
   char pattern[] = "/tmp/quibbo-bench-XXXXXX";
   dir_ = ::mkdtemp(pattern) ? pattern : "/tmp";
 }
@@ -44,6 +64,8 @@ bool ServerRunner::Start() {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  cpu_set_t cpus;
+  if (!cpus_.empty() && !ParseCpus(cpus_, cpus)) return false;
   int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   pid_t parent = ::getpid();
@@ -51,6 +73,7 @@ bool ServerRunner::Start() {
   if (pid_ == 0) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(127);
+    if (!cpus_.empty() && ::sched_setaffinity(0, sizeof cpus, &cpus) != 0) ::_exit(127);
     ::dup2(fd, 1);
     ::dup2(fd, 2);
     ::execv(argv[0], argv.data());
