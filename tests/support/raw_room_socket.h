@@ -21,6 +21,8 @@ class RawRoomSocket {
   bool Connect(std::uint16_t port, const std::string& path = "/rooms");
   bool SendBytes(const std::string& bytes);
   bool Send(const net::rooms::Message& message);
+  // A WebSocket ping control frame; its pong is consumed inside Read.
+  bool Ping();
   // The next message (decoded with the format's maximum limits), or nothing
   // when none arrives in time or the connection closed.
   std::optional<net::rooms::Message> Read(std::chrono::milliseconds timeout = std::chrono::seconds(3));
