@@ -28,3 +28,4 @@ function(quibbo_folder_executable name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN})
 endfunction()
+

@@ -7,8 +7,6 @@
 //
 //   bench_backend [--storage sqlite|postgres|both] [--doodles N] [--threads N] [--increments N] [--queries N]
 //                 [--server PATH]
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +26,7 @@
 
 #include <libpq-fe.h>
 
+#include "support/child_process.h"
 #include "support/http_client.h"
 #include "support/postgres_cluster.h"
 
@@ -46,9 +45,12 @@ struct Settings {
   int threads = 8;
 };
 
+// The server under load, stopped (SIGTERM, SIGKILL after 20 s) however the run ends.
 struct Server {
+  quibbo::testing::ChildProcess process;
   pid_t pid = -1;
   unsigned short port = 0;
+  ~Server() { process.Stop(std::chrono::seconds(20)); }
 };
 
 std::string ServerBinary(const char* argv0) {
@@ -57,52 +59,37 @@ std::string ServerBinary(const char* argv0) {
   return (self.parent_path() / "src/server/quibbo-server").string();
 }
 
-Server StartServer(const std::string& binary, const std::string& dir, const std::string& db, int threads) {
-  std::string log = dir + "/server.log";
-  std::fflush(stdout);  // or the child writes the parent's buffered lines again
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::freopen(log.c_str(), "w", stdout);
-    std::freopen(log.c_str(), "a", stderr);
-    std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--data-dir", dir, "--threads",
-                                     std::to_string(threads), "--password-iterations", "10000"};
-    if (!db.empty()) {
-      args.push_back("--db");
-      args.push_back(db);
-    }
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+bool StartServer(Server& server, const std::string& binary, const std::string& dir, const std::string& db,
+                 int threads) {
+  std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--data-dir", dir, "--threads", std::to_string(threads),
+                                   "--password-iterations", "10000"};
+  if (!db.empty()) {
+    args.push_back("--db");
+    args.push_back(db);
   }
+  quibbo::testing::ChildOptions options;
+  options.outputPath = dir + "/server.log";
+  if (!server.process.Start(binary, args, options)) return false;
   std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
   for (int i = 0; i < 3000; ++i) {
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
+    std::string s = server.process.Output();
     std::smatch m;
-    if (std::regex_search(s, m, listening)) return {pid, static_cast<unsigned short>(std::stoi(m[1]))};
+    if (std::regex_search(s, m, listening)) {
+      server.pid = server.process.Pid();
+      server.port = static_cast<unsigned short>(std::stoi(m[1]));
+      return true;
+    }
+    if (server.process.Wait(std::chrono::milliseconds(0))) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return {};
+  server.process.Kill();
+  return false;
 }
 
 void StopServer(Server& server) {
-  if (server.pid <= 0) return;
-  kill(server.pid, SIGTERM);
-  waitpid(server.pid, nullptr, 0);
+  server.process.Stop(std::chrono::seconds(20));
   server.pid = -1;
 }
-
-// Stops the server however the run ends.
-struct ServerGuard {
-  Server& server;
-  ~ServerGuard() { StopServer(server); }
-};
 
 // What autovacuum does some time after a bulk load (it vacuums tables that
 // received many inserts, which marks their pages all-visible for index-only
@@ -179,12 +166,11 @@ double Percentile(std::vector<double> v, double p) {
 void RunOne(const std::string& label, const std::string& binary, const std::string& db, const Settings& settings) {
   std::string dir = std::filesystem::temp_directory_path() / ("quibbo-bench-" + std::to_string(getpid()) + label);
   std::filesystem::create_directories(dir);
-  Server server = StartServer(binary, dir, db, settings.threads);
-  if (server.pid <= 0) {
+  Server server;
+  if (!StartServer(server, binary, dir, db, settings.threads)) {
     std::printf("%s: the server did not start (see %s/server.log)\n", label.c_str(), dir.c_str());
     return;
   }
-  ServerGuard guard{server};
   HttpClient signup(server.port);
   signup.SetHeader("X-Parse-Application-Id", "quibbo");
   auto reply = signup.Post("/parse/users", std::string(R"({"username":"bench","password":"bench"})"));

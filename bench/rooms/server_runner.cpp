@@ -1,10 +1,6 @@
 #include "server_runner.h"
 
-#include <fcntl.h>
 #include <sched.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -58,33 +54,27 @@ ServerRunner::~ServerRunner() {
 }
 
 bool ServerRunner::Start() {
-  std::string log = dir_ + "/server.log";
-  std::vector<std::string> args = {binary_, "--listen", "127.0.0.1:0", "--data-dir", dir_ + "/data"};
+  std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--data-dir", dir_ + "/data"};
   args.insert(args.end(), args_.begin(), args_.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  cpu_set_t cpus;
-  if (!cpus_.empty() && !ParseCpus(cpus_, cpus)) return false;
-  int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  pid_t parent = ::getpid();
-  pid_ = ::fork();
-  if (pid_ == 0) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
-    if (!cpus_.empty() && ::sched_setaffinity(0, sizeof cpus, &cpus) != 0) ::_exit(127);
-    ::dup2(fd, 1);
-    ::dup2(fd, 2);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
+  quibbo::testing::ChildOptions options;
+  options.outputPath = dir_ + "/server.log";
+  // The child inherits the affinity of this thread, from its first instruction
+  // on: set it for the start, then put back this thread's own.
+  cpu_set_t own, pinned;
+  if (!cpus_.empty()) {
+    if (!ParseCpus(cpus_, pinned) || ::sched_getaffinity(0, sizeof own, &own) != 0 ||
+        ::sched_setaffinity(0, sizeof pinned, &pinned) != 0) {
+      return false;
+    }
   }
-  ::close(fd);
+  bool started = child_.Start(binary_, args, options);
+  if (!cpus_.empty()) ::sched_setaffinity(0, sizeof own, &own);
+  if (!started) return false;
   static const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
     std::smatch m;
-    std::string out = ReadAll(log);
+    std::string out = child_.Output();
     if (std::regex_search(out, m, listening)) {
       port_ = static_cast<std::uint16_t>(std::stoi(m[1].str()));
       return true;
@@ -94,23 +84,10 @@ bool ServerRunner::Start() {
   return false;
 }
 
-void ServerRunner::Stop() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
-  for (int i = 0; i < 200; ++i) {
-    if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-      pid_ = -1;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ::kill(pid_, SIGKILL);
-  ::waitpid(pid_, nullptr, 0);
-  pid_ = -1;
-}
+void ServerRunner::Stop() { child_.Stop(std::chrono::seconds(10)); }
 
 double ServerRunner::CpuSeconds() const {
-  std::string stat = ReadAll("/proc/" + std::to_string(pid_) + "/stat");
+  std::string stat = ReadAll("/proc/" + std::to_string(child_.Pid()) + "/stat");
   auto close = stat.rfind(')');
   if (close == std::string::npos) return 0;
   std::istringstream in(stat.substr(close + 2));
@@ -124,7 +101,7 @@ double ServerRunner::CpuSeconds() const {
 }
 
 std::int64_t ServerRunner::RssBytes() const {
-  std::istringstream in(ReadAll("/proc/" + std::to_string(pid_) + "/status"));
+  std::istringstream in(ReadAll("/proc/" + std::to_string(child_.Pid()) + "/status"));
   std::string line;
   while (std::getline(in, line)) {
     if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;

@@ -3,11 +3,11 @@
 // and memory, optionally pinned to a set of cores. One thread.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "support/child_process.h"
 
 namespace bench {
 
@@ -30,7 +30,7 @@ class ServerRunner {
   std::vector<std::string> args_;
   std::string cpus_;
   std::string dir_;
-  pid_t pid_ = -1;
+  quibbo::testing::ChildProcess child_;
   std::uint16_t port_ = 0;
 };
 

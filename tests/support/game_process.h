@@ -7,13 +7,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/types.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace quibbo::testing {
@@ -34,14 +34,14 @@ class GameProcess {
   // SIGTERM and a bounded wait (SIGKILL after it); the exit status as waitpid tells it, -1 when not running.
   int Stop();
 
-  bool Running() const { return pid_ > 0; }
+  bool Running() const { return child_.Running(); }
   std::string Output() const;
 
  private:
   std::vector<std::string> args_;
   TempDir dir_;
   std::string logPath_;
-  pid_t pid_ = -1;
+  ChildProcess child_;
 };
 
 }  // namespace quibbo::testing

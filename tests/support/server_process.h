@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace quibbo::testing {
@@ -33,9 +34,9 @@ class ServerProcess {
   // Starts again on the same port with the same folder and arguments.
   ::testing::AssertionResult Restart();
 
-  bool Running() const { return pid_ > 0; }
+  bool Running() const { return child_.Running(); }
   // The running server's process id (for signals such as SIGHUP); -1 when stopped.
-  pid_t Pid() const { return pid_; }
+  pid_t Pid() const { return child_.Pid(); }
   unsigned short Port() const { return port_; }
   const std::string& DataDir() const { return dataDir_; }
   // Everything the server printed so far (all runs).
@@ -48,7 +49,7 @@ class ServerProcess {
   std::unique_ptr<TempDir> ownDir_;
   std::string dataDir_;
   std::string logPath_;
-  pid_t pid_ = -1;
+  ChildProcess child_;
   unsigned short port_ = 0;
 };
 

@@ -7,9 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/device.h"
-#include "engine/prefs.h"
-
 namespace quibbo::testing {
 
 TempDir::TempDir() {
@@ -29,18 +26,6 @@ TempDir::~TempDir() {
   }
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
-}
-
-ScopedDataDir::ScopedDataDir(const std::string& dir) : previous_(engine::Device().dataDir) {
-  engine::Device().dataDir = dir;
-  engine::ResetDataDir();
-  engine::ResetPlayerPrefs();
-}
-
-ScopedDataDir::~ScopedDataDir() {
-  engine::Device().dataDir = previous_;
-  engine::ResetDataDir();
-  engine::ResetPlayerPrefs();
 }
 
 }  // namespace quibbo::testing
