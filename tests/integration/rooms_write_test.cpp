@@ -12,9 +12,7 @@ namespace {
 
 using namespace net::rooms;
 
-Value Filled(std::int32_t value) {
-  return Value::Ints(std::vector<std::int32_t>(4096, value));
-}
+Value Filled(std::int32_t value) { return Value::Ints(std::vector<std::int32_t>(4096, value)); }
 
 TEST(RoomsWrite, QueuedFramesReachEveryPlayerWholeAndInOrder) {
   ServerProcess server;

@@ -37,17 +37,17 @@ class SessionStream : public boost::beast::tcp_stream {
       return;
     }
     writing_ = true;
-    boost::asio::async_write(
-        static_cast<boost::beast::tcp_stream&>(*this), buffers,
-        [this, handler = std::move(handler)](boost::system::error_code ec, std::size_t n) mutable {
-          writing_ = false;
-          if (!waiting_.empty()) {
-            auto next = std::move(waiting_.front());
-            waiting_.erase(waiting_.begin());
-            next();
-          }
-          std::move(handler)(ec, n);
-        });
+    boost::asio::async_write(static_cast<boost::beast::tcp_stream&>(*this), buffers,
+                             [this, handler = std::move(handler)](boost::system::error_code ec,
+                                                                  std::size_t n) mutable {
+                               writing_ = false;
+                               if (!waiting_.empty()) {
+                                 auto next = std::move(waiting_.front());
+                                 waiting_.erase(waiting_.begin());
+                                 next();
+                               }
+                               std::move(handler)(ec, n);
+                             });
   }
 
   bool writing_ = false;
