@@ -63,7 +63,9 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
   server::http::Router router;
   server::health::Register(router);
   server::backend::Register(router, storage, {options.appId, passwordIterations});
-  auto rooms = server::rooms::Register(router, roomSettings);
+  server::rooms::RoomSettings roomsSettings = roomSettings;
+  roomsSettings.ioThreads = options.threads;
+  auto rooms = server::rooms::Register(router, roomsSettings);
   if (options.remoteConfig.empty()) {
     std::fprintf(stderr, "no remote configuration beside the program; pass --remote-config FILE\n");
     return 1;

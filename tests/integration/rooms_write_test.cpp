@@ -15,7 +15,7 @@ using namespace net::rooms;
 Value Filled(std::int32_t value) { return Value::Ints(std::vector<std::int32_t>(4096, value)); }
 
 TEST(RoomsWrite, QueuedFramesReachEveryPlayerWholeAndInOrder) {
-  ServerProcess server;
+  ServerProcess server({"--threads", "1"});  // sessions without strand or queue lock
   ASSERT_TRUE(server.Start());
   RawRoomSocket writer, early, late;
   ASSERT_TRUE(writer.Connect(server.Port()) && writer.Hello());

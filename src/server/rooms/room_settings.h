@@ -30,6 +30,9 @@ struct RoomSettings {
   std::uint32_t pingIntervalMs = 1000;            // suggested to clients in the Welcome
   std::uint32_t playersOnlineIntervalMs = 3000;   // how often each connection checks the count
   std::int32_t serverTimeOrigin = 0;              // server time at start (tests start near the wrap)
+  // The server's I/O threads (0: unknown). With one, every session and room
+  // runs on that thread, so sessions need neither a strand nor a queue lock.
+  int ioThreads = 0;
 
   net::rooms::WireLimits Wire() const {
     return net::rooms::WireLimits{maxKeyLength, maxStringLength, maxNameLength, maxArrayLength,

@@ -266,8 +266,13 @@ void Session::SendMessage(const net::rooms::Message& message) {
 
 // ---- writing ----
 
+std::unique_lock<std::mutex> Session::LockQueue() {
+  if (core_->settings.ioThreads == 1) return std::unique_lock<std::mutex>(queueMutex_, std::defer_lock);
+  return std::unique_lock<std::mutex>(queueMutex_);
+}
+
 void Session::Send(Frame frame) {
-  std::lock_guard lock(queueMutex_);
+  auto lock = LockQueue();
   if (queueShut_) return;
   if (queuedBytes_ + frame->size() > core_->settings.maxQueuedBytes) {
     // A reader this slow would hold memory for everyone; drop it at once.
@@ -292,7 +297,7 @@ void Session::Send(Frame frame) {
 void Session::WriteNext() {
   bool closeNow = false;
   {
-    std::lock_guard lock(queueMutex_);
+    auto lock = LockQueue();
     // A closing handshake the client began ends the data: nothing may follow its reply.
     if (state_ == State::Finished || queue_.empty() || !ws_.is_open()) {
       writing_ = false;
@@ -327,7 +332,7 @@ void Session::OnWrite(beast::error_code ec) {
   std::size_t frames = inFlight_;
   std::size_t payloadBytes = 0;
   {
-    std::lock_guard lock(queueMutex_);
+    auto lock = LockQueue();
     for (std::size_t i = 0; i < frames; ++i) {
       payloadBytes += queue_.front()->size();
       queue_.pop_front();
@@ -360,7 +365,7 @@ void Session::Close(DisconnectCause cause, std::string text) {
   Depart(cause);
   auto frame = std::make_shared<const std::string>(net::rooms::Encode(net::rooms::Disconnect{cause, std::move(text)}));
   {
-    std::lock_guard lock(queueMutex_);
+    auto lock = LockQueue();
     queueShut_ = true;
     closeAfterDrain_ = true;
     queuedBytes_ += frame->size();
@@ -398,7 +403,7 @@ void Session::Finish(DisconnectCause cause) {
   core_->metrics.connections.Add(-1);
   core_->Untrack(this);
   {
-    std::lock_guard lock(queueMutex_);
+    auto lock = LockQueue();
     queueShut_ = true;
   }
   timer_.cancel();

@@ -3,7 +3,8 @@
 // silence) and its output queue with one write outstanding: what queued up
 // while a write was out leaves in the next one, several frames in one call.
 // Everything but Send runs on the session's strand; Send may be called from any
-// thread (rooms broadcast from the thread of whoever changed them).
+// thread (rooms broadcast from the thread of whoever changed them). With one
+// I/O thread (RoomSettings::ioThreads) all of it runs on that thread.
 #pragma once
 
 #include <boost/asio/steady_timer.hpp>
@@ -97,7 +98,8 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   std::shared_ptr<Room> room_;
   std::int32_t actor_ = 0;
 
-  // The output queue, shared with Send callers on other threads.
+  // The output queue, shared with Send callers on other threads (if any).
+  std::unique_lock<std::mutex> LockQueue();
   std::mutex queueMutex_;
   std::deque<Frame> queue_;
   std::size_t queuedBytes_ = 0;
