@@ -6,6 +6,9 @@
 //
 //   bench_rooms                                  quick run (./quibbo bench)
 //   bench_rooms --rooms 500,1000,2000,4000 --seconds 30 --idle 16000
+//   taskset -c 8-11 bench_rooms --server-cpus 12 --server old/quibbo-server,new/quibbo-server
+// Several servers (comma-separated) run each step in turn, so that a
+// comparison shares the machine's load of the moment.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -25,47 +28,67 @@ std::string DefaultServer() {
   return (self.parent_path().parent_path() / "src/server/quibbo-server").string();
 }
 
-std::vector<int> ParseList(const std::string& text) {
-  std::vector<int> out;
+std::vector<std::string> Split(const std::string& text) {
+  std::vector<std::string> out;
   std::stringstream in(text);
   std::string item;
-  while (std::getline(in, item, ',')) out.push_back(std::stoi(item));
+  while (std::getline(in, item, ',')) out.push_back(item);
   return out;
 }
 
+std::vector<int> ParseList(const std::string& text) {
+  std::vector<int> out;
+  for (const auto& item : Split(text)) out.push_back(std::stoi(item));
+  return out;
+}
+
+struct Target {
+  std::string binary;
+  int threads = 1;
+  std::string cpus;
+  std::string label;  // which server, when several are compared
+};
+
 std::vector<std::string> ServerArgs(int threads) { return {"--threads", std::to_string(threads)}; }
 
-int RunLatencySteps(const std::string& server, int threads, const std::vector<int>& steps,
-                    bench::LoadConfig config) {
-  std::printf("%8s %8s %10s %9s %9s %9s %9s %10s %6s\n", "rooms", "clients", "lines", "p50 ms", "p99 ms", "max ms",
-              "cpu/core", "incomplete", "lost");
+int RunStep(const Target& target, int rooms, bench::LoadConfig config) {
+  const int threads = target.threads;
+  bench::ServerRunner runner(target.binary, ServerArgs(threads), target.cpus);
+  if (!runner.Start()) {
+    std::fprintf(stderr, "quibbo-server did not start (%s)\n", target.binary.c_str());
+    return 1;
+  }
+  config.port = runner.Port();
+  config.rooms = rooms;
+  double cpuBefore = 0;
+  auto wallBefore = std::chrono::steady_clock::now();
+  bench::LoadResult r = bench::RunLoad(config, [&] {
+    cpuBefore = runner.CpuSeconds();
+    wallBefore = std::chrono::steady_clock::now();
+  });
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+  double cpu = (runner.CpuSeconds() - cpuBefore) / wall / threads;
+  std::printf("%8d %8d %10llu %9.2f %9.2f %9.2f %8.0f%% %10llu %6d %s\n", rooms, r.clientsJoined,
+              static_cast<unsigned long long>(r.linesMeasured), r.Percentile(0.5), r.Percentile(0.99),
+              r.latenciesMs.empty() ? 0.0 : r.latenciesMs.back(), cpu * 100,
+              static_cast<unsigned long long>(r.linesIncomplete), r.clientsLost, target.label.c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
+int RunLatencySteps(const std::vector<Target>& targets, const std::vector<int>& steps, bench::LoadConfig config) {
+  std::printf("%8s %8s %10s %9s %9s %9s %9s %10s %6s %s\n", "rooms", "clients", "lines", "p50 ms", "p99 ms",
+              "max ms", "cpu/core", "incomplete", "lost", targets.size() > 1 ? "server" : "");
   for (int rooms : steps) {
-    bench::ServerRunner runner(server, ServerArgs(threads));
-    if (!runner.Start()) {
-      std::fprintf(stderr, "quibbo-server did not start (%s)\n", server.c_str());
-      return 1;
+    for (const Target& target : targets) {
+      if (int rc = RunStep(target, rooms, config); rc != 0) return rc;
     }
-    config.port = runner.Port();
-    config.rooms = rooms;
-    double cpuBefore = 0;
-    auto wallBefore = std::chrono::steady_clock::now();
-    bench::LoadResult r = bench::RunLoad(config, [&] {
-      cpuBefore = runner.CpuSeconds();
-      wallBefore = std::chrono::steady_clock::now();
-    });
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-    double cpu = (runner.CpuSeconds() - cpuBefore) / wall / threads;
-    std::printf("%8d %8d %10llu %9.2f %9.2f %9.2f %8.0f%% %10llu %6d\n", rooms, r.clientsJoined,
-                static_cast<unsigned long long>(r.linesMeasured), r.Percentile(0.5), r.Percentile(0.99),
-                r.latenciesMs.empty() ? 0.0 : r.latenciesMs.back(), cpu * 100,
-                static_cast<unsigned long long>(r.linesIncomplete), r.clientsLost);
-    std::fflush(stdout);
   }
   return 0;
 }
 
-int RunIdleMemory(const std::string& server, int threads, int connections, bench::LoadConfig config) {
-  bench::ServerRunner runner(server, ServerArgs(threads));
+int RunIdleMemory(const Target& target, int connections, bench::LoadConfig config) {
+  bench::ServerRunner runner(target.binary, ServerArgs(target.threads), target.cpus);
   if (!runner.Start()) return 1;
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   std::int64_t before = runner.RssBytes();
@@ -80,8 +103,11 @@ int RunIdleMemory(const std::string& server, int threads, int connections, bench
     after = runner.RssBytes();
   });
   double perConnection = static_cast<double>(after - before) / std::max(1, r.clientsJoined);
-  std::printf("idle: %d connections in %d rooms, server RSS %.1f MiB -> %.1f MiB, %.1f KiB per connection\n",
-              r.clientsJoined, config.rooms, before / 1048576.0, after / 1048576.0, perConnection / 1024.0);
+  std::printf(
+      "idle: %d connections in %d rooms, server RSS %.1f MiB -> %.1f MiB, %.1f KiB per connection"
+      " %s\n",
+      r.clientsJoined, config.rooms, before / 1048576.0, after / 1048576.0, perConnection / 1024.0,
+      target.label.c_str());
   return 0;
 }
 
@@ -93,9 +119,12 @@ int main(int argc, char** argv) {
   int seconds = 10;
   int threads = 1;
   int idle = 1000;
+  std::string cpus;
   bench::LoadConfig config;
   CLI::App app{"room-service load driver"};
-  app.add_option("--server", server, "quibbo-server binary")->capture_default_str();
+  app.add_option("--server", server, "quibbo-server binary, or several comma-separated to compare")
+      ->capture_default_str();
+  app.add_option("--server-cpus", cpus, "cores the server runs on, as taskset -c takes them (default: any)");
   app.add_option("--rooms", steps, "room counts to run, comma-separated")->capture_default_str();
   app.add_option("--seconds", seconds, "measured seconds per step")->capture_default_str();
   app.add_option("--server-threads", threads, "quibbo-server I/O threads")->capture_default_str();
@@ -104,6 +133,15 @@ int main(int argc, char** argv) {
   app.add_option("--dispatchers", config.dispatchers, "client dispatch threads")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   config.measure = std::chrono::seconds(seconds);
-  if (int rc = RunLatencySteps(server, threads, ParseList(steps), config); rc != 0) return rc;
-  return idle > 0 ? RunIdleMemory(server, threads, idle, config) : 0;
+  std::vector<Target> targets;
+  std::vector<std::string> binaries = Split(server);
+  for (std::size_t i = 0; i < binaries.size(); ++i) {
+    targets.push_back({binaries[i], threads, cpus, binaries.size() > 1 ? std::to_string(i + 1) : ""});
+  }
+  if (int rc = RunLatencySteps(targets, ParseList(steps), config); rc != 0) return rc;
+  if (idle <= 0) return 0;
+  for (const Target& target : targets) {
+    if (int rc = RunIdleMemory(target, idle, config); rc != 0) return rc;
+  }
+  return 0;
 }

@@ -1,5 +1,6 @@
 #include "server_runner.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,10 +20,29 @@ std::string ReadAll(const std::string& path) {
   return out.str();
 }
 
+// "3-4,7" -> cores 3, 4 and 7; false on anything else.
+bool ParseCpus(const std::string& text, cpu_set_t& set) {
+  CPU_ZERO(&set);
+  std::stringstream in(text);
+  std::string item;
+  bool any = false;
+  while (std::getline(in, item, ',')) {
+    int first = 0, last = 0;
+    char dash = 0;
+    std::istringstream range(item);
+    if (!(range >> first)) return false;
+    last = first;
+    if (range >> dash && (dash != '-' || !(range >> last))) return false;
+    for (int cpu = first; cpu <= last && cpu < CPU_SETSIZE; ++cpu) CPU_SET(cpu, &set);
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
-ServerRunner::ServerRunner(std::string binary, std::vector<std::string> args)
-    : binary_(std::move(binary)), args_(std::move(args)) {
+ServerRunner::ServerRunner(std::string binary, std::vector<std::string> args, std::string cpus)
+    : binary_(std::move(binary)), args_(std::move(args)), cpus_(std::move(cpus)) {
   char pattern[] = "/tmp/quibbo-bench-XXXXXX";
   dir_ = ::mkdtemp(pattern) ? pattern : "/tmp";
 }
@@ -38,7 +58,18 @@ bool ServerRunner::Start() {
   args.insert(args.end(), args_.begin(), args_.end());
   quibbo::testing::ChildOptions options;
   options.outputPath = dir_ + "/server.log";
-  if (!child_.Start(binary_, args, options)) return false;
+  // The child inherits the affinity of this thread, from its first instruction
+  // on: set it for the start, then put back this thread's own.
+  cpu_set_t own, pinned;
+  if (!cpus_.empty()) {
+    if (!ParseCpus(cpus_, pinned) || ::sched_getaffinity(0, sizeof own, &own) != 0 ||
+        ::sched_setaffinity(0, sizeof pinned, &pinned) != 0) {
+      return false;
+    }
+  }
+  bool started = child_.Start(binary_, args, options);
+  if (!cpus_.empty()) ::sched_setaffinity(0, sizeof own, &own);
+  if (!started) return false;
   static const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {

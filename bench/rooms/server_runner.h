@@ -1,6 +1,6 @@
 // Runs the real quibbo-server for the load driver: a child process on a free
 // loopback port with its own data folder, and what /proc says of its CPU time
-// and memory. One thread.
+// and memory, optionally pinned to a set of cores. One thread.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,8 @@ namespace bench {
 
 class ServerRunner {
  public:
-  ServerRunner(std::string binary, std::vector<std::string> args);
+  // `cpus`: the cores the server may run on, as `taskset -c` takes them ("3", "3-4,7"); empty: any.
+  ServerRunner(std::string binary, std::vector<std::string> args, std::string cpus = {});
   ~ServerRunner();
 
   bool Start();  // waits (bounded) for "listening on"
@@ -27,6 +28,7 @@ class ServerRunner {
  private:
   std::string binary_;
   std::vector<std::string> args_;
+  std::string cpus_;
   std::string dir_;
   quibbo::testing::ChildProcess child_;
   std::uint16_t port_ = 0;

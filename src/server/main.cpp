@@ -67,7 +67,9 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
   // Each service adds its routes here, one line each.
   server::http::Router router;
   server::health::Register(router);
-  auto rooms = server::rooms::Register(router, roomSettings);
+  server::rooms::RoomSettings roomsSettings = roomSettings;
+  roomsSettings.ioThreads = options.threads;
+  auto rooms = server::rooms::Register(router, roomsSettings);
   if (options.remoteConfig.empty()) {
     std::fprintf(stderr, "no remote configuration beside the program; pass --remote-config FILE\n");
     return 1;

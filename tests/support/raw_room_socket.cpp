@@ -38,6 +38,12 @@ bool RawRoomSocket::SendTcpBytes(const std::string& bytes) {
 
 bool RawRoomSocket::Send(const net::rooms::Message& message) { return SendBytes(net::rooms::Encode(message)); }
 
+bool RawRoomSocket::Ping() {
+  beast::error_code ec;
+  ws_.ping({}, ec);
+  return !ec;
+}
+
 std::optional<net::rooms::Message> RawRoomSocket::Read(std::chrono::milliseconds timeout) {
   if (closed_) return std::nullopt;
   beast::flat_buffer buffer;

@@ -24,6 +24,8 @@ class RawRoomSocket {
   // header no WebSocket library would write.
   bool SendTcpBytes(const std::string& bytes);
   bool Send(const net::rooms::Message& message);
+  // A WebSocket ping control frame; its pong is consumed inside Read.
+  bool Ping();
   // The next message (decoded with the format's maximum limits), or nothing
   // when none arrives in time or the connection closed.
   std::optional<net::rooms::Message> Read(std::chrono::milliseconds timeout = std::chrono::seconds(3));

@@ -1,6 +1,8 @@
 #include "server/rooms/room_service.h"
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/strand.hpp>
+#include <optional>
 
 #include "server/log.h"
 #include "server/rooms/service_core.h"
@@ -13,10 +15,8 @@ using net::rooms::DisconnectCause;
 
 namespace {
 
-// Moves an accepted socket onto a strand of its own, so that the WebSocket
-// stream's intermediate handlers are serialised whatever executor the
-// listener used.
-bool RebindToStrand(asio::ip::tcp::socket& from, asio::ip::tcp::socket& to) {
+// Moves an accepted socket onto the executor its session runs on.
+bool Rebind(asio::ip::tcp::socket& from, asio::ip::tcp::socket& to) {
   boost::system::error_code ec;
   auto protocol = from.local_endpoint(ec).protocol();
   if (ec) return false;
@@ -26,14 +26,30 @@ bool RebindToStrand(asio::ip::tcp::socket& from, asio::ip::tcp::socket& to) {
   return !ec;
 }
 
+// The I/O context's own executor under the listener's, when it is one.
+std::optional<asio::io_context::executor_type> IoExecutor(const asio::any_io_executor& executor) {
+  if (auto* plain = executor.target<asio::io_context::executor_type>()) return *plain;
+  if (auto* strand = executor.target<asio::strand<asio::io_context::executor_type>>()) {
+    return strand->get_inner_executor();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 RoomService::RoomService(const RoomSettings& settings) : core_(std::make_shared<ServiceCore>(settings)) {}
 
 void RoomService::Accept(boost::beast::tcp_stream stream, http::Request upgrade) {
   asio::ip::tcp::socket accepted = stream.release_socket();
-  asio::ip::tcp::socket socket(asio::make_strand(accepted.get_executor()));
-  if (!RebindToStrand(accepted, socket)) {
+  // A strand of its own, so that the WebSocket stream's intermediate handlers
+  // are serialised whatever executor the listener used: straight on the I/O
+  // context (not a strand wrapped around the listener's strand), and none at
+  // all when one thread runs everything.
+  std::optional<asio::io_context::executor_type> io = IoExecutor(accepted.get_executor());
+  asio::ip::tcp::socket socket = !io ? asio::ip::tcp::socket(asio::make_strand(accepted.get_executor()))
+                                 : core_->settings.ioThreads == 1 ? asio::ip::tcp::socket(*io)
+                                                                  : asio::ip::tcp::socket(asio::make_strand(*io));
+  if (!Rebind(accepted, socket)) {
     server::LogWarning("rooms: could not take over an accepted connection");
     return;
   }

@@ -34,9 +34,12 @@ struct RoomSettings {
   std::uint32_t minDisconnectTimeoutMs = 500;
   std::uint32_t maxDisconnectTimeoutMs = 120000;
   std::uint32_t helloTimeoutMs = 10000;          // time to send Hello after the handshake
-  std::uint32_t pingIntervalMs = 1000;           // suggested to clients in the Welcome
+  std::uint32_t pingIntervalMs = 3000;           // suggested to clients in the Welcome
   std::uint32_t playersOnlineIntervalMs = 3000;  // how often each connection checks the count
   std::int32_t serverTimeOrigin = 0;             // server time at start (tests start near the wrap)
+  // The server's I/O threads (0: unknown). With one, every session and room
+  // runs on that thread, so sessions need neither a strand nor a queue lock.
+  int ioThreads = 0;
 
   // Empty when the limits fit together, else why they do not.
   std::string Inconsistency() const {

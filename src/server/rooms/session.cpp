@@ -19,6 +19,29 @@ namespace {
 
 constexpr auto kCloseGrace = std::chrono::seconds(2);
 constexpr std::size_t kKeptBufferBytes = 16 * 1024;
+// Frames per write: a header and a payload each, within the 64 buffers that
+// one sendmsg takes.
+constexpr std::size_t kMaxGather = 32;
+constexpr std::size_t kMaxHeader = 10;
+
+// An unmasked, final, binary WebSocket frame header (RFC 6455 5.2), as the
+// WebSocket layer itself writes them for a server.
+std::size_t FrameHeader(std::size_t size, unsigned char* out) {
+  out[0] = 0x82;
+  if (size < 126) {
+    out[1] = static_cast<unsigned char>(size);
+    return 2;
+  }
+  if (size <= 0xffff) {
+    out[1] = 126;
+    out[2] = static_cast<unsigned char>(size >> 8);
+    out[3] = static_cast<unsigned char>(size);
+    return 4;
+  }
+  out[1] = 127;
+  for (int i = 0; i < 8; ++i) out[2 + i] = static_cast<unsigned char>(std::uint64_t{size} >> (56 - 8 * i));
+  return 10;
+}
 
 std::chrono::milliseconds RandomPhase(std::uint32_t intervalMs, const void* seed) {
   std::minstd_rand rng(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(seed) >> 4));
@@ -264,8 +287,13 @@ void Session::SendMessage(const net::rooms::Message& message) {
 
 // ---- writing ----
 
+std::unique_lock<std::mutex> Session::LockQueue() {
+  if (core_->settings.ioThreads == 1) return std::unique_lock<std::mutex>(queueMutex_, std::defer_lock);
+  return std::unique_lock<std::mutex>(queueMutex_);
+}
+
 void Session::Send(Frame frame) {
-  std::lock_guard lock(queueMutex_);
+  auto lock = LockQueue();
   if (queueShut_) return;
   if (queuedBytes_ + frame->size() > queueLimit_) {
     // A reader this slow would hold memory for everyone; drop it at once.
@@ -288,16 +316,26 @@ void Session::Send(Frame frame) {
 }
 
 void Session::WriteNext() {
-  Frame frame;
   bool closeNow = false;
   {
-    std::lock_guard lock(queueMutex_);
-    if (state_ == State::Finished || queue_.empty()) {
+    auto lock = LockQueue();
+    // A closing handshake the client began ends the data: nothing may follow its reply.
+    if (state_ == State::Finished || queue_.empty() || !ws_.is_open()) {
       writing_ = false;
-      closeNow = closeAfterDrain_ && state_ != State::Finished;
+      closeNow = closeAfterDrain_ && state_ != State::Finished && ws_.is_open();
       closeAfterDrain_ = false;
     } else {
-      frame = queue_.front();
+      // The frames go out as they are: headers here, payloads shared with the
+      // other recipients of a broadcast.
+      inFlight_ = std::min(queue_.size(), kMaxGather);
+      headers_.resize(inFlight_ * kMaxHeader);
+      gather_.clear();
+      for (std::size_t i = 0; i < inFlight_; ++i) {
+        const std::string& payload = *queue_[i];
+        unsigned char* header = headers_.data() + i * kMaxHeader;
+        gather_.push_back(boost::asio::buffer(header, FrameHeader(payload.size(), header)));
+        gather_.push_back(boost::asio::buffer(payload));
+      }
     }
   }
   if (closeNow) {
@@ -305,21 +343,28 @@ void Session::WriteNext() {
     ws_.async_close(reason, [self = shared_from_this()](beast::error_code) { self->CloseSocket(); });
     return;
   }
-  if (!frame) return;
-  ws_.async_write(boost::asio::buffer(*frame),
-                  [self = shared_from_this()](beast::error_code ec, std::size_t n) { self->OnWrite(ec, n); });
+  if (inFlight_ == 0) return;
+  ws_.next_layer().async_write_some(gather_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    self->OnWrite(ec);
+  });
 }
 
-void Session::OnWrite(beast::error_code ec, std::size_t bytes) {
+void Session::OnWrite(beast::error_code ec) {
+  std::size_t frames = inFlight_;
+  std::size_t payloadBytes = 0;
   {
-    std::lock_guard lock(queueMutex_);
-    queuedBytes_ -= queue_.front()->size();
-    queue_.pop_front();
+    auto lock = LockQueue();
+    for (std::size_t i = 0; i < frames; ++i) {
+      payloadBytes += queue_.front()->size();
+      queue_.pop_front();
+    }
+    queuedBytes_ -= payloadBytes;
+    inFlight_ = 0;
     if (ec) writing_ = false;
   }
   if (ec) return CloseSocket();
-  core_->metrics.messagesOut.Add(1);
-  core_->metrics.bytesOut.Add(bytes);
+  core_->metrics.messagesOut.Add(frames);
+  core_->metrics.bytesOut.Add(payloadBytes);
   WriteNext();
 }
 
@@ -342,7 +387,7 @@ void Session::Close(DisconnectCause cause, std::string text) {
   auto frame = std::make_shared<const std::string>(
       net::rooms::Encode(net::rooms::Disconnect{cause, std::move(text)}));
   {
-    std::lock_guard lock(queueMutex_);
+    auto lock = LockQueue();
     queueShut_ = true;
     closeAfterDrain_ = true;
     queuedBytes_ += frame->size();
@@ -380,7 +425,7 @@ void Session::Finish(DisconnectCause cause) {
   core_->metrics.connections.Add(-1);
   core_->Untrack(this);
   {
-    std::lock_guard lock(queueMutex_);
+    auto lock = LockQueue();
     queueShut_ = true;
   }
   timer_.cancel();

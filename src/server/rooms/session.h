@@ -1,25 +1,28 @@
 // One WebSocket connection of the room service: its state machine (hello,
 // lobby, in a room, closing), its limits (size, rate, malformed messages,
-// silence) and its output queue with one write outstanding.
+// silence) and its output queue with one write outstanding: what queued up
+// while a write was out leaves in the next one, several frames in one call.
 // Everything but Send runs on the session's strand; Send may be called from any
-// thread (rooms broadcast from the thread of whoever changed them).
+// thread (rooms broadcast from the thread of whoever changed them). With one
+// I/O thread (RoomSettings::ioThreads) all of it runs on that thread.
 #pragma once
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "net/rooms/messages.h"
 #include "server/http/router.h"
 #include "server/rooms/peer.h"
 #include "server/rooms/rate_limiter.h"
 #include "server/rooms/service_core.h"
+#include "server/rooms/session_stream.h"
 
 namespace server::rooms {
 
@@ -68,7 +71,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   void SendMessage(const net::rooms::Message& message);
 
   void WriteNext();
-  void OnWrite(boost::beast::error_code ec, std::size_t bytes);
+  void OnWrite(boost::beast::error_code ec);
   void Close(net::rooms::DisconnectCause cause, std::string text);
   void CloseSocket();
   void Depart(net::rooms::DisconnectCause cause);
@@ -78,7 +81,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   void OnTimer(boost::beast::error_code ec);
   void CheckPlayersOnline();
 
-  boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+  boost::beast::websocket::stream<SessionStream> ws_;
   std::shared_ptr<ServiceCore> core_;
   boost::asio::steady_timer timer_;
   boost::beast::flat_buffer buffer_;
@@ -97,12 +100,18 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   std::shared_ptr<Room> room_;
   std::int32_t actor_ = 0;
 
-  // The output queue, shared with Send callers on other threads.
+  // The output queue, shared with Send callers on other threads (if any).
+  std::unique_lock<std::mutex> LockQueue();
   std::mutex queueMutex_;
   std::deque<Frame> queue_;
   std::size_t queuedBytes_ = 0;
   bool writing_ = false;
   bool closeAfterDrain_ = false;
+  // The write outstanding: the first inFlight_ frames of queue_, behind their
+  // frame headers.
+  std::size_t inFlight_ = 0;
+  std::vector<unsigned char> headers_;
+  std::vector<boost::asio::const_buffer> gather_;
   bool queueShut_ = false;
   // A connection outside a room is sent only short replies: it may hold
   // little output. Raised when it asks to join (the state is sent then).
