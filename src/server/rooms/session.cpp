@@ -136,7 +136,10 @@ void Session::OnRead(beast::error_code ec) {
 // is refused at once, before its bytes are waited for.
 bool Session::AnnouncesTooMuch() const {
   if (ws_.is_message_done()) return false;
-  std::size_t rest = ws_.read_size_hint(std::numeric_limits<std::size_t>::max());
+  // With a hint of 1 the answer is what is left of the current frame: a larger
+  // hint comes back unchanged between the fragments of one message, which
+  // would refuse every fragmented message.
+  std::size_t rest = ws_.read_size_hint(1);
   return rest > core_->settings.maxMessageBytes - buffer_.size();
 }
 
