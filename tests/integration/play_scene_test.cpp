@@ -261,6 +261,13 @@ TEST_F(PlaySceneFlow, ALaggingTurnCounterIsResetOnceAndTheFrameDoesNothingElse) 
   auto turnWrites = [&] {
     return std::count(master.playerKeys.begin(), master.playerKeys.end(), std::to_string(DeviceActor()) + ":T");
   };
+  // A reset from joining may still be on its way to the master: count from once the master sees the device
+  // in step with the room.
+  ASSERT_TRUE(Pump([&] {
+    const net::rooms::Player* device = master.Room().GetPlayer(DeviceActor());
+    return device && PlayerProperty::GetTurn(*device) == RoomProperty::GetTurn(master.Room());
+  }));
+  Frames(5);
   auto writesBefore = turnWrites();
   // The master moves the turn on by hand; this device's own "T" now lags.
   int turn = RoomProperty::GetTurn(master.Room());
