@@ -278,10 +278,13 @@ TEST_F(QuizTurnTest, OneReportAndOneLikePerDoodle) {
   EXPECT_EQ(doodle.value("reportNever", 0), 1);
   EXPECT_EQ(doodle.value("reportDisgust", 0), 0);
   EXPECT_EQ(doodle.value("hot", 0), 5000 + kHotDelta);
+  EXPECT_TRUE(Pump([&] { return Stored("Artist", drawerArtistID).value("artLiked", 0) == 1; }));
   json author = Stored("Artist", drawerArtistID);
   EXPECT_EQ(author.value("reported", 0), 1) << author.dump();
   EXPECT_EQ(author.value("reportedNever", 0), 1);
   EXPECT_EQ(author.value("artLiked", 0), 1);
+  // Each record is its own save, so the artists' may land after the doodle's.
+  EXPECT_TRUE(Pump([&] { return Stored("Artist", myArtistID).value("likes", 0) == 1; }));
   json me = Stored("Artist", myArtistID);
   EXPECT_EQ(me.value("reports", 0), 1) << me.dump();
   EXPECT_EQ(me.value("likes", 0), 1);
