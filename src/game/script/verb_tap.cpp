@@ -1,4 +1,6 @@
 // tap and tap_text: a finger down at a button's centre, up in the next frame.
+#include <cmath>
+
 #include "game/script/script_targets.h"
 #include "game/script/script_verbs.h"
 
@@ -13,7 +15,13 @@ class TapVerb : public TimedVerb {
     if (pressed_) return Lift(context);
     base::Result<engine::Vec2> point = find_(context);
     if (!point) return TimedOut(context) ? StepResult::Failed(point.Message()) : StepResult::Running();
-    at_ = point.Value();
+    // A button that still moves (a panel popping in) could slip from under
+    // the finger before it lifts: press only once it held still for a frame.
+    engine::Vec2 seen = point.Value();
+    bool still = seenOnce_ && std::abs(seen.x - at_.x) < 0.5f && std::abs(seen.y - at_.y) < 0.5f;
+    at_ = seen;
+    seenOnce_ = true;
+    if (!still) return StepResult::Running();
     if (!context.input.FingerDown(kScriptFinger, at_)) return StepResult::Failed(context.input.Error());
     pressed_ = true;
     return StepResult::Running();
@@ -27,6 +35,7 @@ class TapVerb : public TimedVerb {
 
   TapPointFinder find_;
   engine::Vec2 at_;
+  bool seenOnce_ = false;
   bool pressed_ = false;
 };
 

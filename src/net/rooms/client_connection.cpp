@@ -155,14 +155,23 @@ void ClientConnection::ArmPing() {
 
 void ClientConnection::OnPing(beast::error_code ec) {
   if (ec || closed_ || farewell_) return;
-  if (std::chrono::steady_clock::now() - lastReceived_ > std::chrono::milliseconds(grantedTimeoutMs_)) {
-    return Fail(DisconnectCause::ServerTimeout);
-  }
   if (settings_.backgroundKeepAliveMs) {
     // The game stopped dispatching (in the background) for longer than it
-    // wants to be kept: stay silent, so the server lets the client go.
+    // wants to be kept: stay silent, so the server lets the client go. The
+    // server owes no answer while the client says nothing, so its silence is
+    // not held against it, and it gets a whole time-out once pings resume.
     std::uint32_t idle = ServerTimeEstimate::LocalMs() - inbox_->lastTakenMs.load();
-    if (idle > *settings_.backgroundKeepAliveMs + inbox_->pingIntervalMs.load()) return ArmPing();
+    if (idle > *settings_.backgroundKeepAliveMs + inbox_->pingIntervalMs.load()) {
+      silent_ = true;
+      return ArmPing();
+    }
+    if (silent_) {
+      silent_ = false;
+      lastReceived_ = std::chrono::steady_clock::now();
+    }
+  }
+  if (std::chrono::steady_clock::now() - lastReceived_ > std::chrono::milliseconds(grantedTimeoutMs_)) {
+    return Fail(DisconnectCause::ServerTimeout);
   }
   Enqueue(Encode(Ping{ServerTimeEstimate::LocalMs()}));
   ArmPing();

@@ -103,6 +103,7 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   bool open_ = false;      // the handshake completed
   bool closed_ = false;    // Close was called or the connection failed
   bool farewell_ = false;  // the server sent its Disconnect
+  bool silent_ = false;    // not pinging: the game stopped dispatching beyond its keep-alive
   std::chrono::steady_clock::time_point lastReceived_;
   // The silence the server granted in its Welcome (the asked time-out within its bounds).
   std::uint32_t grantedTimeoutMs_ = 0;
