@@ -50,12 +50,26 @@ std::chrono::milliseconds RandomPhase(std::uint32_t intervalMs, const void* seed
 
 std::uint8_t TypeByte(MessageType type) { return static_cast<std::uint8_t>(type); }
 
+// Drops the first `bytes` of a gathered write (a short write took them).
+void DropWritten(std::vector<boost::asio::const_buffer>& buffers, std::size_t bytes) {
+  auto first = buffers.begin();
+  while (first != buffers.end() && bytes >= first->size()) bytes -= (first++)->size();
+  buffers.erase(buffers.begin(), first);
+  if (!buffers.empty()) buffers.front() += bytes;
+}
+
+std::optional<Session::OwnStrand> OwnStrandOf(const boost::asio::any_io_executor& executor) {
+  if (const auto* strand = executor.target<Session::OwnStrand>()) return *strand;
+  return std::nullopt;
+}
+
 }  // namespace
 
 Session::Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCore> core)
     : ws_(std::move(socket)),
       core_(std::move(core)),
       timer_(ws_.get_executor()),
+      strand_(OwnStrandOf(ws_.get_executor())),
       limiter_(core_->settings.opsPerSecond, core_->settings.opsBurst),
       timeout_(core_->settings.helloTimeoutMs),
       queueLimit_(core_->settings.maxLobbyQueuedBytes) {
@@ -77,6 +91,10 @@ void Session::Start(http::Request upgrade) {
   // limit would close without it.
   ws_.read_message_max(0);
   ws_.binary(true);
+  // Frames are written straight from Send when the socket takes them; a full
+  // socket must answer "would block" there, never stall the thread.
+  beast::error_code ignored;
+  beast::get_lowest_layer(ws_).socket().non_blocking(true, ignored);
   lastReceived_ = Clock::now();
   nextOnlineCheck_ = lastReceived_ + RandomPhase(core_->settings.playersOnlineIntervalMs, this);
   ArmTimer();
@@ -154,7 +172,7 @@ void Session::Handle(std::string_view bytes) {
   if (state_ == State::AwaitingHello && decoded.type != TypeByte(MessageType::Hello)) {
     return Strike(decoded.type, ErrorCode::HelloRequired, "the first message must be Hello");
   }
-  std::visit([this](const auto& m) { On(m); }, *decoded.message);
+  std::visit([this](auto& m) { On(m); }, *decoded.message);
 }
 
 void Session::Refuse(std::uint8_t request, ErrorCode code, std::string detail) {
@@ -216,9 +234,9 @@ void Session::On(const net::rooms::LeaveRoom&) {
   SendMessage(net::rooms::Left{});
 }
 
-void Session::On(const net::rooms::SetRoomProps& m) {
+void Session::On(net::rooms::SetRoomProps& m) {
   if (!RequireRoom(MessageType::SetRoomProps)) return;
-  Write(MessageType::SetRoomProps, room_->SetRoomProps(actor_, m.changes));
+  Write(MessageType::SetRoomProps, room_->SetRoomProps(actor_, std::move(m.changes)));
 }
 
 void Session::On(const net::rooms::SetRoomOpen& m) {
@@ -226,9 +244,9 @@ void Session::On(const net::rooms::SetRoomOpen& m) {
   Write(MessageType::SetRoomOpen, room_->SetOpen(actor_, m.open));
 }
 
-void Session::On(const net::rooms::SetPlayerProps& m) {
+void Session::On(net::rooms::SetPlayerProps& m) {
   if (!RequireRoom(MessageType::SetPlayerProps)) return;
-  Write(MessageType::SetPlayerProps, room_->SetPlayerProps(actor_, m.actor, m.changes));
+  Write(MessageType::SetPlayerProps, room_->SetPlayerProps(actor_, m.actor, std::move(m.changes)));
 }
 
 void Session::On(const net::rooms::Ping& m) { SendMessage(net::rooms::Pong{m.clientTime, core_->clock.Now()}); }
@@ -312,47 +330,86 @@ void Session::Send(Frame frame) {
   }
   queuedBytes_ += frame->size();
   queue_.push_back(std::move(frame));
-  if (!writing_) {
-    writing_ = true;
-    boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+  if (writing_) return;
+  writing_ = true;
+  if (OnOwnThread()) {
+    // No hop through the executor: the frame leaves now, most often in this
+    // very call.
+    if (lock.owns_lock()) lock.unlock();
+    return WriteNext();
   }
+  boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+}
+
+bool Session::OnOwnThread() const {
+  return core_->settings.ioThreads == 1 || (strand_ && strand_->running_in_this_thread());
 }
 
 void Session::WriteNext() {
-  bool closeNow = false;
-  {
-    auto lock = LockQueue();
-    // A closing handshake the client began ends the data: nothing may follow its reply.
-    if (state_ == State::Finished || queue_.empty() || !ws_.is_open()) {
-      writing_ = false;
-      closeNow = closeAfterDrain_ && state_ != State::Finished && ws_.is_open();
-      closeAfterDrain_ = false;
-    } else {
-      // The frames go out as they are: headers here, payloads shared with the
-      // other recipients of a broadcast.
-      inFlight_ = std::min(queue_.size(), kMaxGather);
-      headers_.resize(inFlight_ * kMaxHeader);
-      gather_.clear();
-      for (std::size_t i = 0; i < inFlight_; ++i) {
-        const std::string& payload = *queue_[i];
-        unsigned char* header = headers_.data() + i * kMaxHeader;
-        gather_.push_back(boost::asio::buffer(header, FrameHeader(payload.size(), header)));
-        gather_.push_back(boost::asio::buffer(payload));
+  while (true) {
+    bool closeNow = false;
+    {
+      auto lock = LockQueue();
+      // A closing handshake the client began ends the data: nothing may follow its reply.
+      if (state_ == State::Finished || queue_.empty() || !ws_.is_open()) {
+        writing_ = false;
+        closeNow = closeAfterDrain_ && state_ != State::Finished && ws_.is_open();
+        closeAfterDrain_ = false;
+      } else {
+        GatherQueued();
       }
     }
+    if (closeNow) {
+      websocket::close_reason reason(websocket::close_code::normal, net::rooms::DisconnectCauseName(closeCause_));
+      ws_.async_close(reason, [self = shared_from_this()](beast::error_code) { self->CloseSocket(); });
+      return;
+    }
+    if (inFlight_ == 0 || !WriteGathered()) return;
   }
-  if (closeNow) {
-    websocket::close_reason reason(websocket::close_code::normal, net::rooms::DisconnectCauseName(closeCause_));
-    ws_.async_close(reason, [self = shared_from_this()](beast::error_code) { self->CloseSocket(); });
-    return;
-  }
-  if (inFlight_ == 0) return;
-  ws_.next_layer().async_write_some(gather_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-    self->OnWrite(ec);
-  });
 }
 
-void Session::OnWrite(beast::error_code ec) {
+// The frames go out as they are: headers here, payloads shared with the other
+// recipients of a broadcast. Called with the queue locked.
+void Session::GatherQueued() {
+  inFlight_ = std::min(queue_.size(), kMaxGather);
+  headers_.resize(inFlight_ * kMaxHeader);
+  gather_.clear();
+  for (std::size_t i = 0; i < inFlight_; ++i) {
+    const std::string& payload = *queue_[i];
+    unsigned char* header = headers_.data() + i * kMaxHeader;
+    gather_.push_back(boost::asio::buffer(header, FrameHeader(payload.size(), header)));
+    gather_.push_back(boost::asio::buffer(payload));
+  }
+}
+
+// One non-blocking send when no other write is under way (the WebSocket
+// layer's pongs and closes also pass the stream); what the socket does not
+// take then leaves asynchronously, and OnWrite carries on. True when all of it
+// went out now.
+bool Session::WriteGathered() {
+  SessionStream& stream = ws_.next_layer();
+  std::size_t written = 0;
+  if (stream.Idle()) {
+    beast::error_code ec;
+    written = stream.socket().send(gather_, 0, ec);
+    if (ec == boost::asio::error::would_block || ec == boost::asio::error::try_again) {
+      written = 0;
+    } else if (ec) {
+      OnWrite(ec);
+      return false;
+    }
+    if (written == boost::asio::buffer_size(gather_)) {
+      TakeWritten();
+      return true;
+    }
+  }
+  DropWritten(gather_, written);
+  stream.async_write_some(gather_,
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
+  return false;
+}
+
+void Session::TakeWritten() {
   std::size_t frames = inFlight_;
   std::size_t payloadBytes = 0;
   {
@@ -363,11 +420,20 @@ void Session::OnWrite(beast::error_code ec) {
     }
     queuedBytes_ -= payloadBytes;
     inFlight_ = 0;
-    if (ec) writing_ = false;
   }
-  if (ec) return CloseSocket();
   core_->metrics.messagesOut.Add(frames);
   core_->metrics.bytesOut.Add(payloadBytes);
+}
+
+void Session::OnWrite(beast::error_code ec) {
+  TakeWritten();
+  if (ec) {
+    {
+      auto lock = LockQueue();
+      writing_ = false;
+    }
+    return CloseSocket();
+  }
   WriteNext();
 }
 
