@@ -28,6 +28,9 @@ class RoomService {
   const RoomMetrics& Metrics() const;
 
  private:
+  // Why a new connection is turned away now (HTTP 503), or null.
+  const char* Refusal() const;
+
   std::shared_ptr<ServiceCore> core_;
 };
 

@@ -77,7 +77,8 @@ Session::Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCor
   core_->metrics.connectionsTotal.Add(1);
 }
 
-Session::~Session() = default;
+// Frames still queued at the end were never written: off the service's total.
+Session::~Session() { core_->gate.AddQueued(-static_cast<std::int64_t>(queuedBytes_)); }
 
 void Session::Start(http::Request upgrade) {
   core_->Track(this, weak_from_this());
@@ -211,19 +212,19 @@ void Session::On(const net::rooms::Hello& m) {
 }
 
 void Session::On(const net::rooms::JoinRandom&) {
-  if (!RequireLobby(MessageType::JoinRandom)) return;
+  if (!RequireLobby(MessageType::JoinRandom) || !Admit(MessageType::JoinRandom)) return;
   SetQueueLimit(core_->settings.maxQueuedBytes);
   Place(MessageType::JoinRandom, core_->lobby.JoinRandom(version_, shared_from_this(), nickName_));
 }
 
 void Session::On(const net::rooms::CreateRoom& m) {
-  if (!RequireLobby(MessageType::CreateRoom)) return;
+  if (!RequireLobby(MessageType::CreateRoom) || !Admit(MessageType::CreateRoom)) return;
   SetQueueLimit(core_->settings.maxQueuedBytes);
   Place(MessageType::CreateRoom, core_->lobby.Create(version_, m, shared_from_this(), nickName_));
 }
 
 void Session::On(const net::rooms::JoinRoom& m) {
-  if (!RequireLobby(MessageType::JoinRoom)) return;
+  if (!RequireLobby(MessageType::JoinRoom) || !Admit(MessageType::JoinRoom)) return;
   SetQueueLimit(core_->settings.maxQueuedBytes);
   Place(MessageType::JoinRoom, core_->lobby.JoinByName(version_, m.name, shared_from_this(), nickName_));
 }
@@ -273,6 +274,17 @@ bool Session::RequireRoom(MessageType request) {
   return false;
 }
 
+// A newcomer to a room takes a seat, unless the server sheds load now: the
+// players already in rooms keep their pace (LoadGate).
+bool Session::Admit(MessageType request) {
+  const char* busy = core_->gate.Busy();
+  if (!busy && !core_->gate.TakeSeat()) busy = "every seat of the server is taken; try again later";
+  if (!busy) return true;
+  core_->metrics.busyRefusals.Add(1);
+  Refuse(TypeByte(request), ErrorCode::ServerBusy, busy);
+  return false;
+}
+
 void Session::SetQueueLimit(std::size_t bytes) {
   std::lock_guard lock(queueMutex_);
   queueLimit_ = bytes;
@@ -280,6 +292,7 @@ void Session::SetQueueLimit(std::size_t bytes) {
 
 void Session::Place(MessageType request, const Lobby::Placement& placement) {
   if (placement.error != ErrorCode::Ok) {
+    core_->gate.ReleaseSeat();
     SetQueueLimit(core_->settings.maxLobbyQueuedBytes);
     return Refuse(TypeByte(request), placement.error, net::rooms::ErrorCodeName(placement.error));
   }
@@ -297,6 +310,7 @@ void Session::Write(MessageType request, ErrorCode result) {
 void Session::LeaveRoom() {
   if (!room_) return;
   if (room_->Leave(actor_)) core_->lobby.Remove(version_, room_);
+  core_->gate.ReleaseSeat();
   room_.reset();
   actor_ = 0;
   if (state_ == State::InRoom) state_ = State::Lobby;
@@ -316,8 +330,10 @@ std::unique_lock<std::mutex> Session::LockQueue() {
 void Session::Send(Frame frame) {
   auto lock = LockQueue();
   if (queueShut_) return;
-  if (queuedBytes_ + frame->size() > queueLimit_) {
-    // A reader this slow would hold memory for everyone; drop it at once.
+  // A reader this slow would hold memory for everyone; drop it at once. So
+  // is one with a long queue while all queues together pass their budget.
+  if (queuedBytes_ + frame->size() > queueLimit_ ||
+      (queuedBytes_ > core_->settings.maxLobbyQueuedBytes && core_->gate.OverQueueBudget())) {
     queueShut_ = true;
     boost::asio::post(ws_.get_executor(), [self = shared_from_this()] {
       if (self->state_ == State::Finished) return;
@@ -329,6 +345,7 @@ void Session::Send(Frame frame) {
     return;
   }
   queuedBytes_ += frame->size();
+  core_->gate.AddQueued(static_cast<std::int64_t>(frame->size()));
   queue_.push_back(std::move(frame));
   if (writing_) return;
   writing_ = true;
@@ -421,6 +438,7 @@ void Session::TakeWritten() {
     queuedBytes_ -= payloadBytes;
     inFlight_ = 0;
   }
+  core_->gate.AddQueued(-static_cast<std::int64_t>(payloadBytes));
   core_->metrics.messagesOut.Add(frames);
   core_->metrics.bytesOut.Add(payloadBytes);
 }
@@ -460,6 +478,7 @@ void Session::Close(DisconnectCause cause, std::string text) {
     queueShut_ = true;
     closeAfterDrain_ = true;
     queuedBytes_ += frame->size();
+    core_->gate.AddQueued(static_cast<std::int64_t>(frame->size()));
     queue_.push_back(std::move(frame));
     if (!writing_) {
       writing_ = true;

@@ -70,6 +70,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
 
   bool RequireLobby(net::rooms::MessageType request);
   bool RequireRoom(net::rooms::MessageType request);
+  bool Admit(net::rooms::MessageType request);
   void Place(net::rooms::MessageType request, const Lobby::Placement& placement);
   void SetQueueLimit(std::size_t bytes);
   void Write(net::rooms::MessageType request, net::rooms::ErrorCode result);

@@ -1,0 +1,54 @@
+// Admission under load: whether the room service takes a new connection or a
+// new player into a room now. Past what the server carries it refuses newcomers
+// (ServerBusy for joins, HTTP 503 for upgrades) instead of letting every room
+// slow down and output pile up in memory. Three signals:
+//   - seats: players in rooms, bounded by maxPlayersInRooms (0: no bound);
+//   - lag: a probe on the I/O executor every 100 ms; the loop counts as behind
+//     while each of the last few probes woke later than maxLagMs (a single
+//     stall, a page fault or a descheduled process, does not shed);
+//   - queued output across all sessions, bounded by maxQueuedTotal.
+// Thread-safe: atomics, and a probe that runs on the executor it was given.
+#pragma once
+
+#include <atomic>
+#include <boost/asio/any_io_executor.hpp>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "server/rooms/room_settings.h"
+
+namespace server::rooms {
+
+class LoadGate {
+ public:
+  explicit LoadGate(const RoomSettings& settings);
+  ~LoadGate();
+
+  // Starts the lag probe on `executor`; only the first call does.
+  void StartProbe(const boost::asio::any_io_executor& executor);
+  // Ends the probe, so that the I/O threads can run out of work at shutdown.
+  void StopProbe();
+
+  // Why newcomers are turned away now, or null while they are welcome.
+  const char* Busy() const;
+  // A place in a room for one player; false when maxPlayersInRooms are seated.
+  bool TakeSeat();
+  void ReleaseSeat();
+  // Output waiting in the sessions' queues, added when queued and taken off
+  // when written or dropped.
+  void AddQueued(std::int64_t bytes) { queued_.fetch_add(bytes, std::memory_order_relaxed); }
+  bool OverQueueBudget() const;
+
+ private:
+  class Probe;
+
+  const RoomSettings& settings_;
+  std::atomic<std::int64_t> seats_{0};
+  std::atomic<std::int64_t> queued_{0};
+  std::once_flag started_;
+  std::shared_ptr<Probe> probe_;      // set once, by StartProbe
+  std::atomic<Probe*> running_{nullptr};  // the same, for readers on other threads
+};
+
+}  // namespace server::rooms
