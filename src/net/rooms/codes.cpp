@@ -47,9 +47,7 @@ const char* DisconnectCauseName(DisconnectCause cause) {
   return "Unknown";
 }
 
-bool IsKnownErrorCode(std::uint16_t code) {
-  return code <= static_cast<std::uint16_t>(ErrorCode::ServerBusy);
-}
+bool IsKnownErrorCode(std::uint16_t code) { return code <= static_cast<std::uint16_t>(ErrorCode::ServerBusy); }
 
 bool IsServerCause(std::uint16_t cause) {
   return cause >= static_cast<std::uint16_t>(DisconnectCause::ClientDisconnect) &&

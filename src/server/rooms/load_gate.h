@@ -47,7 +47,7 @@ class LoadGate {
   std::atomic<std::int64_t> seats_{0};
   std::atomic<std::int64_t> queued_{0};
   std::once_flag started_;
-  std::shared_ptr<Probe> probe_;      // set once, by StartProbe
+  std::shared_ptr<Probe> probe_;          // set once, by StartProbe
   std::atomic<Probe*> running_{nullptr};  // the same, for readers on other threads
 };
 

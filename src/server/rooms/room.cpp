@@ -109,8 +109,8 @@ ErrorCode Room::SetRoomProps(std::int32_t actor, net::rooms::Properties changes)
   std::lock_guard lock(mutex_);
   if (actor != master_) return ErrorCode::NotMaster;
   if (changes.empty()) return ErrorCode::EmptyChange;
-  ErrorCode refused =
-      CheckChange(properties_, changes, settings_.maxPropertiesPerRoom, settings_.maxRoomPropertyBytes);
+  ErrorCode refused = CheckChange(properties_, changes, settings_.maxPropertiesPerRoom,
+                                  settings_.maxRoomPropertyBytes);
   if (refused != ErrorCode::Ok) return refused;
   // The change is encoded first and then moves into the table: never copied.
   net::rooms::Message changed(std::in_place_type<net::rooms::RoomPropsChanged>, actor, std::move(changes));
@@ -136,8 +136,8 @@ ErrorCode Room::SetPlayerProps(std::int32_t byActor, std::int32_t actor, net::ro
   if (it == players_.end()) return ErrorCode::NotOwnPlayer;
   if (changes.empty()) return ErrorCode::EmptyChange;
   PropertyTable& table = it->second.properties;
-  ErrorCode refused =
-      CheckChange(table, changes, settings_.maxPropertiesPerPlayer, settings_.maxPlayerPropertyBytes);
+  ErrorCode refused = CheckChange(table, changes, settings_.maxPropertiesPerPlayer,
+                                  settings_.maxPlayerPropertyBytes);
   if (refused != ErrorCode::Ok) return refused;
   // As in SetRoomProps: encoded first, then moved into the table.
   net::rooms::Message changed(std::in_place_type<net::rooms::PlayerPropsChanged>, byActor, actor,
