@@ -56,24 +56,28 @@ class LoadGate::Probe : public std::enable_shared_from_this<Probe> {
 
 LoadGate::LoadGate(const RoomSettings& settings) : settings_(settings) {}
 
-LoadGate::~LoadGate() { StopProbe(); }
 
-void LoadGate::StartProbe(const boost::asio::any_io_executor& executor) {
+void LoadGate::AddProbe(const boost::asio::any_io_executor& executor) {
   if (settings_.maxLagMs == 0) return;
-  std::call_once(started_, [&] {
-    probe_ = std::make_shared<Probe>(executor, std::chrono::milliseconds(settings_.maxLagMs));
-    probe_->Start();
-    running_.store(probe_.get(), std::memory_order_release);
-  });
+  auto probe = std::make_shared<Probe>(executor, std::chrono::milliseconds(settings_.maxLagMs));
+  probe->Start();
+  std::lock_guard lock(probesMutex_);
+  probes_.push_back(std::move(probe));
 }
 
-void LoadGate::StopProbe() {
-  if (Probe* probe = running_.load(std::memory_order_acquire)) probe->Stop();
+void LoadGate::StopProbes() {
+  std::lock_guard lock(probesMutex_);
+  for (const auto& probe : probes_) probe->Stop();
+  probes_.clear();
 }
 
 const char* LoadGate::Busy() const {
-  Probe* probe = running_.load(std::memory_order_acquire);
-  if (probe && probe->Behind()) return "the server is behind on its work; try again later";
+  {
+    std::lock_guard lock(probesMutex_);
+    for (const auto& probe : probes_) {
+      if (probe->Behind()) return "the server is behind on its work; try again later";
+    }
+  }
   if (OverQueueBudget()) return "the server holds too much unsent output; try again later";
   return nullptr;
 }

@@ -3,11 +3,11 @@
 // (ServerBusy for joins, HTTP 503 for upgrades) instead of letting every room
 // slow down and output pile up in memory. Three signals:
 //   - seats: players in rooms, bounded by maxPlayersInRooms (0: no bound);
-//   - lag: a probe on the I/O executor every 100 ms; the loop counts as behind
+//   - lag: a probe on each I/O executor every 100 ms; a loop counts as behind
 //     while each of the last few probes woke later than maxLagMs (a single
 //     stall, a page fault or a descheduled process, does not shed);
 //   - queued output across all sessions, bounded by maxQueuedTotal.
-// Thread-safe: atomics, and a probe that runs on the executor it was given.
+// Thread-safe: atomics, and probes that run on the executors they were given.
 #pragma once
 
 #include <atomic>
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "server/rooms/room_settings.h"
 
@@ -23,12 +24,12 @@ namespace server::rooms {
 class LoadGate {
  public:
   explicit LoadGate(const RoomSettings& settings);
-  ~LoadGate();
 
-  // Starts the lag probe on `executor`; only the first call does.
-  void StartProbe(const boost::asio::any_io_executor& executor);
-  // Ends the probe, so that the I/O threads can run out of work at shutdown.
-  void StopProbe();
+  // Starts a lag probe on `executor` (one per I/O context).
+  void AddProbe(const boost::asio::any_io_executor& executor);
+  // Ends the probes, so that the I/O threads can run out of work at shutdown.
+  // A probe not stopped keeps its I/O context busy until that is stopped.
+  void StopProbes();
 
   // Why newcomers are turned away now, or null while they are welcome.
   const char* Busy() const;
@@ -46,9 +47,8 @@ class LoadGate {
   const RoomSettings& settings_;
   std::atomic<std::int64_t> seats_{0};
   std::atomic<std::int64_t> queued_{0};
-  std::once_flag started_;
-  std::shared_ptr<Probe> probe_;          // set once, by StartProbe
-  std::atomic<Probe*> running_{nullptr};  // the same, for readers on other threads
+  mutable std::mutex probesMutex_;  // taken per join or upgrade, never per message
+  std::vector<std::shared_ptr<Probe>> probes_;
 };
 
 }  // namespace server::rooms

@@ -7,6 +7,7 @@
 
 #include "server/http/json_response.h"
 #include "server/log.h"
+#include "server/rooms/room_threads.h"
 #include "server/rooms/service_core.h"
 #include "server/rooms/session.h"
 
@@ -66,21 +67,37 @@ void RefuseUpgrade(boost::beast::tcp_stream stream, const http::Request& upgrade
 
 }  // namespace
 
-RoomService::RoomService(const RoomSettings& settings) : core_(std::make_shared<ServiceCore>(settings)) {}
+RoomService::RoomService(const RoomSettings& settings) : core_(std::make_shared<ServiceCore>(settings)) {
+  if (settings.ioThreads > 1) {
+    threads_ = std::make_unique<RoomThreads>(settings.ioThreads);
+    for (const auto& executor : threads_->Executors()) core_->gate.AddProbe(executor);
+  }
+}
+
+RoomService::~RoomService() {
+  // Only the own threads' probes are stopped here: the listener's context may
+  // be gone already (it is stopped in Shutdown).
+  if (threads_) core_->gate.StopProbes();
+}
 
 void RoomService::Accept(boost::beast::tcp_stream stream, http::Request upgrade) {
   std::optional<asio::io_context::executor_type> io = IoExecutor(stream.get_executor());
-  core_->gate.StartProbe(io ? asio::any_io_executor(*io) : stream.get_executor());
+  if (!threads_) {
+    std::call_once(probing_,
+                   [&] { core_->gate.AddProbe(io ? asio::any_io_executor(*io) : stream.get_executor()); });
+  }
   if (const char* busy = Refusal()) {
     core_->metrics.busyRefusals.Add(1);
     return RefuseUpgrade(std::move(stream), upgrade, busy);
   }
   asio::ip::tcp::socket accepted = stream.release_socket();
-  // A strand of its own, so that the WebSocket stream's intermediate handlers
-  // are serialised whatever executor the listener used: straight on the I/O
-  // context (not a strand wrapped around the listener's strand), and none at
-  // all when one thread runs everything.
-  asio::ip::tcp::socket socket = !io ? asio::ip::tcp::socket(asio::make_strand(accepted.get_executor()))
+  // A thread of its own when the service has threads; else a strand of its
+  // own, so that the WebSocket stream's intermediate handlers are serialised
+  // whatever executor the listener used: straight on the I/O context (not a
+  // strand wrapped around the listener's strand), and none at all when one
+  // thread runs everything.
+  asio::ip::tcp::socket socket = threads_ ? asio::ip::tcp::socket(threads_->Next())
+                                 : !io    ? asio::ip::tcp::socket(asio::make_strand(accepted.get_executor()))
                                  : core_->settings.ioThreads == 1 ? asio::ip::tcp::socket(*io)
                                                                   : asio::ip::tcp::socket(asio::make_strand(*io));
   if (!Rebind(accepted, socket)) {
@@ -99,8 +116,9 @@ const char* RoomService::Refusal() const {
 }
 
 void RoomService::Shutdown() {
-  core_->gate.StopProbe();
+  core_->gate.StopProbes();
   for (const auto& session : core_->Sessions()) session->Shutdown(DisconnectCause::ServerShutdown);
+  if (threads_) threads_->Stop();  // each thread ends once its sessions have closed
 }
 
 const RoomMetrics& RoomService::Metrics() const { return core_->metrics; }

@@ -58,8 +58,9 @@ void DropWritten(std::vector<boost::asio::const_buffer>& buffers, std::size_t by
   if (!buffers.empty()) buffers.front() += bytes;
 }
 
-std::optional<Session::OwnStrand> OwnStrandOf(const boost::asio::any_io_executor& executor) {
-  if (const auto* strand = executor.target<Session::OwnStrand>()) return *strand;
+template <class Executor>
+std::optional<Executor> Target(const boost::asio::any_io_executor& executor) {
+  if (const auto* target = executor.target<Executor>()) return *target;
   return std::nullopt;
 }
 
@@ -69,7 +70,8 @@ Session::Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCor
     : ws_(std::move(socket)),
       core_(std::move(core)),
       timer_(ws_.get_executor()),
-      strand_(OwnStrandOf(ws_.get_executor())),
+      strand_(Target<OwnStrand>(ws_.get_executor())),
+      ownIo_(Target<boost::asio::io_context::executor_type>(ws_.get_executor())),
       limiter_(core_->settings.opsPerSecond, core_->settings.opsBurst),
       timeout_(core_->settings.helloTimeoutMs),
       queueLimit_(core_->settings.maxLobbyQueuedBytes) {
@@ -359,7 +361,9 @@ void Session::Send(Frame frame) {
 }
 
 bool Session::OnOwnThread() const {
-  return core_->settings.ioThreads == 1 || (strand_ && strand_->running_in_this_thread());
+  if (core_->settings.ioThreads == 1) return true;
+  if (strand_) return strand_->running_in_this_thread();
+  return ownIo_ && ownIo_->running_in_this_thread();
 }
 
 void Session::WriteNext() {

@@ -33,7 +33,8 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
  public:
   using OwnStrand = boost::asio::strand<boost::asio::io_context::executor_type>;
 
-  // The socket must already run on a strand of its own.
+  // The socket must already run on a strand of its own, or on an I/O context
+  // that one thread runs.
   Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCore> core);
   ~Session() override;
 
@@ -95,9 +96,10 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   boost::beast::websocket::stream<SessionStream> ws_;
   std::shared_ptr<ServiceCore> core_;
   boost::asio::steady_timer timer_;
-  // The strand the session runs on, when it has one of its own (several I/O
-  // threads): Send writes at once only from inside it.
+  // Where the session runs with several I/O threads: a strand of its own, or
+  // an I/O context that one thread runs. Send writes at once only from there.
   std::optional<OwnStrand> strand_;
+  std::optional<boost::asio::io_context::executor_type> ownIo_;
   boost::beast::flat_buffer buffer_;
   RateLimiter limiter_;
   State state_ = State::Handshake;
