@@ -14,27 +14,30 @@ constexpr int kLateProbesToShed = 5;
 
 }  // namespace
 
-// Owned by the gate and by its pending wait, so that a wait still queued on an
-// I/O context after the service went away finds it alive.
-class LoadGate::Probe : public std::enable_shared_from_this<Probe> {
+// What a probe tells the gate, shared by both: the probe itself (its timer)
+// is owned only by its own pending wait, so it ends on its I/O thread once
+// stopped, or with its I/O context when that goes first. A timer must never
+// outlive its context, and the gate may.
+struct LoadGate::Signal {
+  std::atomic<int> late{0};  // consecutive late probes
+  std::atomic<bool> stopped{false};
+};
+
+namespace {
+
+class Probe : public std::enable_shared_from_this<Probe> {
  public:
-  Probe(const boost::asio::any_io_executor& executor, std::chrono::milliseconds maxLag)
-      : timer_(executor), maxLag_(maxLag) {}
+  Probe(const boost::asio::any_io_executor& executor, std::chrono::milliseconds maxLag,
+        std::shared_ptr<LoadGate::Signal> signal)
+      : timer_(executor), maxLag_(maxLag), signal_(std::move(signal)) {}
 
   void Start() {
     boost::asio::post(timer_.get_executor(), [self = shared_from_this()] { self->Arm(); });
   }
-  void Stop() {
-    boost::asio::post(timer_.get_executor(), [self = shared_from_this()] {
-      self->stopped_ = true;
-      self->timer_.cancel();
-    });
-  }
-  bool Behind() const { return late_.load(std::memory_order_relaxed) >= kLateProbesToShed; }
 
  private:
   void Arm() {
-    if (stopped_) return;
+    if (signal_->stopped.load(std::memory_order_relaxed)) return;
     due_ = std::chrono::steady_clock::now() + kProbeInterval;
     timer_.expires_at(due_);
     timer_.async_wait([self = shared_from_this()](boost::system::error_code ec) {
@@ -43,39 +46,45 @@ class LoadGate::Probe : public std::enable_shared_from_this<Probe> {
   }
   void OnTick() {
     bool late = std::chrono::steady_clock::now() - due_ > maxLag_;
-    late_.store(late ? late_.load(std::memory_order_relaxed) + 1 : 0, std::memory_order_relaxed);
+    std::atomic<int>& count = signal_->late;
+    count.store(late ? count.load(std::memory_order_relaxed) + 1 : 0, std::memory_order_relaxed);
     Arm();
   }
 
   boost::asio::steady_timer timer_;
   const std::chrono::milliseconds maxLag_;
+  const std::shared_ptr<LoadGate::Signal> signal_;
   std::chrono::steady_clock::time_point due_;
-  bool stopped_ = false;
-  std::atomic<int> late_{0};  // consecutive late probes
 };
+
+}  // namespace
 
 LoadGate::LoadGate(const RoomSettings& settings) : settings_(settings) {}
 
+LoadGate::~LoadGate() { StopProbes(); }
 
 void LoadGate::AddProbe(const boost::asio::any_io_executor& executor) {
   if (settings_.maxLagMs == 0) return;
-  auto probe = std::make_shared<Probe>(executor, std::chrono::milliseconds(settings_.maxLagMs));
-  probe->Start();
+  auto signal = std::make_shared<Signal>();
+  std::make_shared<Probe>(executor, std::chrono::milliseconds(settings_.maxLagMs), signal)->Start();
   std::lock_guard lock(probesMutex_);
-  probes_.push_back(std::move(probe));
+  probes_.push_back(std::move(signal));
 }
 
+// A probe sees this at its next tick (within kProbeInterval) and arms no more.
 void LoadGate::StopProbes() {
   std::lock_guard lock(probesMutex_);
-  for (const auto& probe : probes_) probe->Stop();
+  for (const auto& signal : probes_) signal->stopped.store(true, std::memory_order_relaxed);
   probes_.clear();
 }
 
 const char* LoadGate::Busy() const {
   {
     std::lock_guard lock(probesMutex_);
-    for (const auto& probe : probes_) {
-      if (probe->Behind()) return "the server is behind on its work; try again later";
+    for (const auto& signal : probes_) {
+      if (signal->late.load(std::memory_order_relaxed) >= kLateProbesToShed) {
+        return "the server is behind on its work; try again later";
+      }
     }
   }
   if (OverQueueBudget()) return "the server holds too much unsent output; try again later";

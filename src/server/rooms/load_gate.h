@@ -24,11 +24,12 @@ namespace server::rooms {
 class LoadGate {
  public:
   explicit LoadGate(const RoomSettings& settings);
+  ~LoadGate();
 
   // Starts a lag probe on `executor` (one per I/O context).
   void AddProbe(const boost::asio::any_io_executor& executor);
-  // Ends the probes, so that the I/O threads can run out of work at shutdown.
-  // A probe not stopped keeps its I/O context busy until that is stopped.
+  // Ends the probes (each within 100 ms, on its own thread), so that the I/O
+  // threads can run out of work at shutdown. Safe after an I/O context is gone.
   void StopProbes();
 
   // Why newcomers are turned away now, or null while they are welcome.
@@ -41,14 +42,15 @@ class LoadGate {
   void AddQueued(std::int64_t bytes) { queued_.fetch_add(bytes, std::memory_order_relaxed); }
   bool OverQueueBudget() const;
 
- private:
-  class Probe;
+  // What one lag probe reports (load_gate.cpp).
+  struct Signal;
 
+ private:
   const RoomSettings& settings_;
   std::atomic<std::int64_t> seats_{0};
   std::atomic<std::int64_t> queued_{0};
   mutable std::mutex probesMutex_;  // taken per join or upgrade, never per message
-  std::vector<std::shared_ptr<Probe>> probes_;
+  std::vector<std::shared_ptr<Signal>> probes_;
 };
 
 }  // namespace server::rooms

@@ -74,11 +74,9 @@ RoomService::RoomService(const RoomSettings& settings) : core_(std::make_shared<
   }
 }
 
-RoomService::~RoomService() {
-  // Only the own threads' probes are stopped here: the listener's context may
-  // be gone already (it is stopped in Shutdown).
-  if (threads_) core_->gate.StopProbes();
-}
+// The probes on the own threads must stop, or those threads never run out of
+// work; sessions still alive keep the core, and its gate, a while longer.
+RoomService::~RoomService() { core_->gate.StopProbes(); }
 
 void RoomService::Accept(boost::beast::tcp_stream stream, http::Request upgrade) {
   std::optional<asio::io_context::executor_type> io = IoExecutor(stream.get_executor());
