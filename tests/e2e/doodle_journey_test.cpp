@@ -44,7 +44,8 @@ json GuessAloneThenPublishAFreeDrawing() {
   return scripts::Then(actions, scripts::FreeDrawAndPublish(kFreeTitle));
 }
 
-// The free quiz from the title; once its doodles are used up the game goes back to the title.
+// The free quiz from the title; once its doodles are used up the game goes back to the title, where
+// the script ends.
 json FreeQuizOnce() {
   json actions = json::array({{{"wait_scene", "SceneTitle"}, {"timeout", 30}},
                               {{"title", "quiz"}, {"timeout", 60}},
@@ -52,8 +53,7 @@ json FreeQuizOnce() {
                               {{"wait_state", "quiz"}, {"timeout", 90}}});
   actions = scripts::Then(actions, scripts::GuessTurn("correct"));
   return scripts::Then(actions, json::array({{{"wait_state", "next_turn"}, {"timeout", 60}},
-                                             {{"wait_scene", "SceneTitle"}, {"timeout", 90}},
-                                             {{"quit", true}}}));
+                                             {{"wait_scene", "SceneTitle"}, {"timeout", 90}}}));
 }
 
 using DoodleJourneyTest = PlayFixture;
@@ -83,7 +83,15 @@ TEST_F(DoodleJourneyTest, ANewcomersPublishedDrawingReachesASecondNewcomersFreeQ
       << "the free drawing is the last turn logged";
 
   PlayerRun& second = Launch("ふたりめ", scripts::Text(FreeQuizOnce()));
-  ExpectExit(second, 0, 240s);
+  json played;
+  CloseWhenLanded(
+      second,
+      [&] {
+        played = GetObject("Doodle", published.value("objectId", ""));
+        return played.value("plays", 0) == 1 && played.value("corrects", 0) == 1;
+      },
+      240s);
+  EXPECT_EQ(played.value("plays", 0), 1) << "one right play counted: " << played.dump();
   // A free drawing's title is no theme of the list: the answers are derived around it, with a warning.
   ExpectCleanRun(second, {"RandomAnswers() tid<0"});
   std::vector<json> quiz = second.Turns();
@@ -92,14 +100,6 @@ TEST_F(DoodleJourneyTest, ANewcomersPublishedDrawingReachesASecondNewcomersFreeQ
   EXPECT_EQ(Flatten(quiz[0]["linesReceived"]), published["dataList"].get<std::vector<std::int64_t>>())
       << "the replay walked the whole drawing";
   EXPECT_TRUE(quiz[0].value("right", false)) << quiz[0].dump();
-  json played;
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        played = GetObject("Doodle", published.value("objectId", ""));
-        return played.value("plays", 0) == 1 && played.value("corrects", 0) == 1;
-      },
-      30s))
-      << played.dump();
 }
 
 TEST_F(DoodleJourneyTest, AModeratorAcceptsAPublishedDrawingInTheInspection) {
@@ -118,22 +118,21 @@ TEST_F(DoodleJourneyTest, AModeratorAcceptsAPublishedDrawingInTheInspection) {
                               {{"wait_text", kFreeTitle}, {"timeout", 30}},
                               {{"verdict", "accept"}},
                               // It was the only doodle to judge.
-                              {{"wait_scene", "SceneTitle"}, {"timeout", 30}},
-                              {{"quit", true}}});
+                              {{"wait_scene", "SceneTitle"}, {"timeout", 30}}});
   Relaunch(moderator, scripts::Text(inspect));
-  ExpectExit(moderator, 0, 120s);
-  // The first launch was stopped in its wait, on purpose.
-  ExpectCleanRun(moderator, {"line 1 wait 600: the game stopped before the script ended"});
   json judged;
-  EXPECT_TRUE(WaitUntil(
+  CloseWhenLanded(
+      moderator,
       [&] {
         judged = GetObject("Doodle", doodle.value("objectId", ""));
         return judged.value("inspect", 0) == 2;
       },
-      30s))
-      << "accepted: " << judged.dump();
+      120s);
+  EXPECT_EQ(judged.value("inspect", 0), 2) << "accepted: " << judged.dump();
   EXPECT_EQ(judged.value("plays", 0), 1) << judged.dump();
   EXPECT_EQ(judged.value("likes", 0), 0) << judged.dump();
+  // The first launch was stopped in its wait, on purpose.
+  ExpectCleanRun(moderator, {"line 1 wait 600: the game stopped before the script ended"});
 }
 
 }  // namespace

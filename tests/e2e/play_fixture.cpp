@@ -156,6 +156,14 @@ void PlayFixture::ExpectExit(PlayerRun& player, int code, std::chrono::seconds l
   if (status == -1) player.game->Stop();
 }
 
+void PlayFixture::CloseWhenLanded(PlayerRun& player, const std::function<bool()>& landed,
+                                  std::chrono::seconds limit) {
+  EXPECT_TRUE(player.game->WaitForOutput({"script: done"}, limit)) << player.name << "'s script did not end";
+  EXPECT_TRUE(WaitUntil(landed, limit)) << player.name << ": what it sent did not reach the server";
+  int status = player.game->Stop();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << player.name << " closed with status " << status;
+}
+
 void PlayFixture::ExpectCleanRun(const PlayerRun& player, const std::vector<std::string>& expected) {
   std::istringstream out(player.Output());
   for (std::string line; std::getline(out, line);) {

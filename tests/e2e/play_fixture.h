@@ -65,6 +65,10 @@ class PlayFixture : public ::testing::Test {
   static bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit);
   // Waits for the game to end by itself and expects exit status `code`, printing its output otherwise.
   void ExpectExit(PlayerRun& player, int code, std::chrono::seconds limit);
+  // For a script that ends without quitting: waits (up to `limit` each) until it has run out and
+  // `landed` holds (what it sent has reached the server: a game that quits at once could cut a save
+  // off), then closes the game and expects it to end cleanly.
+  void CloseWhenLanded(PlayerRun& player, const std::function<bool()>& landed, std::chrono::seconds limit);
   // No "script failed" line and no developer error line in the player's output so far, except
   // lines holding one of `expected` (diagnostics the game logs on purpose in that test's case).
   void ExpectCleanRun(const PlayerRun& player, const std::vector<std::string>& expected = {});
