@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_image.h"
 #include "engine/world.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/house_ad_provider.h"
@@ -183,6 +184,18 @@ TEST_F(ResultSceneTest, ClosingChatGoesOutAtMostEveryHalfSecondAndShowsOnlyKnown
     return seen.count(SceneResult::chatListJp[3]) > 0;
   }));
   EXPECT_EQ(seen, (std::set<std::string>{SceneResult::chatListJp[1], SceneResult::chatListJp[3]}));
+
+  // The rows stack tightly: a bubble stands on its sender's row, clear of what lies above it (for
+  // the first row, the own place).
+  Frames(30);
+  auto rectOf = [](engine::Object& o) { return o.GetComponent<engine::UiImage>()->WorldRect(); };
+  engine::RectF row = rectOf(*Part("Row0")), above = rectOf(*Part("PlaceBadge"));
+  for (engine::Object* o : world->Find("Canvas")->Children()) {
+    if (!o->GetComponent<ChatBubble>()) continue;
+    engine::RectF card = rectOf(*o->Find("Card"));
+    EXPECT_TRUE(card.y < row.y + row.h && card.y + card.h > row.y) << "the bubble is off its row";
+    EXPECT_LT(card.y + card.h, above.y) << "the bubble covers what lies above its row";
+  }
 
   std::size_t before = Bubbles().size();
   int me = OnlineManager::I()->Pun().LocalPlayer().actorNumber;

@@ -60,6 +60,11 @@ ResultRow BuildRow(Object& canvas, int i) {
   row.textPlayer->style.shrinkToFit = true;
   row.textPoint = &ui::Label(*row.row, "TextPoints", {290, 0}, {200, 90}, "", look::body, look::blue);
   row.textPoint->style.align = engine::TextAlign::Right;
+  // A bubble's card stands 48 above its tail's tip (72 at the own bubble's 1.5), the tip 35 above
+  // this anchor: the others' bubbles are centred on the row, the own one a little higher, and
+  // neither reaches the name of the row above. Between a name of five characters and the points.
+  row.chatAnchor = &row.row->CreateChild("ChatAnchor");
+  row.chatAnchor->SetLocalPosition({90, -83, 0});
   return row;
 }
 

@@ -23,6 +23,9 @@ struct ResultRow {
   engine::UiText* textPlayer = nullptr;
   engine::UiText* textPoint = nullptr;
   engine::UiText* textPlace = nullptr;
+  // Where the row's chat bubbles stand (ChatBubble::Create lifts them by 35 from here): inside the
+  // row, between the name and the points, since the rows stack too tightly for a bubble above.
+  engine::Object* chatAnchor = nullptr;
 };
 
 struct ResultParts {
