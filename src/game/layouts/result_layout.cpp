@@ -89,6 +89,9 @@ void BuildDoodles(Object& canvas, ResultParts& parts) {
     parts.doodleButtons[static_cast<std::size_t>(i)] = &frame;
     parts.doodleImages[static_cast<std::size_t>(i)] = &raw;
   }
+  // Without an image the card says so, as the title's strip does, rather than leave a hole.
+  parts.textNoDoodles = &ui::Label(card.GetObject(), "TextNoDoodles", {0, -18}, {kWidth - 80, 110},
+                                   "らくがきは まだ ありません", look::body, look::muted);
 }
 
 void BuildChats(Object& canvas, ResultParts& parts, const std::array<std::string, ResultParts::kChats>& texts) {

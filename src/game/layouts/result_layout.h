@@ -37,6 +37,7 @@ struct ResultParts {
   engine::Object* placeBadge = nullptr;  // holds textPlace
   engine::UiText* textPlace = nullptr;
   engine::Object* doodleCard = nullptr;
+  engine::UiText* textNoDoodles = nullptr;  // in the card, shown when no image is
   std::array<engine::UiButton*, kDoodleSlots> doodleButtons{};
   std::array<engine::UiRawImage*, kDoodleSlots> doodleImages{};
   std::array<engine::UiButton*, kChats> chatButtons{};

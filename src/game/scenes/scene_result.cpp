@@ -113,7 +113,7 @@ void SceneResult::InitPlaces() {
 
 void SceneResult::InitDoodles() {
   int shown = ShowDoodleSlots(parts_.doodleButtons, parts_.doodleImages);
-  parts_.doodleCard->SetActive(shown > 0);
+  parts_.textNoDoodles->GetObject().SetActive(shown == 0);
 }
 
 void SceneResult::WireButtons() {
