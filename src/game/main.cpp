@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.1f, 4.0f));
   app.add_flag("--software", software, "draw with SDL's software renderer");
   app.add_option("--scene", scene, "start in this scene instead of the title (the list below)");
-  app.add_option("--screenshot", screenshot, "write the last frame (of --frames N) as a PNG file");
+  app.add_option("--screenshot", screenshot,
+                 "write the last frame as a PNG file: frame N of --frames N, or the one the game quits in");
   app.add_flag("--mute", mute, "silence music and effects");
   app.add_option("--language", language,
                  "device language for the update and review prompts (default: the system's)")
@@ -138,9 +139,10 @@ int main(int argc, char** argv) {
   if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) {
     return Usage("unknown scene \"" + scene + "\" (scenes: " + JoinNames(scenes) + ")");
   }
-  // Headless frames never end by themselves, so the frame to capture must be named.
-  if (options.headless && !screenshot.empty() && options.maxFrames == 0) {
-    return Usage("--screenshot with --headless needs --frames N");
+  // Headless frames never end by themselves, so the frame to capture must be named, or be the one
+  // a script quits in.
+  if (options.headless && !screenshot.empty() && options.maxFrames == 0 && scriptPath.empty()) {
+    return Usage("--screenshot with --headless needs --frames N or --script");
   }
   std::vector<quibbo::script::ScriptAction> scriptActions;
   if (!scriptPath.empty()) {
@@ -189,7 +191,8 @@ int main(int argc, char** argv) {
     engine::RenderOptions renderOptions;
     renderOptions.software = software;
     renderOptions.screenshotPath = screenshot;
-    renderOptions.screenshotFrame = options.maxFrames > 0 ? options.maxFrames : 1;
+    // Without --frames, a script's run is pictured as it ends ({"quit": true}).
+    renderOptions.screenshotFrame = options.maxFrames > 0 ? options.maxFrames : scriptPath.empty() ? 1 : 0;
     auto created = engine::RenderSystem::Create(world, renderOptions);
     if (!created) {
       engine::LogError("cannot draw: " + created.Error().message);

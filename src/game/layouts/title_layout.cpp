@@ -141,6 +141,9 @@ void BuildFooter(Object& canvas, TitleParts& parts) {
   parts.buttonInspect = small("ButtonInspect", {285, -616}, "しんさ", look::red);
   parts.textVer = &ui::Label(canvas, "TextVer", {0, -616}, {260, 50}, "", look::small, look::muted);
   parts.textStatus = &ui::Label(canvas, "TextStatus", {0, 652}, {kWidth, 50}, "", look::small, look::muted);
+  // One line, above the logo, whatever failed.
+  parts.textStatus->style.wrap = false;
+  parts.textStatus->style.shrinkToFit = true;
 }
 
 void BuildNamePanel(Object& canvas, TitleParts& parts) {
