@@ -230,6 +230,10 @@ void QuizManager::UpdateTimeUp(int shown) {
   // The intro overlay holds the time-up back until it closes.
   if (Visible(panelMessage)) return;
   if (shown != 0 || ResultShown()) return;
+  ShowTimeUp();
+}
+
+void QuizManager::ShowTimeUp() {
   const std::string& answer = TurnState::answers[0];
   SetText(textAnswer, answer);
   ShowResult(Util::JpEn("じかんぎれ\n" + answer + "\nでした", "Time's up!\nThe answer is\n" + answer));

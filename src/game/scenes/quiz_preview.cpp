@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/sprite_renderer.h"
@@ -38,7 +39,7 @@ std::vector<Vec2> Circle(Vec2 centre, Vec2 radius, float from, float to, int ste
   return points;
 }
 
-enum class QuizPreviewMoment { Guessing, Result, Report };
+enum class QuizPreviewMoment { Guessing, Result, TimeUp, Report };
 
 // A cat's face, half drawn: what a guesser sees a few seconds into a turn.
 std::vector<Stroke> CatStrokes() {
@@ -88,6 +89,11 @@ class QuizPreview : public engine::Behaviour {
     if (moment_ == QuizPreviewMoment::Result) {
       quiz.OnAnswers(quiz.CorrectAnswerIndex());
       quiz.ShowResult("せいかい！");
+    } else if (moment_ == QuizPreviewMoment::TimeUp) {
+      // The longest answer as the right one: the card's worst case.
+      std::swap(TurnState::answers[0], TurnState::answers[3]);
+      quiz.textSec->text = "0";
+      quiz.ShowTimeUp();
     } else if (moment_ == QuizPreviewMoment::Report) {
       quiz.OnKick(QuizManager::kickOpen);
     }
@@ -138,6 +144,7 @@ void Preview(engine::World& world, const char* name, QuizPreviewMoment moment) {
 void RegisterQuizPreviews(engine::World& world) {
   Preview(world, "ScenePreviewQuiz", QuizPreviewMoment::Guessing);
   Preview(world, "ScenePreviewQuizResult", QuizPreviewMoment::Result);
+  Preview(world, "ScenePreviewQuizTimeUp", QuizPreviewMoment::TimeUp);
   Preview(world, "ScenePreviewQuizReport", QuizPreviewMoment::Report);
 }
 
