@@ -21,6 +21,7 @@
 #include "game/match/turn_log.h"
 #include "game/match/turn_state.h"
 #include "game/match/ui_players.h"
+#include "game/quiz/quiz_fetcher.h"
 #include "game/sound/sound_manager.h"
 #include "game/widgets/confetti.h"
 
@@ -170,12 +171,24 @@ void QuizManager::UpdateDoodleArtist() {
         id = PlayerProperty::GetDoodleID(*drawer).value_or("");
       }
     }
-    if (!id.empty()) StartFetch(id);
+    if (!id.empty() && !TakePrepared(id)) StartFetch(id);
   }
   if (dbReady != 2) return;
   dbReady = 3;
   SetText(textDrawer, drawerObj ? NCArtist::GetNickName(*drawerObj) : "");
   SetVisible(buttonKick, !NCArtist::HasReported(doodleObj->ObjectId()));
+}
+
+bool QuizManager::TakePrepared(const std::string& doodleID) {
+  // The lone master's doodle came from the doodle source's page, its author
+  // included: loading it again would only ask the backend for the same record.
+  const QuizFetcher* source = QuizFetcher::I();
+  if (!source || !source->ready || !source->qDoodle || !source->qArtist) return false;
+  if (source->qDoodle->ObjectId() != doodleID) return false;
+  doodleObj = source->qDoodle;
+  drawerObj = source->qArtist;
+  dbReady += 2;
+  return true;
 }
 
 void QuizManager::StartFetch(const std::string& doodleID) {

@@ -119,6 +119,8 @@ class QuizManager : public engine::Behaviour, public QuizPanelLink {
   void SetAnswerScales(float scale);
   bool ResultShown() const;
   void PlayWrongSound();
+  // Takes the doodle source's prepared record when it is the turn's; false otherwise.
+  bool TakePrepared(const std::string& doodleID);
   void StartFetch(const std::string& doodleID);
 
   static inline QuizManager* instance_ = nullptr;
