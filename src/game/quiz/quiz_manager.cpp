@@ -92,8 +92,8 @@ void QuizManager::Start() {
 
 void QuizManager::SetupLetters() {
   for (int k = 0; k < answerCount; ++k) SetText(textAnswers[k], TurnState::answers[k]);
-  // The shared generator has been stirred differently on every device since
-  // the turn's derivation, so each shows the four answers in an order of its own.
+  // The turn's derivation gave the shared generator back this device's own
+  // state, so each device shows the four answers in an order of its own.
   for (int i = 0; i < answerCount; ++i) {
     int j = Rand::I(0, answerCount);
     if (textAnswers[i] && textAnswers[j]) std::swap(textAnswers[i]->text, textAnswers[j]->text);
