@@ -5,9 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_canvas.h"
-#include "game/canvas/canvas_textures.h"
 #include "game/canvas/drawing_canvas_view.h"
 #include "game/canvas/pen_palette.h"
 #include "game/layouts/look.h"
@@ -105,12 +103,6 @@ class QuizPreview : public engine::Behaviour {
   int frames_ = 0;
 };
 
-void Background(engine::World& world) {
-  auto& paper = world.CreateObject("Paper").AddComponent<engine::SpriteRenderer>();
-  paper.size = engine::kDesignSize;
-  paper.image = MakePaperGrain(450, 700, {255, 248, 236, 255});
-}
-
 // The players panel and the top corners as the play scene shows them to a guesser.
 void PlayPieces(engine::Object& canvas) {
   play_layout::PlayersPanel players = play_layout::BuildPlayersPanel(canvas);
@@ -129,7 +121,7 @@ void PlayPieces(engine::Object& canvas) {
 
 void Preview(engine::World& world, const char* name, QuizPreviewMoment moment) {
   world.RegisterScene(name, [moment](engine::World& w) {
-    Background(w);
+    ui::Paper(w);
     TurnState::answers = {"ねこ", "ふわふわのいぬ", "かいじゅう", "おおきなハンバーガー"};
     engine::Object& canvas = engine::UiCanvas::Ensure(w).GetObject();
     QuizPanelParts parts = BuildQuizPanel(canvas, ScenePlay::chatListJp);
