@@ -1,8 +1,6 @@
 #include "game/layouts/inspect_layout.h"
 
-#include "engine/render/sprite_renderer.h"
 #include "game/canvas/camera_util.h"
-#include "game/canvas/canvas_textures.h"
 #include "game/canvas/draw_canvas_size.h"
 #include "game/layouts/look.h"
 #include "game/layouts/panel_style.h"
@@ -18,9 +16,7 @@ constexpr float kWidth = 900 - 2 * look::margin;
 constexpr float kCanvasY = 206;
 
 void Background(engine::World& world) {
-  auto& paper = world.CreateObject("Paper").AddComponent<engine::SpriteRenderer>();
-  paper.size = engine::kDesignSize;
-  paper.image = MakePaperGrain(450, 700, {255, 248, 236, 255});
+  ui::Paper(world);
   world.CreateObject("MainCamera").AddComponent<CameraUtil>();
 }
 

@@ -1,8 +1,6 @@
 #include "game/layouts/result_layout.h"
 
-#include "engine/render/sprite_renderer.h"
 #include "game/canvas/camera_util.h"
-#include "game/canvas/canvas_textures.h"
 #include "game/layouts/look.h"
 #include "game/layouts/ui_builders.h"
 
@@ -22,9 +20,7 @@ constexpr std::array<engine::ColorF, 4> kMedals{
 constexpr std::array<float, 4> kPlaceSizes{56, 48, 44, 40};
 
 void Background(engine::World& world) {
-  auto& paper = world.CreateObject("Paper").AddComponent<engine::SpriteRenderer>();
-  paper.size = engine::kDesignSize;
-  paper.image = MakePaperGrain(450, 700, {255, 248, 236, 255});
+  ui::Paper(world);
   world.CreateObject("MainCamera").AddComponent<CameraUtil>();
 }
 

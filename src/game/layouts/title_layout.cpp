@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "engine/render/sprite_renderer.h"
 #include "engine/ui/font_library.h"
 #include "game/canvas/camera_util.h"
-#include "game/canvas/canvas_textures.h"
 #include "game/layouts/look.h"
 #include "game/layouts/panel_style.h"
 #include "game/layouts/ui_builders.h"
@@ -19,9 +17,7 @@ using engine::Vec2;
 constexpr float kWidth = 900 - 2 * look::margin;  // 820
 
 void Background(engine::World& world) {
-  auto& paper = world.CreateObject("Paper").AddComponent<engine::SpriteRenderer>();
-  paper.size = engine::kDesignSize;
-  paper.image = MakePaperGrain(450, 700, {255, 248, 236, 255});
+  ui::Paper(world);
   world.CreateObject("MainCamera").AddComponent<CameraUtil>();
 }
 
