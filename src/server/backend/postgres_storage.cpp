@@ -122,16 +122,19 @@ PGresult* Exec(PGconn* db, const std::string& sql, const std::vector<std::string
 
 std::string Dump(const json& data) { return data.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-StoredObject ReadRow(const PgResult& r, int row, const std::string& className) {
-  StoredObject object;
+StoredText ReadText(const PgResult& r, int row, const std::string& className) {
+  StoredText object;
   object.className = className;
   object.objectId = r.Text(row, 1);
   object.owner = r.Text(row, 2);
   object.createdAt = r.Int(row, 3);
   object.updatedAt = r.Int(row, 4);
-  object.data = json::parse(r.View(row, 5), nullptr, false);
-  if (!object.data.is_object()) object.data = json::object();
+  object.data = r.Text(row, 5);
   return object;
+}
+
+StoredObject ReadRow(const PgResult& r, int row, const std::string& className) {
+  return ParseStored(ReadText(r, row, className));
 }
 
 std::vector<std::string> TextParams(const std::vector<SqlParam>& params) {
@@ -240,12 +243,12 @@ Status PostgresStorage::Create(const StoredObject& object) {
   return OkStatus();
 }
 
-Result<StoredObject> PostgresStorage::Get(const std::string& className, const std::string& objectId) {
+Result<StoredText> PostgresStorage::GetText(const std::string& className, const std::string& objectId) {
   Lease db(*this);
   PgResult r(Exec(*db, std::string(kSelectColumns) + " WHERE class = $1 AND id = $2", {className, objectId}));
   if (!r.Ok()) return StorageFailure("get", r.Error());
   if (r.Rows() == 0) return Fail(kObjectNotFound, "object not found");
-  return ReadRow(r, 0, className);
+  return ReadText(r, 0, className);
 }
 
 namespace {
@@ -321,14 +324,14 @@ Status PostgresStorage::Delete(const std::string& className, const std::string& 
   return OkStatus();
 }
 
-Result<QueryResult> PostgresStorage::Find(const Query& query) {
+Result<TextQueryResult> PostgresStorage::FindText(const Query& query) {
   Lease db(*this);
-  QueryResult result;
+  TextQueryResult result;
   if (query.limit > 0) {
     auto statement = BuildFind(query, SqlDialect::Postgres);
     PgResult r(Exec(*db, statement.sql, TextParams(statement.params)));
     if (!r.Ok()) return StorageFailure("find", r.Error());
-    for (int i = 0; i < r.Rows(); ++i) result.objects.push_back(ReadRow(r, i, query.className));
+    for (int i = 0; i < r.Rows(); ++i) result.objects.push_back(ReadText(r, i, query.className));
   }
   if (query.count) {
     auto statement = BuildCount(query, SqlDialect::Postgres);
@@ -339,9 +342,9 @@ Result<QueryResult> PostgresStorage::Find(const Query& query) {
   return result;
 }
 
-Result<std::vector<StoredObject>> PostgresStorage::GetMany(const std::string& className,
-                                                           const std::vector<std::string>& objectIds) {
-  std::vector<StoredObject> out;
+Result<std::vector<StoredText>> PostgresStorage::GetManyText(const std::string& className,
+                                                             const std::vector<std::string>& objectIds) {
+  std::vector<StoredText> out;
   if (objectIds.empty()) return out;
   // The ids travel as one text[] parameter, in the array literal's quoted form.
   std::string array = "{";
@@ -358,7 +361,7 @@ Result<std::vector<StoredObject>> PostgresStorage::GetMany(const std::string& cl
   PgResult r(
       Exec(*db, std::string(kSelectColumns) + " WHERE class = $1 AND id = ANY($2::text[])", {className, array}));
   if (!r.Ok()) return StorageFailure("get", r.Error());
-  for (int i = 0; i < r.Rows(); ++i) out.push_back(ReadRow(r, i, className));
+  for (int i = 0; i < r.Rows(); ++i) out.push_back(ReadText(r, i, className));
   return out;
 }
 

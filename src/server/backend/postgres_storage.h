@@ -23,16 +23,16 @@ class PostgresStorage : public Storage {
   ~PostgresStorage() override;
 
   Status Create(const StoredObject& object) override;
-  Result<StoredObject> Get(const std::string& className, const std::string& objectId) override;
+  Result<StoredText> GetText(const std::string& className, const std::string& objectId) override;
   Result<StoredObject> Update(const std::string& className, const std::string& objectId,
                               const Mutation& mutate) override;
   std::optional<StoredObject> IncrementInPlace(const std::string& className, const std::string& objectId,
                                                const std::vector<FieldChange>& increments,
                                                const std::string& requiredOwner) override;
   Status Delete(const std::string& className, const std::string& objectId) override;
-  Result<QueryResult> Find(const Query& query) override;
-  Result<std::vector<StoredObject>> GetMany(const std::string& className,
-                                            const std::vector<std::string>& objectIds) override;
+  Result<TextQueryResult> FindText(const Query& query) override;
+  Result<std::vector<StoredText>> GetManyText(const std::string& className,
+                                              const std::vector<std::string>& objectIds) override;
   Status CreateUser(const StoredObject& user, const UserCredentials& credentials) override;
   Result<UserCredentials> FindCredentials(const std::string& username) override;
   Result<StoredObject> UpdateUser(const UserCredentials& credentials, const Mutation& mutate) override;

@@ -54,17 +54,19 @@ CREATE TABLE IF NOT EXISTS roles (
 
 const char* kSelectColumns = "SELECT seq, id, owner, created_at, updated_at, data FROM objects";
 
-StoredObject ReadRow(const SqliteStatement& row, const std::string& className) {
-  StoredObject object;
+StoredText ReadText(const SqliteStatement& row, const std::string& className) {
+  StoredText object;
   object.className = className;
   object.objectId = row.Text(1);
   object.owner = row.Text(2);
   object.createdAt = row.Int(3);
   object.updatedAt = row.Int(4);
-  auto text = row.View(5);
-  object.data = json::parse(text.begin(), text.end(), nullptr, false);
-  if (!object.data.is_object()) object.data = json::object();
+  object.data = row.Text(5);
   return object;
+}
+
+StoredObject ReadRow(const SqliteStatement& row, const std::string& className) {
+  return ParseStored(ReadText(row, className));
 }
 
 std::string Dump(const json& data) { return data.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -152,7 +154,7 @@ Status SqliteStorage::Create(const StoredObject& object) {
   return writes_.Run("create", [&](SqliteConnection& db) { return InsertObject(db, object, kDuplicateValue); });
 }
 
-Result<StoredObject> SqliteStorage::Get(const std::string& className, const std::string& objectId) {
+Result<StoredText> SqliteStorage::GetText(const std::string& className, const std::string& objectId) {
   ReaderLease db(*this);
   SqliteStatement stmt;
   if (!(*db).Prepare(std::string(kSelectColumns) + " WHERE class = ? AND id = ?", stmt)) {
@@ -160,7 +162,7 @@ Result<StoredObject> SqliteStorage::Get(const std::string& className, const std:
   }
   stmt.Bind(1, className).Bind(2, objectId);
   int rc = stmt.Step();
-  if (rc == SQLITE_ROW) return ReadRow(stmt, className);
+  if (rc == SQLITE_ROW) return ReadText(stmt, className);
   if (rc == SQLITE_DONE) return Fail(kObjectNotFound, "object not found");
   return StorageFailure("get", (*db).LastError());
 }
@@ -279,9 +281,9 @@ Status SqliteStorage::Delete(const std::string& className, const std::string& ob
   });
 }
 
-Result<QueryResult> SqliteStorage::Find(const Query& query) {
+Result<TextQueryResult> SqliteStorage::FindText(const Query& query) {
   ReaderLease db(*this);
-  QueryResult result;
+  TextQueryResult result;
   auto run = [&](const SqlStatement& statement, auto onRow) -> Status {
     SqliteStatement stmt;
     if (!(*db).Prepare(statement.sql, stmt)) return StorageFailure("find", (*db).LastError());
@@ -294,7 +296,7 @@ Result<QueryResult> SqliteStorage::Find(const Query& query) {
   };
   if (query.limit > 0) {
     auto s = run(BuildFind(query, SqlDialect::Sqlite),
-                 [&](SqliteStatement& row) { result.objects.push_back(ReadRow(row, query.className)); });
+                 [&](SqliteStatement& row) { result.objects.push_back(ReadText(row, query.className)); });
     if (!s) return s.Error();
   }
   if (query.count) {
@@ -304,9 +306,9 @@ Result<QueryResult> SqliteStorage::Find(const Query& query) {
   return result;
 }
 
-Result<std::vector<StoredObject>> SqliteStorage::GetMany(const std::string& className,
-                                                         const std::vector<std::string>& objectIds) {
-  std::vector<StoredObject> out;
+Result<std::vector<StoredText>> SqliteStorage::GetManyText(const std::string& className,
+                                                           const std::vector<std::string>& objectIds) {
+  std::vector<StoredText> out;
   if (objectIds.empty()) return out;
   ReaderLease db(*this);
   // One statement per chunk keeps the number of bound parameters bounded.
@@ -320,7 +322,7 @@ Result<std::vector<StoredObject>> SqliteStorage::GetMany(const std::string& clas
     stmt.Bind(1, className);
     for (std::size_t i = 0; i < n; ++i) stmt.Bind(static_cast<int>(i + 2), objectIds[start + i]);
     int rc;
-    while ((rc = stmt.Step()) == SQLITE_ROW) out.push_back(ReadRow(stmt, className));
+    while ((rc = stmt.Step()) == SQLITE_ROW) out.push_back(ReadText(stmt, className));
     if (rc != SQLITE_DONE) return StorageFailure("get", (*db).LastError());
   }
   return out;
