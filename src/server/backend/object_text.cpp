@@ -1,6 +1,7 @@
 #include "server/backend/object_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -33,11 +34,27 @@ std::size_t SkipString(std::string_view t, std::size_t i) {
   return kBad;
 }
 
+// Past a list of plain values (numbers, the stroke words) that closes at the
+// first ']', or kBad when the list holds strings or nested values.
+std::size_t SkipFlatList(std::string_view t, std::size_t i) {
+  const char* begin = t.data() + i;
+  const void* close = std::memchr(begin, ']', t.size() - i);
+  if (close == nullptr) return kBad;
+  std::size_t n = static_cast<std::size_t>(static_cast<const char*>(close) - begin);
+  for (char c : {'"', '[', '{'}) {
+    if (std::memchr(begin + 1, c, n - 1) != nullptr) return kBad;
+  }
+  return i + n + 1;
+}
+
 // Past the value starting at t[i]; the nesting of an object or list is
 // followed by depth alone, as the text comes from a JSON writer.
 std::size_t SkipValue(std::string_view t, std::size_t i) {
   if (i >= t.size()) return kBad;
   if (t[i] == '"') return SkipString(t, i);
+  if (t[i] == '[') {
+    if (std::size_t end = SkipFlatList(t, i); end != kBad) return end;
+  }
   if (t[i] == '{' || t[i] == '[') {
     int depth = 0;
     for (; i < t.size(); ++i) {
@@ -90,6 +107,7 @@ namespace {
 using ObjectKey = std::pair<std::string, std::string>;  // class name, object id
 
 struct Scanned {
+  bool scanned = false;  // false: the stored members are written whole
   bool ok = false;
   std::vector<MemberSpan> members;
   std::vector<std::pair<std::size_t, ObjectKey>> pointers;  // member index, what it points at
@@ -125,6 +143,18 @@ bool Written(std::string_view key, const Shape& shape) {
   return std::find(shape.keys->begin(), shape.keys->end(), key) != shape.keys->end();
 }
 
+// The stored members' text between the braces (maybe empty), when the
+// object is written whole: nothing to leave out or replace.
+std::optional<std::string_view> WholeMembers(std::string_view t) {
+  std::size_t open = SkipSpace(t, 0);
+  std::size_t close = t.find_last_not_of(" \t\n\r");
+  if (open >= t.size() || t[open] != '{' || close == std::string_view::npos || close <= open || t[close] != '}') {
+    return std::nullopt;
+  }
+  std::string_view inner = t.substr(open + 1, close - open - 1);
+  return SkipSpace(inner, 0) == inner.size() ? std::string_view() : inner;
+}
+
 void AppendObject(std::string& out, const StoredText& object, const Scanned& scanned, const Shape& shape) {
   bool first = true;
   auto member = [&](std::string_view key, std::string_view value) {
@@ -138,7 +168,13 @@ void AppendObject(std::string& out, const StoredText& object, const Scanned& sca
     member("__type", "\"Object\"");
     member("className", Quoted(shape.className));
   }
-  if (scanned.ok) {
+  if (!scanned.scanned) {
+    if (auto inner = WholeMembers(object.data); inner && !inner->empty()) {
+      out += '{';
+      out += *inner;
+      first = false;
+    }
+  } else if (scanned.ok) {
     auto pointer = scanned.pointers.begin();
     for (std::size_t m = 0; m < scanned.members.size(); ++m) {
       const MemberSpan& span = scanned.members[m];
@@ -173,6 +209,7 @@ Status FetchTargets(Storage& storage, const Actor& reader, const std::vector<Sca
     if (!many) return many.Error();
     for (const auto& target : *many) {
       Scanned own;
+      own.scanned = true;
       own.ok = ScanMembers(target.data, own.members);
       Shape shape;
       shape.className = className;
@@ -195,8 +232,10 @@ Status AppendObjectsText(Storage& storage, const Actor& reader, const std::vecto
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     Scanned& s = scanned[i];
-    s.ok = ScanMembers(objects[i].data, s.members);
     bytes += objects[i].data.size() + 128;
+    s.scanned = !include.empty() || !keys.empty();
+    if (!s.scanned) continue;
+    s.ok = ScanMembers(objects[i].data, s.members);
     if (!s.ok) continue;
     for (std::size_t m = 0; m < s.members.size(); ++m) {
       if (std::find(include.begin(), include.end(), s.members[m].key) == include.end()) continue;
