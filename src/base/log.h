@@ -24,6 +24,13 @@ void SetDebugLogging(bool on);
 // lines are read later, beside other logs). Off by default.
 void SetLogTimestamps(bool on);
 
+// Buffered, info and debug lines wait in memory for at most 100 ms (or until
+// 64 KiB are waiting) and go out in one write, so that a busy server does not
+// make a system call per request; a warning or an error writes what waits and
+// itself at once. Turning it off (or FlushLog) writes what waits. Off by default.
+void SetLogBuffered(bool on);
+void FlushLog();
+
 // A sink receives every line (debug lines too, whether or not they are printed).
 // An empty sink restores the default, which prints to standard error.
 using LogSink = std::function<void(LogLevel, std::string_view)>;

@@ -192,17 +192,21 @@ void OnNotice(void*, const char* message) {
   if (text.rfind("WARNING", 0) == 0) LogWarning(text.substr(0, text.find_last_not_of('\n') + 1));
 }
 
+PGconn* Connect(const std::string& conninfo) {
+  PGconn* db = PQconnectdb(conninfo.c_str());
+  if (PQstatus(db) == CONNECTION_OK) PQsetNoticeProcessor(db, OnNotice, nullptr);
+  return db;
+}
+
 }  // namespace
 
 std::string PostgresStorage::Init(const std::string& conninfo, int connections) {
-  for (int i = 0; i < std::max(1, connections); ++i) {
-    PGconn* db = PQconnectdb(conninfo.c_str());
-    all_.push_back(db);
-    if (PQstatus(db) != CONNECTION_OK) return PQerrorMessage(db);
-    PQsetNoticeProcessor(db, OnNotice, nullptr);
-    idle_.push_back(db);
-  }
-  PGconn* db = all_.front();
+  conninfo_ = conninfo;
+  limit_ = static_cast<std::size_t>(std::max(1, connections));
+  PGconn* db = Connect(conninfo);
+  all_.push_back(db);
+  if (PQstatus(db) != CONNECTION_OK) return PQerrorMessage(db);
+  idle_.push_back(db);
   // Several servers may start at once on a new database.
   PgResult lock(PQexec(db, "SELECT pg_advisory_lock(5055)"));
   PgResult schema(PQexec(db, kSchema));
@@ -216,6 +220,21 @@ std::string PostgresStorage::Init(const std::string& conninfo, int connections) 
 
 PGconn* PostgresStorage::Acquire() {
   std::unique_lock<std::mutex> lock(mutex_);
+  while (idle_.empty() && all_.size() + opening_ < limit_) {
+    ++opening_;
+    lock.unlock();
+    PGconn* fresh = Connect(conninfo_);
+    lock.lock();
+    --opening_;
+    if (PQstatus(fresh) == CONNECTION_OK) {
+      all_.push_back(fresh);
+      return fresh;
+    }
+    // The pool already holds one that works; wait for it rather than fail.
+    LogWarning(std::string("storage: cannot open another connection: ") + PQerrorMessage(fresh));
+    PQfinish(fresh);
+    break;
+  }
   free_.wait(lock, [this] { return !idle_.empty(); });
   PGconn* db = idle_.back();
   idle_.pop_back();

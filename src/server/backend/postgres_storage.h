@@ -1,6 +1,7 @@
 // The PostgreSQL storage through libpq: objects as JSONB with expression
 // indexes for the doodle queries, a pool of connections, updates under a row
 // lock (SELECT ... FOR UPDATE) so concurrent increments never lose a count.
+// The pool grows to `connections` as requests wait for one.
 // Thread-safe; several servers may share one database.
 #pragma once
 
@@ -50,10 +51,15 @@ class PostgresStorage : public Storage {
   PGconn* Acquire();
   void Release(PGconn* connection);
 
+  // Connections are opened as the load needs them, up to `limit_`: an idle
+  // server (or a test's) holds one however many cores it may use.
+  std::string conninfo_;
+  std::size_t limit_ = 1;
   std::mutex mutex_;
   std::condition_variable free_;
   std::vector<PGconn*> all_;
   std::vector<PGconn*> idle_;
+  std::size_t opening_ = 0;
 };
 
 }  // namespace server::backend
