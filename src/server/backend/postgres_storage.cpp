@@ -327,12 +327,18 @@ std::optional<StoredObject> PostgresStorage::IncrementInPlace(const std::string&
     args.push_back(requiredOwner);
     sql += " AND owner = $" + std::to_string(args.size());
   }
-  sql += " RETURNING seq, id, owner, created_at, updated_at, data";
+  // Only the counters come back, not the whole record to be parsed again.
+  sql += " RETURNING seq, id, owner, created_at, updated_at";
+  for (std::size_t i = 0; i < increments.size(); ++i) sql += ", (data->>$" + std::to_string(4 + 2 * i) + "::text)";
   Lease db(*this);
   PgResult r(Exec(*db, sql, args));
   // An overflow or any other refusal falls back to the checked path.
   if (!r.Ok() || r.Rows() != 1) return std::nullopt;
-  return ReadRow(r, 0, className);
+  StoredObject updated{className, r.Text(0, 1), r.Text(0, 2), r.Int(0, 3), r.Int(0, 4), json::object()};
+  for (std::size_t i = 0; i < increments.size(); ++i) {
+    updated.data[increments[i].field] = r.Int(0, 5 + static_cast<int>(i));
+  }
+  return updated;
 }
 
 Status PostgresStorage::Delete(const std::string& className, const std::string& objectId) {

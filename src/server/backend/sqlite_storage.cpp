@@ -136,14 +136,15 @@ void SqliteStorage::ReleaseReader(SqliteConnection& connection) {
   readerFree_.notify_one();
 }
 
-Status SqliteStorage::InsertObject(SqliteConnection& db, const StoredObject& o, int duplicateCode) {
+Status SqliteStorage::InsertObject(SqliteConnection& db, const StoredObject& o, const std::string& text,
+                                   int duplicateCode) {
   SqliteStatement stmt;
   if (!db.Prepare("INSERT INTO objects (class, id, owner, created_at, updated_at, data) VALUES (?,?,?,?,?,?)",
                   stmt)) {
     return StorageFailure("create", db.LastError());
   }
   stmt.Bind(1, o.className).Bind(2, o.objectId).Bind(3, o.owner).Bind(4, o.createdAt).Bind(5, o.updatedAt);
-  stmt.Bind(6, Dump(o.data));
+  stmt.Bind(6, text);
   int rc = stmt.Step();
   if (rc == SQLITE_CONSTRAINT) return Fail(duplicateCode, "duplicate value");
   if (rc != SQLITE_DONE) return StorageFailure("create", db.LastError());
@@ -151,7 +152,9 @@ Status SqliteStorage::InsertObject(SqliteConnection& db, const StoredObject& o, 
 }
 
 Status SqliteStorage::Create(const StoredObject& object) {
-  return writes_.Run("create", [&](SqliteConnection& db) { return InsertObject(db, object, kDuplicateValue); });
+  std::string text = Dump(object.data);  // before the writer's serial section
+  return writes_.Run("create",
+                     [&](SqliteConnection& db) { return InsertObject(db, object, text, kDuplicateValue); });
 }
 
 Result<StoredText> SqliteStorage::GetText(const std::string& className, const std::string& objectId) {
@@ -230,7 +233,12 @@ std::optional<StoredObject> SqliteStorage::IncrementInPlace(const std::string& c
   std::string sql = "UPDATE objects SET data = json_set(data" + sets +
                     "), updated_at = MAX(updated_at, ?3) WHERE class = ?1 AND id = ?2" + guards;
   if (!requiredOwner.empty()) sql += " AND owner = ?" + std::to_string(next);
-  sql += " RETURNING seq, id, owner, created_at, updated_at, data";
+  // Only the counters come back: parsing the whole record here would be done
+  // inside the writer's serial section.
+  sql += " RETURNING seq, id, owner, created_at, updated_at";
+  for (int path = 4; path < 4 + 2 * static_cast<int>(increments.size()); path += 2) {
+    sql += ", json_extract(data, ?" + std::to_string(path) + ")";
+  }
   std::optional<StoredObject> updated;
   auto written = writes_.Run("update", [&](SqliteConnection& db) -> Status {
     SqliteStatement stmt;
@@ -244,7 +252,10 @@ std::optional<StoredObject> SqliteStorage::IncrementInPlace(const std::string& c
     if (!requiredOwner.empty()) stmt.Bind(index, requiredOwner);
     int rc = stmt.Step();
     if (rc == SQLITE_ROW) {
-      updated = ReadRow(stmt, className);
+      updated = StoredObject{className, stmt.Text(1), stmt.Text(2), stmt.Int(3), stmt.Int(4), json::object()};
+      for (std::size_t i = 0; i < increments.size(); ++i) {
+        updated->data[increments[i].field] = stmt.Int(5 + static_cast<int>(i));
+      }
       rc = stmt.Step();
     }
     // Anything else leaves the checked path to find and tell the reason.
@@ -329,6 +340,7 @@ Result<std::vector<StoredText>> SqliteStorage::GetManyText(const std::string& cl
 }
 
 Status SqliteStorage::CreateUser(const StoredObject& user, const UserCredentials& credentials) {
+  std::string text = Dump(user.data);
   return writes_.Run("sign-up", [&](SqliteConnection& db) -> Status {
     SqliteStatement stmt;
     if (!db.Prepare("INSERT INTO credentials (user_id, username, password_hash) VALUES (?,?,?)", stmt)) {
@@ -338,7 +350,7 @@ Status SqliteStorage::CreateUser(const StoredObject& user, const UserCredentials
     int rc = stmt.Step();
     if (rc == SQLITE_CONSTRAINT) return Fail(kUsernameTaken, "username taken");
     if (rc != SQLITE_DONE) return StorageFailure("sign-up", db.LastError());
-    return InsertObject(db, user, kDuplicateValue);
+    return InsertObject(db, user, text, kDuplicateValue);
   });
 }
 

@@ -49,7 +49,7 @@ class SqliteStorage : public Storage {
   std::string Init(const std::string& path, int readers);
   SqliteConnection& AcquireReader();
   void ReleaseReader(SqliteConnection& connection);
-  Status InsertObject(SqliteConnection& db, const StoredObject& object, int duplicateCode);
+  Status InsertObject(SqliteConnection& db, const StoredObject& object, const std::string& text, int duplicateCode);
   Status WriteOne(const char* operation, const std::string& sql, const std::vector<std::string>& args,
                   int duplicateCode = kDuplicateValue);
 

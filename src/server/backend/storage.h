@@ -49,7 +49,8 @@ class Storage {
   // hot counters. None when this storage does not do it or the object does
   // not qualify (missing, not owned by `requiredOwner` when that is given, a
   // field that is not an integer): the caller then uses Update, which also
-  // tells the precise error.
+  // tells the precise error. The object returned holds only the incremented
+  // fields, with their new values.
   virtual std::optional<StoredObject> IncrementInPlace(const std::string& className, const std::string& objectId,
                                                        const std::vector<FieldChange>& increments,
                                                        const std::string& requiredOwner) {
