@@ -58,6 +58,8 @@ std::string SqliteConnection::Open(const std::string& path) {
   return "";
 }
 
+void SqliteConnection::GrowInChunks(int bytes) { sqlite3_file_control(db_, "main", SQLITE_FCNTL_CHUNK_SIZE, &bytes); }
+
 std::string SqliteConnection::Exec(const std::string& sql) {
   char* message = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return "";

@@ -52,6 +52,9 @@ class SqliteConnection {
 
   // Empty on success, otherwise SQLite's message.
   std::string Open(const std::string& path);
+  // Grows the database file `bytes` at a time (the readers map the file and
+  // map it again whenever it has grown).
+  void GrowInChunks(int bytes);
   std::string Exec(const std::string& sql);
   // One statement without results from the statement cache (no parse each time).
   std::string ExecCached(const std::string& sql);

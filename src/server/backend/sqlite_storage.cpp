@@ -109,6 +109,7 @@ std::string SqliteStorage::Init(const std::string& path, int readers) {
     if (auto e = writer_.Exec(pragma); !e.empty()) return e;
   }
   if (auto e = writer_.Exec(kSchema); !e.empty()) return e;
+  writer_.GrowInChunks(16 * 1024 * 1024);
   for (int i = 0; i < std::max(1, readers); ++i) {
     auto reader = std::make_unique<SqliteConnection>();
     if (auto e = reader->Open(path); !e.empty()) return e;
