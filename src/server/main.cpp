@@ -119,6 +119,7 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
     configReload.Cancel();
     rooms->Shutdown();
   });
+  httpServer.OnGraceOver([storage] { storage->Interrupt(); });
   base::Status listening = httpServer.Listen(options.listen);
   if (!listening) {
     std::fprintf(stderr, "cannot listen on %s: %s\n", options.listen.c_str(), listening.Error().message.c_str());

@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 #include "net/backend/iso_time.h"
 #include "server/backend/sql_query_builder.h"
 #include "server/backend/storage_failure.h"
@@ -180,6 +182,7 @@ Result<std::unique_ptr<Storage>> PostgresStorage::Open(const std::string& connin
 }
 
 PostgresStorage::~PostgresStorage() {
+  for (auto& [db, cancel] : cancels_) PQfreeCancel(cancel);
   for (PGconn* db : all_) PQfinish(db);
 }
 
@@ -206,6 +209,7 @@ std::string PostgresStorage::Init(const std::string& conninfo, int connections) 
   PGconn* db = Connect(conninfo);
   all_.push_back(db);
   if (PQstatus(db) != CONNECTION_OK) return PQerrorMessage(db);
+  cancels_[db] = PQgetCancel(db);
   idle_.push_back(db);
   // Several servers may start at once on a new database.
   PgResult lock(PQexec(db, "SELECT pg_advisory_lock(5055)"));
@@ -228,6 +232,7 @@ PGconn* PostgresStorage::Acquire() {
     --opening_;
     if (PQstatus(fresh) == CONNECTION_OK) {
       all_.push_back(fresh);
+      cancels_[fresh] = PQgetCancel(fresh);
       return fresh;
     }
     // The pool already holds one that works; wait for it rather than fail.
@@ -239,9 +244,26 @@ PGconn* PostgresStorage::Acquire() {
   PGconn* db = idle_.back();
   idle_.pop_back();
   lock.unlock();
-  // A connection the server dropped (restart, idle kill) is reopened once.
-  if (PQstatus(db) != CONNECTION_OK) PQreset(db);
+  // A connection the server dropped (restart, idle kill) is reopened once;
+  // the new server process has a new cancel key.
+  if (PQstatus(db) != CONNECTION_OK) {
+    PQreset(db);
+    PGcancel* cancel = PQgetCancel(db);
+    lock.lock();
+    std::swap(cancels_[db], cancel);
+    lock.unlock();
+    if (cancel != nullptr) PQfreeCancel(cancel);
+  }
   return db;
+}
+
+void PostgresStorage::Interrupt() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (PGconn* db : all_) {
+    if (std::find(idle_.begin(), idle_.end(), db) != idle_.end()) continue;
+    char error[256];
+    if (PGcancel* cancel = cancels_[db]; cancel != nullptr) PQcancel(cancel, error, sizeof error);
+  }
 }
 
 void PostgresStorage::Release(PGconn* connection) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +15,7 @@
 #include "server/backend/storage.h"
 
 typedef struct pg_conn PGconn;
+typedef struct pg_cancel PGcancel;
 
 namespace server::backend {
 
@@ -43,6 +45,7 @@ class PostgresStorage : public Storage {
   Result<SessionInfo> SessionWithRoles(const std::string& tokenDigest) override;
   Status GrantRole(const std::string& userId, const std::string& role) override;
   Result<std::vector<std::string>> Roles(const std::string& userId) override;
+  void Interrupt() override;
 
  private:
   class Lease;
@@ -58,6 +61,9 @@ class PostgresStorage : public Storage {
   std::mutex mutex_;
   std::condition_variable free_;
   std::vector<PGconn*> all_;
+  // Made when each connection opens: cancelling through it needs nothing
+  // from the connection, which another thread is using.
+  std::map<PGconn*, PGcancel*> cancels_;
   std::vector<PGconn*> idle_;
   std::size_t opening_ = 0;
 };

@@ -58,7 +58,13 @@ std::string SqliteConnection::Open(const std::string& path) {
   return "";
 }
 
-void SqliteConnection::GrowInChunks(int bytes) { sqlite3_file_control(db_, "main", SQLITE_FCNTL_CHUNK_SIZE, &bytes); }
+void SqliteConnection::GrowInChunks(int bytes) {
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_CHUNK_SIZE, &bytes);
+}
+
+void SqliteConnection::Interrupt() {
+  if (db_ != nullptr) sqlite3_interrupt(db_);
+}
 
 std::string SqliteConnection::Exec(const std::string& sql) {
   char* message = nullptr;

@@ -55,6 +55,8 @@ class SqliteConnection {
   // Grows the database file `bytes` at a time (the readers map the file and
   // map it again whenever it has grown).
   void GrowInChunks(int bytes);
+  // Makes the statement running on this connection fail soon; any thread.
+  void Interrupt();
   std::string Exec(const std::string& sql);
   // One statement without results from the statement cache (no parse each time).
   std::string ExecCached(const std::string& sql);

@@ -448,4 +448,9 @@ Result<std::vector<std::string>> SqliteStorage::Roles(const std::string& userId)
   return roles;
 }
 
+void SqliteStorage::Interrupt() {
+  writer_.Interrupt();
+  for (auto& reader : readers_) reader->Interrupt();
+}
+
 }  // namespace server::backend

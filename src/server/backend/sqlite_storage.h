@@ -42,6 +42,7 @@ class SqliteStorage : public Storage {
   Result<SessionInfo> SessionWithRoles(const std::string& tokenDigest) override;
   Status GrantRole(const std::string& userId, const std::string& role) override;
   Result<std::vector<std::string>> Roles(const std::string& userId) override;
+  void Interrupt() override;
 
  private:
   class ReaderLease;

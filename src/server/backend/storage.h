@@ -85,6 +85,10 @@ class Storage {
 
   virtual Status GrantRole(const std::string& userId, const std::string& role) = 0;
   virtual Result<std::vector<std::string>> Roles(const std::string& userId) = 0;
+
+  // Ends the calls in flight that wait on the database (their callers get a
+  // storage error), for a stop whose grace is over. Any thread.
+  virtual void Interrupt() = 0;
 };
 
 // "sqlite:PATH", "postgresql://..." (or "postgres://..."); empty: SQLite at DATA_DIR/backend.db.
