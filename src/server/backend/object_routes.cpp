@@ -98,6 +98,7 @@ std::optional<StoredObject> TryIncrementInPlace(BackendCall& call, const Actor& 
     if (!CheckUpdate(actor, className, actor.userId, changes, nullptr, context)) return std::nullopt;
     requiredOwner = actor.userId;  // allowed only as the owner
   }
+  if (call.increments != nullptr) return call.increments->Increment(className, objectId, changes, requiredOwner);
   return call.storage.IncrementInPlace(className, objectId, changes, requiredOwner);
 }
 
