@@ -38,6 +38,8 @@ double CpuSeconds(pid_t pid);
 
 // "3-5,9" as the CPU numbers; empty when it is not such a list.
 std::vector<int> ParseCpuList(const std::string& text);
+// The CPUs this process may run on, as a taskset list ("0,1,2").
+std::string CurrentCpus();
 // Keeps this process's threads (and those it starts later) on `cpus`.
 bool PinTo(const std::vector<int>& cpus);
 

@@ -244,8 +244,7 @@ std::string Cell(const LoadFigures& f, const std::string& request) {
 // | request | storage: program | ... | with one row per request.
 void PrintTable(const std::string& storage, const Settings& settings,
                 const std::vector<std::map<std::string, LoadFigures>>& runs) {
-  std::printf("\n| request (%s, %s) |", storage.c_str(),
-              settings.serverCpus.empty() ? "unpinned" : ("server on CPU " + settings.serverCpus).c_str());
+  std::printf("\n| request (%s, server on CPUs %s) |", storage.c_str(), settings.serverCpus.c_str());
   for (const auto& program : settings.servers) std::printf(" %s |", program.label.c_str());
   std::printf("\n|---|");
   for (std::size_t i = 0; i < settings.servers.size(); ++i) std::printf("---|");
@@ -269,7 +268,8 @@ const char* kUsage =
     "and measures the create, hot increment, solo-quiz query and fetch requests, then prints\n"
     "one table per storage with a column per server program (several, comma-separated, run\n"
     "one after the other: compare builds in one run). --threads passes the server's --threads\n"
-    "(default: the server's own default). --server-cpus runs the server under taskset -c LIST;\n"
+    "(default: the server's own default). --server-cpus runs the server under taskset -c LIST\n"
+    "(default: every CPU this driver may use);\n"
     "--client-cpus keeps the clients on LIST. --increments (20000), --queries (10000) and\n"
     "--fetches (50000) bound the requests.\n";
 
@@ -297,6 +297,8 @@ bool ParseArguments(int argc, char** argv, Settings& settings) {
     }
   }
   if (settings.doodles < 1 || settings.artists < 1 || settings.clients < 1) return false;
+  // An unpinned server may use every core this driver may, not the clients' few.
+  if (settings.serverCpus.empty()) settings.serverCpus = bench_backend::CurrentCpus();
   if (servers.empty()) servers = "ours=" + DefaultServer();
   std::stringstream list(servers);
   for (std::string entry; std::getline(list, entry, ',');) {
