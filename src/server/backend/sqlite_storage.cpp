@@ -114,7 +114,10 @@ std::string SqliteStorage::Init(const std::string& path, int readers) {
     auto reader = std::make_unique<SqliteConnection>();
     if (auto e = reader->Open(path); !e.empty()) return e;
     reader->Exec("PRAGMA query_only=1");
-    reader->Exec("PRAGMA mmap_size=268435456");  // reads from the page cache without copies
+    // No memory map: SQLite drops a reader's map at the first read after any
+    // commit and maps the file again, which cost more than the copies it
+    // saves (a munmap, a mmap and page faults per request under writes).
+    reader->Exec("PRAGMA mmap_size=0");
     idleReaders_.push_back(reader.get());
     readers_.push_back(std::move(reader));
   }
