@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "net/backend/iso_time.h"
 #include "server/backend/sql_query_builder.h"
@@ -115,10 +116,50 @@ class PgResult {
   PGresult* r_;
 };
 
-PGresult* Exec(PGconn* db, const std::string& sql, const std::vector<std::string>& args) {
+}  // namespace
+
+// One connection of the pool with what belongs to it. Used by the thread
+// that holds its lease, except `cancel`, which any thread may use.
+struct PostgresStorage::Pooled {
+  PGconn* db = nullptr;
+  // Made when the connection opens: cancelling through it needs nothing from
+  // the connection, which another thread is using.
+  PGcancel* cancel = nullptr;
+  // The statements prepared on this connection, by their text, so that the
+  // database parses and plans each once.
+  std::unordered_map<std::string, std::string> prepared;
+};
+
+namespace {
+
+using Pooled = PostgresStorage::Pooled;
+
+// Runs a statement of fixed text, prepared on first use. The queries built
+// from where clauses are not prepared: their plan depends on the values
+// (limit, skip, the filters), which a generic plan would not weigh.
+PGresult* Exec(Pooled& c, const std::string& sql, const std::vector<std::string>& args) {
   std::vector<const char*> values;
   for (const auto& a : args) values.push_back(a.c_str());
-  return PQexecParams(db, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr,
+  auto it = c.prepared.find(sql);
+  if (it == c.prepared.end()) {
+    std::string name = "s" + std::to_string(c.prepared.size());
+    PGresult* prepared = PQprepare(c.db, name.c_str(), sql.c_str(), static_cast<int>(values.size()), nullptr);
+    bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+    PQclear(prepared);
+    if (!ok) {
+      return PQexecParams(c.db, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                          nullptr, 0);
+    }
+    it = c.prepared.emplace(sql, std::move(name)).first;
+  }
+  return PQexecPrepared(c.db, it->second.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr,
+                        0);
+}
+
+PGresult* ExecUnprepared(Pooled& c, const std::string& sql, const std::vector<std::string>& args) {
+  std::vector<const char*> values;
+  for (const auto& a : args) values.push_back(a.c_str());
+  return PQexecParams(c.db, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr,
                       0);
 }
 
@@ -167,11 +208,11 @@ class PostgresStorage::Lease {
  public:
   explicit Lease(PostgresStorage& storage) : storage_(storage), db_(storage.Acquire()) {}
   ~Lease() { storage_.Release(db_); }
-  PGconn* operator*() const { return db_; }
+  Pooled& operator*() const { return db_; }
 
  private:
   PostgresStorage& storage_;
-  PGconn* db_;
+  Pooled& db_;
 };
 
 Result<std::unique_ptr<Storage>> PostgresStorage::Open(const std::string& conninfo, int connections) {
@@ -182,8 +223,10 @@ Result<std::unique_ptr<Storage>> PostgresStorage::Open(const std::string& connin
 }
 
 PostgresStorage::~PostgresStorage() {
-  for (auto& [db, cancel] : cancels_) PQfreeCancel(cancel);
-  for (PGconn* db : all_) PQfinish(db);
+  for (auto& c : all_) {
+    if (c->cancel != nullptr) PQfreeCancel(c->cancel);
+    PQfinish(c->db);
+  }
 }
 
 namespace {
@@ -206,11 +249,11 @@ PGconn* Connect(const std::string& conninfo) {
 std::string PostgresStorage::Init(const std::string& conninfo, int connections) {
   conninfo_ = conninfo;
   limit_ = static_cast<std::size_t>(std::max(1, connections));
-  PGconn* db = Connect(conninfo);
-  all_.push_back(db);
+  all_.push_back(std::make_unique<Pooled>());
+  PGconn* db = all_.back()->db = Connect(conninfo);
   if (PQstatus(db) != CONNECTION_OK) return PQerrorMessage(db);
-  cancels_[db] = PQgetCancel(db);
-  idle_.push_back(db);
+  all_.back()->cancel = PQgetCancel(db);
+  idle_.push_back(all_.back().get());
   // Several servers may start at once on a new database.
   PgResult lock(PQexec(db, "SELECT pg_advisory_lock(5055)"));
   PgResult schema(PQexec(db, kSchema));
@@ -222,7 +265,7 @@ std::string PostgresStorage::Init(const std::string& conninfo, int connections) 
   return "";
 }
 
-PGconn* PostgresStorage::Acquire() {
+PostgresStorage::Pooled& PostgresStorage::Acquire() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (idle_.empty() && all_.size() + opening_ < limit_) {
     ++opening_;
@@ -231,9 +274,10 @@ PGconn* PostgresStorage::Acquire() {
     lock.lock();
     --opening_;
     if (PQstatus(fresh) == CONNECTION_OK) {
-      all_.push_back(fresh);
-      cancels_[fresh] = PQgetCancel(fresh);
-      return fresh;
+      all_.push_back(std::make_unique<Pooled>());
+      all_.back()->db = fresh;
+      all_.back()->cancel = PQgetCancel(fresh);
+      return *all_.back();
     }
     // The pool already holds one that works; wait for it rather than fail.
     LogWarning(std::string("storage: cannot open another connection: ") + PQerrorMessage(fresh));
@@ -241,37 +285,38 @@ PGconn* PostgresStorage::Acquire() {
     break;
   }
   free_.wait(lock, [this] { return !idle_.empty(); });
-  PGconn* db = idle_.back();
+  Pooled& c = *idle_.back();
   idle_.pop_back();
   lock.unlock();
   // A connection the server dropped (restart, idle kill) is reopened once;
-  // the new server process has a new cancel key.
-  if (PQstatus(db) != CONNECTION_OK) {
-    PQreset(db);
-    PGcancel* cancel = PQgetCancel(db);
+  // the new server process knows none of its statements and has a new cancel key.
+  if (PQstatus(c.db) != CONNECTION_OK) {
+    PQreset(c.db);
+    c.prepared.clear();
+    PGcancel* cancel = PQgetCancel(c.db);
     lock.lock();
-    std::swap(cancels_[db], cancel);
+    std::swap(c.cancel, cancel);
     lock.unlock();
     if (cancel != nullptr) PQfreeCancel(cancel);
   }
-  return db;
+  return c;
 }
 
 void PostgresStorage::Interrupt() {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (PGconn* db : all_) {
-    if (std::find(idle_.begin(), idle_.end(), db) != idle_.end()) continue;
+  for (auto& c : all_) {
+    if (std::find(idle_.begin(), idle_.end(), c.get()) != idle_.end()) continue;
     char error[256];
-    if (PGcancel* cancel = cancels_[db]; cancel != nullptr) PQcancel(cancel, error, sizeof error);
+    if (c->cancel != nullptr) PQcancel(c->cancel, error, sizeof error);
   }
 }
 
-void PostgresStorage::Release(PGconn* connection) {
+void PostgresStorage::Release(Pooled& connection) {
   // A connection left inside a failed transaction must not serve the next caller.
-  if (PQtransactionStatus(connection) != PQTRANS_IDLE) PQclear(PQexec(connection, "ROLLBACK"));
+  if (PQtransactionStatus(connection.db) != PQTRANS_IDLE) PQclear(PQexec(connection.db, "ROLLBACK"));
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    idle_.push_back(connection);
+    idle_.push_back(&connection);
   }
   free_.notify_one();
 }
@@ -295,7 +340,7 @@ Result<StoredText> PostgresStorage::GetText(const std::string& className, const 
 namespace {
 
 // Locks, reads, mutates and writes one object inside the caller's transaction.
-Result<StoredObject> UpdateLocked(PGconn* db, const std::string& className, const std::string& objectId,
+Result<StoredObject> UpdateLocked(Pooled& db, const std::string& className, const std::string& objectId,
                                   const Mutation& mutate) {
   PgResult r(
       Exec(db, std::string(kSelectColumns) + " WHERE class = $1 AND id = $2 FOR UPDATE", {className, objectId}));
@@ -317,11 +362,11 @@ Result<StoredObject> UpdateLocked(PGconn* db, const std::string& className, cons
 Result<StoredObject> PostgresStorage::Update(const std::string& className, const std::string& objectId,
                                              const Mutation& mutate) {
   Lease db(*this);
-  PgResult begin(PQexec(*db, "BEGIN"));
+  PgResult begin(PQexec((*db).db, "BEGIN"));
   if (!begin.Ok()) return StorageFailure("update", begin.Error());
   auto updated = UpdateLocked(*db, className, objectId, mutate);
   if (!updated) return updated.Error();  // the lease rolls back
-  PgResult commit(PQexec(*db, "COMMIT"));
+  PgResult commit(PQexec((*db).db, "COMMIT"));
   if (!commit.Ok()) return StorageFailure("update", commit.Error());
   return updated;
 }
@@ -376,13 +421,13 @@ Result<TextQueryResult> PostgresStorage::FindText(const Query& query) {
   TextQueryResult result;
   if (query.limit > 0) {
     auto statement = BuildFind(query, SqlDialect::Postgres);
-    PgResult r(Exec(*db, statement.sql, TextParams(statement.params)));
+    PgResult r(ExecUnprepared(*db, statement.sql, TextParams(statement.params)));
     if (!r.Ok()) return StorageFailure("find", r.Error());
     for (int i = 0; i < r.Rows(); ++i) result.objects.push_back(ReadText(r, i, query.className));
   }
   if (query.count) {
     auto statement = BuildCount(query, SqlDialect::Postgres);
-    PgResult r(Exec(*db, statement.sql, TextParams(statement.params)));
+    PgResult r(ExecUnprepared(*db, statement.sql, TextParams(statement.params)));
     if (!r.Ok()) return StorageFailure("find", r.Error());
     result.count = r.Int(0, 0);
   }
@@ -414,7 +459,7 @@ Result<std::vector<StoredText>> PostgresStorage::GetManyText(const std::string& 
 
 Status PostgresStorage::CreateUser(const StoredObject& user, const UserCredentials& c) {
   Lease db(*this);
-  PgResult begin(PQexec(*db, "BEGIN"));
+  PgResult begin(PQexec((*db).db, "BEGIN"));
   if (!begin.Ok()) return StorageFailure("sign-up", begin.Error());
   PgResult r(Exec(*db, "INSERT INTO credentials (user_id, username, password_hash) VALUES ($1,$2,$3)",
                   {c.userId, c.username, c.passwordHash}));
@@ -423,7 +468,7 @@ Status PostgresStorage::CreateUser(const StoredObject& user, const UserCredentia
   PgResult o(Exec(*db, InsertSql(), InsertArgs(user)));
   if (o.UniqueViolation()) return Fail(kDuplicateValue, "duplicate value");
   if (!o.Ok()) return StorageFailure("sign-up", o.Error());
-  PgResult commit(PQexec(*db, "COMMIT"));
+  PgResult commit(PQexec((*db).db, "COMMIT"));
   if (!commit.Ok()) return StorageFailure("sign-up", commit.Error());
   return OkStatus();
 }
@@ -438,7 +483,7 @@ Result<UserCredentials> PostgresStorage::FindCredentials(const std::string& user
 
 Result<StoredObject> PostgresStorage::UpdateUser(const UserCredentials& c, const Mutation& mutate) {
   Lease db(*this);
-  PgResult begin(PQexec(*db, "BEGIN"));
+  PgResult begin(PQexec((*db).db, "BEGIN"));
   if (!begin.Ok()) return StorageFailure("credentials", begin.Error());
   PgResult r(Exec(*db, "UPDATE credentials SET username = $1, password_hash = $2 WHERE user_id = $3",
                   {c.username, c.passwordHash, c.userId}));
@@ -446,7 +491,7 @@ Result<StoredObject> PostgresStorage::UpdateUser(const UserCredentials& c, const
   if (!r.Ok()) return StorageFailure("credentials", r.Error());
   auto updated = UpdateLocked(*db, kUserClass, c.userId, mutate);
   if (!updated) return updated.Error();
-  PgResult commit(PQexec(*db, "COMMIT"));
+  PgResult commit(PQexec((*db).db, "COMMIT"));
   if (!commit.Ok()) return StorageFailure("credentials", commit.Error());
   return updated;
 }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <condition_variable>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,12 +46,15 @@ class PostgresStorage : public Storage {
   Result<std::vector<std::string>> Roles(const std::string& userId) override;
   void Interrupt() override;
 
+  // A connection of the pool and its prepared statements (postgres_storage.cpp).
+  struct Pooled;
+
  private:
   class Lease;
   PostgresStorage() = default;
   std::string Init(const std::string& conninfo, int connections);
-  PGconn* Acquire();
-  void Release(PGconn* connection);
+  Pooled& Acquire();
+  void Release(Pooled& connection);
 
   // Connections are opened as the load needs them, up to `limit_`: an idle
   // server (or a test's) holds one however many cores it may use.
@@ -60,11 +62,8 @@ class PostgresStorage : public Storage {
   std::size_t limit_ = 1;
   std::mutex mutex_;
   std::condition_variable free_;
-  std::vector<PGconn*> all_;
-  // Made when each connection opens: cancelling through it needs nothing
-  // from the connection, which another thread is using.
-  std::map<PGconn*, PGcancel*> cancels_;
-  std::vector<PGconn*> idle_;
+  std::vector<std::unique_ptr<Pooled>> all_;
+  std::vector<Pooled*> idle_;
   std::size_t opening_ = 0;
 };
 
