@@ -29,14 +29,16 @@ namespace {
 // A bad command line, as quibbo-tool answers one: one line and this status.
 constexpr int kUsageExit = 2;
 
-// The cores this process may run on (taskset and cgroup CPU sets count, the
-// machine's other cores do not): the default number of I/O threads.
-int UsableCores() {
+// The default number of I/O threads: the cores this process may run on
+// (taskset and cgroup CPU sets count, the machine's other cores do not), and
+// at least 4, since a storage read blocks its thread while the page comes from
+// the disk: on one core a single thread made every request wait for it.
+int DefaultThreads() {
   cpu_set_t set;
   CPU_ZERO(&set);
   int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
   if (cores < 1) cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores, 1, 256);
+  return std::clamp(cores, 4, 256);
 }
 
 std::shared_ptr<server::backend::Storage> OpenStorage(const server::ServerOptions& options) {
@@ -142,7 +144,7 @@ int main(int argc, char** argv) {
   server::ServerOptions options;
   options.dataDir = base::UserDataDir("quibbo-server");
   options.remoteConfig = base::FindShippedFile("remote-config.json");
-  options.threads = UsableCores();
+  options.threads = DefaultThreads();
   CLI::App app{"quibbo-server: the backend, rooms and remote configuration of Quibbo on one port"};
   app.add_option("--listen", options.listen, "address and port to listen on (port 0 picks a free one)")
       ->capture_default_str();
@@ -151,7 +153,7 @@ int main(int argc, char** argv) {
                  "storage: sqlite:PATH or postgresql://... (default: SQLite in the data folder)");
   app.add_option("--app-id", options.appId, "application id clients must send")->capture_default_str();
   app.add_option("--threads", options.threads,
-                 "I/O threads and storage connections (default: the cores the server may run on)")
+                 "I/O threads and storage connections (default: the cores the server may run on, at least 4)")
       ->check(CLI::Range(1, 256))
       ->capture_default_str();
   app.add_option("--allow-origin", options.allowedOrigins,
