@@ -52,8 +52,8 @@ class SqliteConnection {
 
   // Empty on success, otherwise SQLite's message.
   std::string Open(const std::string& path);
-  // Grows the database file `bytes` at a time (the readers map the file and
-  // map it again whenever it has grown).
+  // Grows the database file `bytes` at a time rather than a page per write
+  // that needs one (fewer file extensions and less fragmentation).
   void GrowInChunks(int bytes);
   // Makes the statement running on this connection fail soon; any thread.
   void Interrupt();
