@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "net/backend/iso_time.h"
 #include "server/backend/storage_failure.h"
@@ -98,6 +99,73 @@ Result<std::unique_ptr<Storage>> SqliteStorage::Open(const std::string& path, in
   return std::unique_ptr<Storage>(std::move(storage));
 }
 
+// Copies the write-ahead log into the database on a thread of its own, each
+// time the log has grown by kPages, so that no commit waits for that copy and
+// its syncs: SQLite's own checkpoint, every 1,000 pages inside a commit, held
+// up every write behind it (a third of a create's time went there).
+class SqliteStorage::Checkpointer {
+ public:
+  static constexpr int kPages = 4096;  // 16 MiB of 4 KiB pages
+
+  ~Checkpointer() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::string Start(const std::string& path) {
+    if (auto e = connection_.Open(path); !e.empty()) return e;
+    // A connection that has read nothing does not know the log yet, and
+    // its checkpoints would do nothing.
+    if (auto e = connection_.Exec("PRAGMA journal_mode=WAL"); !e.empty()) return e;
+    thread_ = std::thread([this] { Run(); });
+    return "";
+  }
+
+  // On the writer's thread after each commit, with the pages in the log.
+  void Committed(int pages) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (pages < lastPages_) lastPages_ = 0;  // the log started over
+      if (pages - lastPages_ < kPages) return;
+      lastPages_ = pages;
+      due_ = true;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return due_ || stopping_; });
+      if (stopping_) return;
+      due_ = false;
+      lock.unlock();
+      // A refusal (the database busy) leaves the pages for the next round.
+      connection_.CheckpointPassive();
+      lock.lock();
+    }
+  }
+
+  SqliteConnection connection_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  int lastPages_ = 0;
+  bool due_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+SqliteStorage::SqliteStorage() : writes_(writer_) {}
+SqliteStorage::~SqliteStorage() {
+  // The writer outlives the checkpointer its hook points at.
+  if (checkpoints_) writer_.OnWalCommit({});
+}
+
 std::string SqliteStorage::Init(const std::string& path, int readers) {
   // Users' password hashes and session digests live here: a new database is
   // readable by its owner only, and SQLite gives its WAL and shared-memory
@@ -110,6 +178,9 @@ std::string SqliteStorage::Init(const std::string& path, int readers) {
   }
   if (auto e = writer_.Exec(kSchema); !e.empty()) return e;
   writer_.GrowInChunks(16 * 1024 * 1024);
+  checkpoints_ = std::make_unique<Checkpointer>();
+  if (auto e = checkpoints_->Start(path); !e.empty()) return e;
+  writer_.OnWalCommit([checkpoints = checkpoints_.get()](int pages) { checkpoints->Committed(pages); });
   for (int i = 0; i < std::max(1, readers); ++i) {
     auto reader = std::make_unique<SqliteConnection>();
     if (auto e = reader->Open(path); !e.empty()) return e;

@@ -21,6 +21,7 @@ class SqliteStorage : public Storage {
  public:
   // Creates the file and its tables when missing.
   static Result<std::unique_ptr<Storage>> Open(const std::string& path, int readers = 4);
+  ~SqliteStorage() override;
 
   Status Create(const StoredObject& object) override;
   Result<StoredText> GetText(const std::string& className, const std::string& objectId) override;
@@ -46,7 +47,7 @@ class SqliteStorage : public Storage {
 
  private:
   class ReaderLease;
-  SqliteStorage() : writes_(writer_) {}
+  SqliteStorage();
   std::string Init(const std::string& path, int readers);
   SqliteConnection& AcquireReader();
   void ReleaseReader(SqliteConnection& connection);
@@ -60,6 +61,9 @@ class SqliteStorage : public Storage {
   std::condition_variable readerFree_;
   std::vector<std::unique_ptr<SqliteConnection>> readers_;
   std::vector<SqliteConnection*> idleReaders_;
+  // Checkpoints on a thread of its own; stopped first, as it is declared last.
+  class Checkpointer;
+  std::unique_ptr<Checkpointer> checkpoints_;
 };
 
 }  // namespace server::backend
