@@ -3,11 +3,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
-#include <thread>
 
 namespace base {
 namespace {
@@ -23,23 +21,18 @@ LogSink& Sink() {
 bool debugLogging = false;
 bool timestamps = false;
 
-constexpr std::size_t kBufferLimit = 64 * 1024;
-
-// The lines waiting to be written while the log is buffered. Lines are added
-// under LogMutex; the writing takes WriteMutex first, so that lines reach
-// standard error in the order they were logged while LogMutex is not held
-// over the system call.
-struct Buffered {
+// The lines of a combined log: a thread that logs while no write runs writes
+// its line itself; lines logged meanwhile wait here and the writing thread
+// writes them too, all in one call, before it returns. Under LogMutex, which
+// is not held over the system call; one writer at a time keeps the order.
+struct Combined {
   bool on = false;
+  bool writing = false;
   std::string waiting;
-  std::mutex writeMutex;
-  std::condition_variable wake;
-  bool stopping = false;
-  std::thread flusher;
 };
-Buffered& Buffer() {
-  static Buffered b;
-  return b;
+Combined& Combining() {
+  static Combined c;
+  return c;
 }
 
 void WriteAll(const std::string& text) {
@@ -50,25 +43,21 @@ void WriteAll(const std::string& text) {
   }
 }
 
-// Writes what waits; called without LogMutex.
-void WriteWaiting() {
-  std::lock_guard<std::mutex> writing(Buffer().writeMutex);
+// Writes what waits unless another thread is writing (it will); `lock` holds
+// LogMutex on entry and on return.
+void WriteWaiting(std::unique_lock<std::mutex>& lock) {
+  Combined& c = Combining();
+  if (c.writing) return;
+  c.writing = true;
   std::string text;
-  {
-    std::lock_guard<std::mutex> lock(LogMutex());
-    text.swap(Buffer().waiting);
-  }
-  WriteAll(text);
-}
-
-void RunFlusher() {
-  std::unique_lock<std::mutex> lock(LogMutex());
-  while (!Buffer().stopping) {
-    Buffer().wake.wait_for(lock, std::chrono::milliseconds(100));
+  while (!c.waiting.empty()) {
+    text.clear();
+    text.swap(c.waiting);
     lock.unlock();
-    WriteWaiting();
+    WriteAll(text);
     lock.lock();
   }
+  c.writing = false;
 }
 
 // "2026-01-02T03:04:05.678Z "
@@ -103,46 +92,33 @@ void Log(LogLevel level, std::string_view message) {
     return;
   }
   if (level == LogLevel::Debug && !debugLogging) return;
-  if (!Buffer().on) {
+  if (!Combining().on) {
     std::string stamp = timestamps ? Stamp() : std::string();
     std::fprintf(stderr, "%s[%s] %.*s\n", stamp.c_str(), LogLevelName(level), static_cast<int>(message.size()),
                  message.data());
     return;
   }
-  std::string& waiting = Buffer().waiting;
+  std::string& waiting = Combining().waiting;
   if (timestamps) waiting += Stamp();
   waiting += '[';
   waiting += LogLevelName(level);
   waiting += "] ";
   waiting += message;
   waiting += '\n';
-  bool now = level == LogLevel::Warning || level == LogLevel::Error || waiting.size() >= kBufferLimit;
-  lock.unlock();
-  if (now) WriteWaiting();
+  WriteWaiting(lock);
 }
 
 void SetLogBuffered(bool on) {
-  std::thread stopped;
-  {
-    std::lock_guard<std::mutex> lock(LogMutex());
-    Buffered& b = Buffer();
-    if (b.on == on) return;
-    b.on = on;
-    if (on) {
-      std::fflush(stderr);
-      b.stopping = false;
-      b.flusher = std::thread(RunFlusher);
-    } else {
-      b.stopping = true;
-      stopped = std::move(b.flusher);
-    }
-  }
-  Buffer().wake.notify_all();
-  if (stopped.joinable()) stopped.join();
-  WriteWaiting();
+  std::unique_lock<std::mutex> lock(LogMutex());
+  if (on) std::fflush(stderr);
+  Combining().on = on;
+  WriteWaiting(lock);
 }
 
-void FlushLog() { WriteWaiting(); }
+void FlushLog() {
+  std::unique_lock<std::mutex> lock(LogMutex());
+  WriteWaiting(lock);
+}
 
 void SetDebugLogging(bool on) {
   std::lock_guard<std::mutex> lock(LogMutex());

@@ -24,10 +24,11 @@ void SetDebugLogging(bool on);
 // lines are read later, beside other logs). Off by default.
 void SetLogTimestamps(bool on);
 
-// Buffered, info and debug lines wait in memory for at most 100 ms (or until
-// 64 KiB are waiting) and go out in one write, so that a busy server does not
-// make a system call per request; a warning or an error writes what waits and
-// itself at once. Turning it off (or FlushLog) writes what waits. Off by default.
+// Combined: a line is written at once by the thread that logs it, unless
+// another thread's write is running; then it waits and that thread writes it
+// with the others that came meanwhile, in one call, so that a busy server does
+// not make a system call per request while an idle one shows each line at
+// once. FlushLog writes what waits, should a write still run. Off by default.
 void SetLogBuffered(bool on);
 void FlushLog();
 

@@ -74,8 +74,8 @@ int GrantModerator(const server::ServerOptions& options, const std::string& user
   return 0;
 }
 
-// The access log writes a line per request: buffered while the server runs,
-// written out when it returns.
+// The access log writes a line per request: while the server runs, the lines
+// that come during another thread's write go out with it (base/log.h).
 struct BufferedLog {
   BufferedLog() { base::SetLogBuffered(true); }
   ~BufferedLog() { base::SetLogBuffered(false); }
