@@ -98,6 +98,10 @@ void RoomTestClient::OnDisconnected(DisconnectCause cause) {
   events.push_back(std::string("disconnected ") + DisconnectCauseName(cause));
 }
 
+bool ConnectAndWait(RoomTestClient& c, std::uint16_t port, const std::string& gameVersion) {
+  return c.ConnectTo(port, gameVersion) && PumpUntil({&c}, [&] { return c.connected; });
+}
+
 bool PumpUntil(const std::vector<RoomTestClient*>& clients, const std::function<bool()>& done,
                std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -62,6 +62,8 @@ bool PumpUntil(std::initializer_list<RoomTestClient*> clients, const std::functi
                std::chrono::milliseconds timeout = std::chrono::seconds(5));
 bool PumpUntil(const std::vector<RoomTestClient*>& clients, const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(5));
+// Connects `c` to a server on 127.0.0.1:`port` and waits until it is connected.
+bool ConnectAndWait(RoomTestClient& c, std::uint16_t port, const std::string& gameVersion = "1.0.0");
 // Dispatches for a while regardless (to see that nothing more arrives).
 void PumpFor(const std::vector<RoomTestClient*>& clients, std::chrono::milliseconds duration);
 

@@ -16,15 +16,12 @@ namespace server::rooms {
 namespace {
 
 using namespace net::rooms;
+using quibbo::testing::ConnectAndWait;
 using quibbo::testing::PumpUntil;
 using quibbo::testing::RoomTestClient;
 
-bool Connect(RoomTestClient& c, std::uint16_t port) {
-  return c.ConnectTo(port, "1.0.0") && PumpUntil({&c}, [&] { return c.connected; });
-}
-
 bool Enter(RoomTestClient& c, std::uint16_t port, const std::string& room, bool create) {
-  if (!Connect(c, port)) return false;
+  if (!ConnectAndWait(c, port)) return false;
   if (create) {
     c->CreateRoom(room, RoomOptions{});
   } else {
@@ -40,7 +37,7 @@ TEST(RoomLoadShedding, JoinsPastTheSeatBoundAreRefusedWithServerBusyAndTheRoomGo
   RoomTestClient first, second, newcomer;
   ASSERT_TRUE(Enter(first, server.Port(), "r", /*create=*/true));
   ASSERT_TRUE(Enter(second, server.Port(), "r", /*create=*/false));
-  ASSERT_TRUE(Connect(newcomer, server.Port()));
+  ASSERT_TRUE(ConnectAndWait(newcomer, server.Port()));
 
   struct Case {
     const char* way;
@@ -78,7 +75,7 @@ TEST(RoomLoadShedding, UpgradesPastTheConnectionBoundGet503WithRetryAfter) {
   settings.maxConnections = 1;
   LoopbackRoomServer server(settings);
   RoomTestClient first;
-  ASSERT_TRUE(Connect(first, server.Port()));
+  ASSERT_TRUE(ConnectAndWait(first, server.Port()));
 
   boost::asio::io_context io;
   boost::beast::websocket::stream<boost::beast::tcp_stream> ws(io);

@@ -10,6 +10,7 @@ namespace {
 
 using namespace net::rooms;
 using quibbo::testing::PumpFor;
+using quibbo::testing::ConnectAndWait;
 using quibbo::testing::PumpUntil;
 using quibbo::testing::RawRoomSocket;
 using quibbo::testing::RoomTestClient;
@@ -34,13 +35,9 @@ class RoomFinder : public RoomTestClient {
   int roomNumber = 0;
 };
 
-bool Connect(RoomTestClient& c, std::uint16_t port, const std::string& version = "1.0.0") {
-  return c.ConnectTo(port, version) && PumpUntil({&c}, [&] { return c.connected; });
-}
-
 // Connects and creates or joins `room` by name.
 bool Enter(RoomTestClient& c, std::uint16_t port, const std::string& room) {
-  if (!Connect(c, port)) return false;
+  if (!ConnectAndWait(c, port)) return false;
   c->CreateRoom(room, RoomOptions{});
   if (!PumpUntil({&c}, [&] { return c.joined || c.joinFailures > 0; })) return false;
   if (c.joined) return true;
@@ -80,7 +77,7 @@ TEST(RoomService, JoinByNameFailsWithCodes) {
   RoomSettings settings;
   LoopbackRoomServer server(settings);
   RoomTestClient owner, full1, late;
-  ASSERT_TRUE(Connect(owner, server.Port()));
+  ASSERT_TRUE(ConnectAndWait(owner, server.Port()));
   RoomOptions two;
   two.maxPlayers = 2;
   owner->CreateRoom("pair", two);
@@ -91,7 +88,7 @@ TEST(RoomService, JoinByNameFailsWithCodes) {
     std::string room;
     ErrorCode expected;
   };
-  ASSERT_TRUE(Connect(late, server.Port()));
+  ASSERT_TRUE(ConnectAndWait(late, server.Port()));
   for (const Case& c : {Case{"missing", ErrorCode::RoomNotFound}, Case{"pair", ErrorCode::RoomFull},
                         Case{"", ErrorCode::RoomNotFound}}) {
     late.joinFailures = 0;
@@ -276,8 +273,8 @@ TEST(RoomService, ServerTimeAgreesBetweenClientsAcrossTheWrap) {
   settings.serverTimeOrigin = 2147483647 - 1500;  // wraps 1.5 s after start
   LoopbackRoomServer server(settings);
   RoomTestClient a, b;
-  ASSERT_TRUE(Connect(a, server.Port()));
-  ASSERT_TRUE(Connect(b, server.Port()));
+  ASSERT_TRUE(ConnectAndWait(a, server.Port()));
+  ASSERT_TRUE(ConnectAndWait(b, server.Port()));
   PumpFor({&a, &b}, std::chrono::milliseconds(2000));  // pings every 100 ms settle the estimate
   for (int i = 0; i < 5; ++i) {
     std::int32_t ta = a->ServerTimestamp();
@@ -294,9 +291,9 @@ TEST(RoomService, PlayersOnlineAtConnectAndWhileItChanges) {
   settings.playersOnlineIntervalMs = 100;
   LoopbackRoomServer server(settings);
   RoomTestClient a, b;
-  ASSERT_TRUE(Connect(a, server.Port()));
+  ASSERT_TRUE(ConnectAndWait(a, server.Port()));
   EXPECT_EQ(a->PlayersOnline(), 1);
-  ASSERT_TRUE(Connect(b, server.Port()));
+  ASSERT_TRUE(ConnectAndWait(b, server.Port()));
   EXPECT_EQ(b->PlayersOnline(), 2);
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a->PlayersOnline() == 2; }));
   b->Disconnect();
