@@ -26,6 +26,7 @@ constexpr double kOverlayEvery = 0.5;
 constexpr int kMostNetErrors = 3;
 // The drawing leaves this many seconds of the turn for the guessers and the taps around it.
 constexpr float kDrawMargin = 4;
+constexpr int kMostDrawAttempts = 3;
 
 }  // namespace
 
@@ -93,6 +94,8 @@ void BotBrain::StepPlan(double now) {
       return plan_.reset();
     }
     ++plan.next;
+    std::string described = action.Value().Describe();
+    engine::LogInfo("bot: " + plan.what + ": " + described.substr(0, 100));
     plan.verb = script::MakeVerb(action.Value());
   }
   script::ScriptContext context{world_, input_, *play_, now};
@@ -161,11 +164,15 @@ void BotBrain::DecidePlay(double now) {
   if (state_ != "draw" && state_ != "quiz" && state_ != "next_turn") {
     turnPlanned_ = false;
     lookupAt_ = -1;
+    drawAttempts_ = 0;
     recorded_.reset();
     lookup_.Cancel();
     return;
   }
-  if (turnPlanned_) return;
+  if (turnPlanned_) {
+    if (state_ == "draw") DrawMore();
+    return;
+  }
   if (state_ == "quiz") {
     turnPlanned_ = true;
     Start("the guess", GuessPlan(rng_, options_.accuracy, options_.chatChance, play_->TimeLeft()),
@@ -173,6 +180,15 @@ void BotBrain::DecidePlay(double now) {
   } else if (state_ == "draw") {
     DecideDraw(now);
   }
+}
+
+// The drawing's plan is over and the turn still wants a drawing: the finish was refused (too few
+// lines) or a step gave up. A few more strokes and the finish button again.
+void BotBrain::DrawMore() {
+  if (++drawAttempts_ > kMostDrawAttempts) return;
+  json plan = ScribblePlan(rng_, 2);
+  plan.push_back({{"finish", true}, {"timeout", 5}});
+  Start("more strokes", std::move(plan), {"draw"});
 }
 
 // The drawer asks the backend for a doodle of the theme first and draws when the reply is in
@@ -188,7 +204,8 @@ void BotBrain::DecideDraw(double now) {
   float seconds = std::max(2.0f, std::min(static_cast<float>(options_.drawShare) * play_->TimeLeft(),
                                           play_->TimeLeft() - kDrawMargin));
   json strokes = recorded_ ? ReplayPlan(*recorded_, seconds) : json::array();
-  Say(std::string(strokes.empty() ? "scribbles " : "redraws a doodle of ") + play_->Theme());
+  Say(std::string(strokes.empty() ? "scribbles " : "redraws a doodle of ") + play_->Theme() + " in " +
+      std::to_string(static_cast<int>(seconds)) + " s");
   if (strokes.empty()) strokes = ScribblePlan(rng_, seconds);
   // The theme shows over the canvas first; a tap closes it.
   json plan = json::array({{{"tap", "PanelMessage"}, {"timeout", 20}}});

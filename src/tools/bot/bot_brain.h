@@ -69,6 +69,7 @@ class BotBrain : public engine::FrameHooks {
   void Decide(double now);
   void DecidePlay(double now);
   void DecideDraw(double now);
+  void DrawMore();
   void DecideResult(double now);
   bool HandleOverlays(double now);
   void WatchProgress(double now);
@@ -92,6 +93,7 @@ class BotBrain : public engine::FrameHooks {
   // The drawer's doodle lookup: asked at `lookupAt_`; its drawing once the reply came.
   double lookupAt_ = -1;
   std::optional<Drawing> recorded_;
+  int drawAttempts_ = 0;
   // The result scene of the last match: when it was planned for.
   double resultAt_ = -1;
   int matchesPlayed_ = 0;
