@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<quibbo::script::ScriptRunner> script;
-  int status = quibbo::RunGame(world, run, [&] {
+  int status = quibbo::RunGame(world, run, [&](engine::RenderSystem*) {
     if (scriptPath.empty()) return;
     script = std::make_unique<quibbo::script::ScriptRunner>(world, std::move(scriptActions),
                                                             quibbo::script::MakeScenePlayView());

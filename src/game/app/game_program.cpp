@@ -78,7 +78,7 @@ std::vector<std::string> LaunchableScenes(const engine::World& world) {
   return scenes;
 }
 
-int RunGame(engine::World& world, const GameRunOptions& options, const std::function<void()>& attach) {
+int RunGame(engine::World& world, const GameRunOptions& options, const GameAttach& attach) {
   InstallGameHosts();
   engine::Device().dataDir = options.dataDir;
   engine::Device().appVersion = QUIBBO_VERSION;
@@ -105,10 +105,9 @@ int RunGame(engine::World& world, const GameRunOptions& options, const std::func
     return kGameStartFailed;
   }
   engine::InputSystem input(world);
-  if (attach) attach();
   // Headless runs draw only when a screenshot is asked for.
   std::unique_ptr<engine::RenderSystem> render;
-  if (!loopOptions.headless || !options.screenshot.empty()) {
+  if (!loopOptions.headless || !options.screenshot.empty() || options.render) {
     engine::RenderOptions renderOptions;
     renderOptions.software = options.software;
     renderOptions.screenshotPath = options.screenshot;
@@ -120,6 +119,7 @@ int RunGame(engine::World& world, const GameRunOptions& options, const std::func
     }
     render = std::move(created).Value();
   }
+  if (attach) attach(render.get());
   // Headless mixes on SDL's dummy driver, so the game's sound code runs the same with nothing heard.
   engine::AudioDevice::Get().SetMuted(options.mute);
   // A failure is logged by Open; the game then plays silently.
@@ -129,7 +129,7 @@ int RunGame(engine::World& world, const GameRunOptions& options, const std::func
   loop.Run();
   engine::LogInfo("stopped after " + std::to_string(loop.FramesRun()) + " frames");
   engine::AudioDevice::Get().Close();
-  if (!options.screenshot.empty() && !render->ScreenshotWritten()) {
+  if (!options.screenshot.empty() && render && !render->ScreenshotWritten()) {
     engine::LogError("no screenshot: " + render->ScreenshotError());
     return kGameStartFailed;
   }

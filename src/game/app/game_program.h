@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/main_loop.h"
+#include "engine/render/render_system.h"
 #include "engine/world.h"
 
 namespace quibbo {
@@ -20,6 +21,7 @@ struct GameRunOptions {
   std::string dataDir;  // empty: the per-user data folder
   std::string scene = "SceneTitle";
   std::string screenshot;  // a PNG of frame loop.maxFrames (needs a frame count when headless)
+  bool render = false;     // draw headless frames even without a screenshot (pictures taken on the way)
   float windowScale = 0.5f;
   bool software = false;
   std::string language;  // "ja", "en" or empty (the system's)
@@ -42,9 +44,11 @@ void RegisterGameScenes(engine::World& world);
 std::vector<std::string> LaunchableScenes(const engine::World& world);
 
 // Sets the device facts and the server, opens the loop, runs frames until the
-// game stops and closes again. `attach` runs once input is up and before the
-// first scene loads: the place for a script runner or a bot to hook into the
-// frame. Returns 0, kGameBadServer or kGameStartFailed.
-int RunGame(engine::World& world, const GameRunOptions& options, const std::function<void()>& attach = {});
+// game stops and closes again. `attach` runs once input and rendering are up
+// and before the first scene loads: the place for a script runner or a bot to
+// hook into the frame; it gets the renderer, null when frames are not drawn.
+// Returns 0, kGameBadServer or kGameStartFailed.
+using GameAttach = std::function<void(engine::RenderSystem* render)>;
+int RunGame(engine::World& world, const GameRunOptions& options, const GameAttach& attach = {});
 
 }  // namespace quibbo

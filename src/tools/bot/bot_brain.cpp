@@ -27,11 +27,19 @@ constexpr int kMostNetErrors = 3;
 // The drawing leaves this many seconds of the turn for the guessers and the taps around it.
 constexpr float kDrawMargin = 4;
 constexpr int kMostDrawAttempts = 3;
+// Seconds into a turn or the result its picture is taken: the strokes and the ranks are in by then.
+constexpr double kPictureAfter = 7;
 
 }  // namespace
 
-BotBrain::BotBrain(engine::World& world, BrainOptions options, std::unique_ptr<script::PlayView> play)
-    : world_(world), options_(options), play_(std::move(play)), input_(world), rng_(options.seed) {
+BotBrain::BotBrain(engine::World& world, BrainOptions options, std::unique_ptr<script::PlayView> play,
+                   engine::RenderSystem* render)
+    : world_(world),
+      options_(std::move(options)),
+      play_(std::move(play)),
+      render_(render),
+      input_(world),
+      rng_(options_.seed) {
   world_.Hooks().Add(*this);
 }
 
@@ -60,6 +68,7 @@ void BotBrain::BeginFrame() {
   double now = world_.Time().UnscaledTime();
   WatchProgress(now);
   if (failed_) return;
+  TakePictures(now);
   if (plan_) return StepPlan(now);
   if (HandleOverlays(now)) return;
   Decide(now);
@@ -109,6 +118,18 @@ void BotBrain::StepPlan(double now) {
 
 // ---- what the game shows ----
 
+bool BotBrain::InTurn() const { return state_ == "draw" || state_ == "quiz" || state_ == "next_turn"; }
+
+// Out of a turn (between two, or out of the play scene), the next turn is planned afresh.
+void BotBrain::EndTurn() {
+  turnPlanned_ = false;
+  turnShot_ = false;
+  lookupAt_ = -1;
+  drawAttempts_ = 0;
+  recorded_.reset();
+  lookup_.Cancel();
+}
+
 void BotBrain::WatchProgress(double now) {
   std::string scene = world_.ActiveSceneName();
   std::string state = scene == kPlayScene ? play_->StateName() : "";
@@ -116,6 +137,8 @@ void BotBrain::WatchProgress(double now) {
     scene_ = std::move(scene);
     state_ = std::move(state);
     changedAt_ = now;
+    if (!InTurn()) EndTurn();
+    if (scene_ != kResultScene) resultShot_ = false;
     return;
   }
   if (now - changedAt_ > options_.stuckSeconds) {
@@ -144,6 +167,22 @@ bool BotBrain::HandleOverlays(double now) {
   return false;
 }
 
+// With a picture folder: one picture a few seconds into each turn, and one of each result.
+void BotBrain::TakePictures(double now) {
+  if (!render_ || options_.screenshotDir.empty()) return;
+  char name[64];
+  if ((state_ == "draw" || state_ == "quiz") && !turnShot_ && now - changedAt_ > kPictureAfter) {
+    turnShot_ = true;
+    std::snprintf(name, sizeof name, "/turn%02d-%s.png", ++turnsPictured_, state_.c_str());
+  } else if (scene_ == kResultScene && !resultShot_ && now - changedAt_ > kPictureAfter) {
+    resultShot_ = true;
+    std::snprintf(name, sizeof name, "/result%d.png", matchesPlayed_);
+  } else {
+    return;
+  }
+  render_->ScreenshotNextFrame(options_.screenshotDir + name);
+}
+
 void BotBrain::Decide(double now) {
   if (scene_ == kPlayScene) return DecidePlay(now);
   inRoomSaid_ = false;
@@ -161,14 +200,7 @@ void BotBrain::DecidePlay(double now) {
     inRoomSaid_ = true;
     Say("in a room");
   }
-  if (state_ != "draw" && state_ != "quiz" && state_ != "next_turn") {
-    turnPlanned_ = false;
-    lookupAt_ = -1;
-    drawAttempts_ = 0;
-    recorded_.reset();
-    lookup_.Cancel();
-    return;
-  }
+  if (!InTurn()) return;
   if (turnPlanned_) {
     if (state_ == "draw") DrawMore();
     return;

@@ -19,6 +19,7 @@
 
 #include "engine/frame_hooks.h"
 #include "engine/input/input_injector.h"
+#include "engine/render/render_system.h"
 #include "engine/world.h"
 #include "game/canvas/draw_line_data.h"
 #include "game/script/script_play_view.h"
@@ -34,13 +35,16 @@ struct BrainOptions {
   double chatChance = 0.25;  // chance of a chat phrase after an answer and at the result
   double drawShare = 0.5;    // the part of the turn's time a drawing may take
   double stuckSeconds = 300;
+  std::string screenshotDir;  // with a renderer: pictures of each turn and result go here
 };
 
 class BotBrain : public engine::FrameHooks {
  public:
   static constexpr int kFailedExitCode = 4;
 
-  BotBrain(engine::World& world, BrainOptions options, std::unique_ptr<script::PlayView> play);
+  // `render` is the game's renderer when it draws its frames (for pictures), else null.
+  BotBrain(engine::World& world, BrainOptions options, std::unique_ptr<script::PlayView> play,
+           engine::RenderSystem* render = nullptr);
   ~BotBrain() override;
   BotBrain(const BotBrain&) = delete;
   BotBrain& operator=(const BotBrain&) = delete;
@@ -73,12 +77,16 @@ class BotBrain : public engine::FrameHooks {
   void DecideResult(double now);
   bool HandleOverlays(double now);
   void WatchProgress(double now);
+  bool InTurn() const;
+  void EndTurn();
+  void TakePictures(double now);
   void Fail(const std::string& why);
   void Say(const std::string& line);
 
   engine::World& world_;
   BrainOptions options_;
   std::unique_ptr<script::PlayView> play_;
+  engine::RenderSystem* render_;
   engine::InputInjector input_;
   std::mt19937 rng_;
   DoodleLookup lookup_;
@@ -89,6 +97,9 @@ class BotBrain : public engine::FrameHooks {
   std::string state_;
   double changedAt_ = 0;
   bool turnPlanned_ = false;
+  bool turnShot_ = false;
+  bool resultShot_ = false;
+  int turnsPictured_ = 0;
   bool inRoomSaid_ = false;
   // The drawer's doodle lookup: asked at `lookupAt_`; its drawing once the reply came.
   double lookupAt_ = -1;

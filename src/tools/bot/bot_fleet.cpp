@@ -263,7 +263,7 @@ class Fleet {
 
 int RunFleet(const BotOptions& o, const std::string& program) {
   std::error_code ignored;
-  for (const std::string& dir : {o.dataDir, o.logDir, o.turnLogDir}) {
+  for (const std::string& dir : {o.dataDir, o.logDir, o.turnLogDir, o.screenshotDir}) {
     if (!dir.empty()) std::filesystem::create_directories(dir, ignored);
   }
   std::signal(SIGINT, OnStopSignal);

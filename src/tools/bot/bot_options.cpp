@@ -60,6 +60,9 @@ void AddBotOptions(CLI::App& app, BotOptions& o) {
                  "a bot that sees nothing move on for this long fails (and says where it was)")
       ->check(CLI::Range(30.0, 3600.0))
       ->capture_default_str();
+  app.add_option("--screenshot-dir", o.screenshotDir,
+                 "bot 1 draws its frames and writes a PNG a few seconds into each turn and each result here "
+                 "(DIR/turnNN-ROLE.png, DIR/resultM.png); the other bots never draw");
   // What the fleet tells each bot process it starts; not for people.
   app.add_option("--player", o.player, "(internal) run as bot N of a fleet")->group("");
   app.add_option("--name", o.name, "(internal) the bot's name")->group("");

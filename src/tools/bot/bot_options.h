@@ -23,6 +23,7 @@ struct BotOptions {
   double chatChance = 0.25;
   double drawShare = 0.5;
   double stuckSeconds = 300;
+  std::string screenshotDir;
   // Set by the fleet for each bot process it starts: the bot's number (from 1) and name.
   int player = 0;
   std::string name;

@@ -90,17 +90,21 @@ std::vector<std::array<float, 2>> Circle(float cx, float cy, float r, int points
   return ring;
 }
 
+// Every picture has at least five strokes: a finish with fewer is refused.
 Shape Face() {
   return {Circle(0.5f, 0.5f, 0.35f, 24),
           Circle(0.38f, 0.6f, 0.04f, 8),
           Circle(0.62f, 0.6f, 0.04f, 8),
+          {{0.5f, 0.52f}, {0.48f, 0.45f}, {0.52f, 0.45f}},
           {{0.35f, 0.38f}, {0.42f, 0.31f}, {0.5f, 0.29f}, {0.58f, 0.31f}, {0.65f, 0.38f}}};
 }
 
 Shape House() {
   return {{{0.25f, 0.15f}, {0.25f, 0.55f}, {0.75f, 0.55f}, {0.75f, 0.15f}, {0.25f, 0.15f}},
           {{0.2f, 0.55f}, {0.5f, 0.85f}, {0.8f, 0.55f}},
-          {{0.45f, 0.15f}, {0.45f, 0.35f}, {0.55f, 0.35f}, {0.55f, 0.15f}}};
+          {{0.45f, 0.15f}, {0.45f, 0.35f}, {0.55f, 0.35f}, {0.55f, 0.15f}},
+          {{0.3f, 0.4f}, {0.4f, 0.4f}, {0.4f, 0.48f}, {0.3f, 0.48f}, {0.3f, 0.4f}},
+          {{0.65f, 0.68f}, {0.65f, 0.8f}, {0.7f, 0.8f}, {0.7f, 0.63f}}};
 }
 
 Shape Sun() {

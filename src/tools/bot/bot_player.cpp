@@ -24,6 +24,8 @@ int RunPlayer(const BotOptions& o) {
   run.start = "online";
   run.name = o.name;
   run.turnLog = BotTurnLog(o, o.player);
+  // Only the bot that takes pictures draws its frames.
+  run.render = !o.screenshotDir.empty();
 
   BrainOptions brain;
   brain.accuracy = o.accuracy;
@@ -33,9 +35,11 @@ int RunPlayer(const BotOptions& o) {
   brain.chatChance = o.chatChance;
   brain.drawShare = o.drawShare;
   brain.stuckSeconds = o.stuckSeconds;
+  brain.screenshotDir = o.screenshotDir;
   std::unique_ptr<BotBrain> bot;
-  int status = RunGame(world, run,
-                       [&] { bot = std::make_unique<BotBrain>(world, brain, script::MakeScenePlayView()); });
+  int status = RunGame(world, run, [&](engine::RenderSystem* render) {
+    bot = std::make_unique<BotBrain>(world, brain, script::MakeScenePlayView(), render);
+  });
   int botExit = bot ? bot->ExitCode() : BotBrain::kFailedExitCode;
   return status != 0 ? status : botExit;
 }
