@@ -27,8 +27,11 @@ constexpr int kMostNetErrors = 3;
 // The drawing leaves this many seconds of the turn for the guessers and the taps around it.
 constexpr float kDrawMargin = 4;
 constexpr int kMostDrawAttempts = 3;
-// Seconds into a turn or the result its picture is taken: the strokes and the ranks are in by then.
-constexpr double kPictureAfter = 7;
+// Seconds into a turn its picture is taken (some strokes are in, the guess not yet made), and into
+// the result (the ranks are revealed); a bot that takes pictures stays at the result a while longer.
+constexpr double kTurnPictureAfter = 4;
+constexpr double kResultPictureAfter = 6;
+constexpr double kResultPictureStay = 8;
 
 }  // namespace
 
@@ -124,6 +127,7 @@ bool BotBrain::InTurn() const { return state_ == "draw" || state_ == "quiz" || s
 void BotBrain::EndTurn() {
   turnPlanned_ = false;
   turnShot_ = false;
+  messageTried_ = false;
   lookupAt_ = -1;
   drawAttempts_ = 0;
   recorded_.reset();
@@ -171,10 +175,10 @@ bool BotBrain::HandleOverlays(double now) {
 void BotBrain::TakePictures(double now) {
   if (!render_ || options_.screenshotDir.empty()) return;
   char name[64];
-  if ((state_ == "draw" || state_ == "quiz") && !turnShot_ && now - changedAt_ > kPictureAfter) {
+  if ((state_ == "draw" || state_ == "quiz") && !turnShot_ && now - changedAt_ > kTurnPictureAfter) {
     turnShot_ = true;
     std::snprintf(name, sizeof name, "/turn%02d-%s.png", ++turnsPictured_, state_.c_str());
-  } else if (scene_ == kResultScene && !resultShot_ && now - changedAt_ > kPictureAfter) {
+  } else if (scene_ == kResultScene && !resultShot_ && now - changedAt_ > kResultPictureAfter) {
     resultShot_ = true;
     std::snprintf(name, sizeof name, "/result%d.png", matchesPlayed_);
   } else {
@@ -204,6 +208,16 @@ void BotBrain::DecidePlay(double now) {
   if (turnPlanned_) {
     if (state_ == "draw") DrawMore();
     return;
+  }
+  if (state_ == "quiz" && !messageTried_) {
+    // The guessing panel opens with a message over the canvas; a person taps it away to watch.
+    messageTried_ = true;
+    if (script::FindTapPoint(world_, "PanelMessage")) {
+      Start("closing the message",
+            json::array({{{"wait", Uniform(rng_, 0.5, 1.5)}}, {{"tap", "PanelMessage"}, {"timeout", 3}}}),
+            {"quiz"});
+      return;
+    }
   }
   if (state_ == "quiz") {
     turnPlanned_ = true;
@@ -257,7 +271,9 @@ void BotBrain::DecideResult(double now) {
   resultAt_ = now;
   bool retry = options_.matches == 0 || matchesPlayed_ < options_.matches;
   quitting_ = !retry;
-  Start("the result", ResultPlan(rng_, options_.chatChance, retry));
+  json plan = ResultPlan(rng_, options_.chatChance, retry);
+  if (render_ && !options_.screenshotDir.empty()) plan.insert(plan.begin(), {{"wait", kResultPictureStay}});
+  Start("the result", std::move(plan));
 }
 
 }  // namespace quibbo::bot

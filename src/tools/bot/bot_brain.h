@@ -98,6 +98,7 @@ class BotBrain : public engine::FrameHooks {
   double changedAt_ = 0;
   bool turnPlanned_ = false;
   bool turnShot_ = false;
+  bool messageTried_ = false;
   bool resultShot_ = false;
   int turnsPictured_ = 0;
   bool inRoomSaid_ = false;

@@ -47,34 +47,30 @@ struct Bot {
   std::string failure;
 };
 
+// What the fleet's options mean for one bot process; only bot 1 takes pictures.
 std::vector<std::string> PlayerArgs(const BotOptions& o, const std::string& program, const Bot& bot) {
-  return {program,
-          "--player",
-          std::to_string(bot.index),
-          "--name",
-          bot.name,
-          "--server",
-          o.server,
-          "--app-id",
-          o.appId,
-          "--accuracy",
-          std::to_string(o.accuracy),
-          "--seed",
-          std::to_string(o.seed),
-          "--matches",
-          std::to_string(o.matches),
-          "--data-dir",
-          o.dataDir,
-          "--fps",
-          std::to_string(o.fps),
-          "--chat",
-          std::to_string(o.chatChance),
-          "--draw-share",
-          std::to_string(o.drawShare),
-          "--stuck-seconds",
-          std::to_string(o.stuckSeconds),
-          "--turn-log-dir",
-          o.turnLogDir};
+  const std::pair<const char*, std::string> options[] = {
+      {"--player", std::to_string(bot.index)},
+      {"--name", bot.name},
+      {"--server", o.server},
+      {"--app-id", o.appId},
+      {"--accuracy", std::to_string(o.accuracy)},
+      {"--seed", std::to_string(o.seed)},
+      {"--matches", std::to_string(o.matches)},
+      {"--data-dir", o.dataDir},
+      {"--fps", std::to_string(o.fps)},
+      {"--chat", std::to_string(o.chatChance)},
+      {"--draw-share", std::to_string(o.drawShare)},
+      {"--stuck-seconds", std::to_string(o.stuckSeconds)},
+      {"--turn-log-dir", o.turnLogDir},
+      {"--screenshot-dir", bot.index == 1 ? o.screenshotDir : ""},
+  };
+  std::vector<std::string> args = {program};
+  for (const auto& [name, value] : options) {
+    args.push_back(name);
+    args.push_back(value);
+  }
+  return args;
 }
 
 void Print(const Bot& bot, const std::string& what) {

@@ -26,6 +26,7 @@ int RunPlayer(const BotOptions& o) {
   run.turnLog = BotTurnLog(o, o.player);
   // Only the bot that takes pictures draws its frames.
   run.render = !o.screenshotDir.empty();
+  run.windowScale = 1;  // pictures at the full design size
 
   BrainOptions brain;
   brain.accuracy = o.accuracy;
