@@ -27,6 +27,8 @@ constexpr int kMostNetErrors = 3;
 // The drawing leaves this many seconds of the turn for the guessers and the taps around it.
 constexpr float kDrawMargin = 4;
 constexpr int kMostDrawAttempts = 3;
+// How long a guesser looks for the guessing panel's opening message before it answers regardless.
+constexpr double kMessageLookSeconds = 1.5;
 // Seconds into a turn its picture is taken (some strokes are in, the guess not yet made), and into
 // the result (the ranks are revealed); a bot that takes pictures stays at the result a while longer.
 constexpr double kTurnPictureAfter = 4;
@@ -210,14 +212,17 @@ void BotBrain::DecidePlay(double now) {
     return;
   }
   if (state_ == "quiz" && !messageTried_) {
-    // The guessing panel opens with a message over the canvas; a person taps it away to watch.
-    messageTried_ = true;
+    // The guessing panel opens with a message over the canvas (it pops in over a few frames); a
+    // person taps it away to watch.
     if (script::FindTapPoint(world_, "PanelMessage")) {
+      messageTried_ = true;
       Start("closing the message",
             json::array({{{"wait", Uniform(rng_, 0.5, 1.5)}}, {{"tap", "PanelMessage"}, {"timeout", 3}}}),
             {"quiz"});
       return;
     }
+    if (now - changedAt_ < kMessageLookSeconds) return;
+    messageTried_ = true;
   }
   if (state_ == "quiz") {
     turnPlanned_ = true;
@@ -272,7 +277,7 @@ void BotBrain::DecideResult(double now) {
   bool retry = options_.matches == 0 || matchesPlayed_ < options_.matches;
   quitting_ = !retry;
   json plan = ResultPlan(rng_, options_.chatChance, retry);
-  if (render_ && !options_.screenshotDir.empty()) plan.insert(plan.begin(), {{"wait", kResultPictureStay}});
+  if (render_ && !options_.screenshotDir.empty()) plan.insert(plan.begin(), json{{"wait", kResultPictureStay}});
   Start("the result", std::move(plan));
 }
 
