@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
   std::printf("  server memory   %.1f MB resident at most\n", static_cast<double>(peakRss) / 1e6);
   std::printf(
       "  property p50/p99/max  %.2f / %.2f / %.2f ms over %llu writes (%llu not seen by all, %d clients lost)\n",
-      latency.Percentile(50), latency.Percentile(99), latency.Percentile(100),
+      latency.Percentile(0.5), latency.Percentile(0.99), latency.Percentile(1.0),
       static_cast<unsigned long long>(latency.linesMeasured),
       static_cast<unsigned long long>(latency.linesIncomplete), latency.clientsLost);
   std::printf("  bots' CPU       %.2f %% of a core per bot (%.0f CPU s for %d bots)\n",
