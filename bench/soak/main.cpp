@@ -5,8 +5,9 @@
 // CPU and memory, the latency percentiles, the errors the server and the bots
 // saw, the bots' CPU, and whether every bot reached the result of each match.
 //
-//   bench_soak [--bots 100] [--matches 1] [--minutes 10] [--time-limit 0] [--fps 30]
+//   bench_soak [--bots 8] [--matches 1] [--minutes 5] [--time-limit 40] [--fps 30]
 //              [--server PATH] [--bot PATH]
+//   bench_soak --bots 100 --minutes 12 --time-limit 0     (the full soak)
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,11 +53,12 @@ std::string ShippedConfig() {
   return "assets/remote-config.json";
 }
 
+// The defaults are a quick run (`./quibbo bench` runs every benchmark as it is); docs/bots.md has the full soak.
 struct Options {
-  int bots = 100;
+  int bots = 8;
   int matches = 1;
-  double minutes = 10;
-  int timeLimit = 0;  // 0: the shipped configuration's
+  double minutes = 5;
+  int timeLimit = 40;  // 0: the shipped configuration's
   int fps = 30;
   std::string server = BuildProgram("src/server/quibbo-server");
   std::string bot = BuildProgram("src/tools/quibbo-bot");
@@ -124,7 +126,8 @@ int main(int argc, char** argv) {
   app.add_option("--matches", o.matches, "matches each bot plays to their result")->capture_default_str();
   app.add_option("--minutes", o.minutes, "the run stops after this long even if matches are left")
       ->capture_default_str();
-  app.add_option("--time-limit", o.timeLimit, "seconds per turn (0: the shipped configuration's)");
+  app.add_option("--time-limit", o.timeLimit, "seconds per turn (0: the shipped configuration's)")
+      ->capture_default_str();
   app.add_option("--fps", o.fps, "the bots' frame rate")->capture_default_str();
   app.add_option("--server", o.server, "quibbo-server binary")->capture_default_str();
   app.add_option("--bot", o.bot, "quibbo-bot binary")->capture_default_str();
@@ -137,8 +140,9 @@ int main(int argc, char** argv) {
   if (o.timeLimit > 0) config["TimeLimit"] = config["TimeLimitAlone"] = o.timeLimit;
   std::ofstream(dir + "/remote-config.json") << config.dump(2);
 
-  bench::ServerRunner server(o.server,
-                             {"--remote-config", dir + "/remote-config.json", "--config-fetch-limit", "0"});
+  bench::ServerRunner server(o.server, {"--remote-config", dir + "/remote-config.json", "--config-fetch-limit", "0",
+                                        // Every bot fetches from 127.0.0.1.
+                                        "--config-address-fetch-limit", "0"});
   if (!server.Start()) {
     std::fprintf(stderr, "bench_soak: the server did not start\n");
     return 1;
