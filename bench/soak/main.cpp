@@ -6,7 +6,7 @@
 // saw, the bots' CPU, and whether every bot reached the result of each match.
 //
 //   bench_soak [--bots 8] [--matches 1] [--minutes 5] [--time-limit 40] [--fps 30]
-//              [--server PATH] [--bot PATH]
+//              [--server-cpus 2] [--bot-cpus 3-14] [--server PATH] [--bot PATH]
 //   bench_soak --bots 100 --minutes 12 --time-limit 0     (the full soak)
 #include <signal.h>
 #include <sys/resource.h>
@@ -27,6 +27,7 @@
 
 #include "../rooms/load_driver.h"
 #include "../rooms/server_runner.h"
+#include "game/scenes/scene_play.h"
 #include "support/child_process.h"
 #include "support/http_client.h"
 
@@ -60,6 +61,8 @@ struct Options {
   double minutes = 5;
   int timeLimit = 40;  // 0: the shipped configuration's
   int fps = 30;
+  std::string serverCpus;
+  std::string botCpus;
   std::string server = BuildProgram("src/server/quibbo-server");
   std::string bot = BuildProgram("src/tools/quibbo-bot");
 };
@@ -129,9 +132,20 @@ int main(int argc, char** argv) {
   app.add_option("--time-limit", o.timeLimit, "seconds per turn (0: the shipped configuration's)")
       ->capture_default_str();
   app.add_option("--fps", o.fps, "the bots' frame rate")->capture_default_str();
+  app.add_option("--server-cpus", o.serverCpus,
+                 "cores the server runs on, as taskset -c takes them (default: any)");
+  app.add_option("--bot-cpus", o.botCpus,
+                 "cores the bots and the latency probe run on, as taskset -c takes them (default: any)");
   app.add_option("--server", o.server, "quibbo-server binary")->capture_default_str();
   app.add_option("--bot", o.bot, "quibbo-bot binary")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
+  // A player who enters a turn with less than the late-entry time left only watches it: with turns
+  // that short every bot would sit out every turn and earn nothing.
+  if (o.timeLimit > 0 && o.timeLimit < quibbo::ScenePlay::lateEntrySec + 10) {
+    std::fprintf(stderr, "bench_soak: --time-limit under %.0f s makes every bot a late entrant of every turn\n",
+                 quibbo::ScenePlay::lateEntrySec + 10);
+    return 2;
+  }
 
   std::string dir = std::filesystem::temp_directory_path() / ("quibbo-soak-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -140,9 +154,11 @@ int main(int argc, char** argv) {
   if (o.timeLimit > 0) config["TimeLimit"] = config["TimeLimitAlone"] = o.timeLimit;
   std::ofstream(dir + "/remote-config.json") << config.dump(2);
 
-  bench::ServerRunner server(o.server, {"--remote-config", dir + "/remote-config.json", "--config-fetch-limit", "0",
-                                        // Every bot fetches from 127.0.0.1.
-                                        "--config-address-fetch-limit", "0"});
+  bench::ServerRunner server(o.server,
+                             {"--remote-config", dir + "/remote-config.json", "--config-fetch-limit", "0",
+                              // Every bot fetches from 127.0.0.1.
+                              "--config-address-fetch-limit", "0"},
+                             o.serverCpus);
   if (!server.Start()) {
     std::fprintf(stderr, "bench_soak: the server did not start\n");
     return 1;
@@ -150,6 +166,14 @@ int main(int argc, char** argv) {
   std::printf("soak: %d bots, %d match(es) each, at most %.1f min, server on port %u, files in %s\n", o.bots,
               o.matches, o.minutes, server.Port(), dir.c_str());
   std::fflush(stdout);
+  // Threads and processes started from here on (the probe, the fleet and its bots) inherit this.
+  if (!o.botCpus.empty()) {
+    cpu_set_t cpus;
+    if (!bench::ParseCpus(o.botCpus, cpus) || sched_setaffinity(0, sizeof cpus, &cpus) != 0) {
+      std::fprintf(stderr, "bench_soak: cannot run on cores %s\n", o.botCpus.c_str());
+      return 2;
+    }
+  }
 
   // The latency probe: two rooms of the load driver's clients (another app version, so no bot meets them).
   bench::LoadConfig probe;
