@@ -144,7 +144,12 @@ void BotBrain::WatchProgress(double now) {
     state_ = std::move(state);
     changedAt_ = now;
     if (!InTurn()) EndTurn();
-    if (scene_ != kResultScene) resultShot_ = false;
+    // A retry goes from the result straight into the next match's play scene: the next result is
+    // a new one whichever scene comes in between.
+    if (scene_ != kResultScene) {
+      resultShot_ = false;
+      resultAt_ = -1;
+    }
     return;
   }
   if (now - changedAt_ > options_.stuckSeconds) {
@@ -193,7 +198,6 @@ void BotBrain::Decide(double now) {
   if (scene_ == kPlayScene) return DecidePlay(now);
   inRoomSaid_ = false;
   if (scene_ == kResultScene) return DecideResult(now);
-  resultAt_ = -1;
   if (scene_ == kTitleScene && quitting_) {
     Say("done after " + std::to_string(matchesPlayed_) + " matches");
     done_ = true;

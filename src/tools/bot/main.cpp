@@ -13,6 +13,11 @@ int main(int argc, char** argv) {
       "Quibbo bots: N headless players, each the real game in its own process with its own data folder,\n"
       "that sign up, name themselves, play online matches (guess, draw, chat) and retry or quit at the result.\n"
       "Each bot's game output goes to LOG-DIR/botN.log; one line per bot event is printed here."};
+  app.footer(
+      "A bot that fails (its game stuck, the server gone for good, its process dead) prints\n"
+      "  NAME (botN): failed (exit 4): WHY\n"
+      "and the others play on. Exit status: 0 every bot played its matches, 1 one or more failed,\n"
+      "2 bad options, 130 stopped by SIGINT or SIGTERM (which stops every bot). docs/bots.md.");
   quibbo::bot::BotOptions options;
   quibbo::bot::AddBotOptions(app, options);
   app.set_version_flag("--version", QUIBBO_VERSION);
