@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "game/canvas/pen_palette.h"
@@ -172,7 +173,9 @@ json ReplayPlan(const Drawing& drawing, float seconds) {
 json ScribblePlan(std::mt19937& rng, float seconds) {
   static const std::vector<Shape (*)()> shapes = {Face, House, Sun, Flower};
   Shape shape = shapes[std::uniform_int_distribution<std::size_t>(0, shapes.size() - 1)(rng)]();
-  int color = std::uniform_int_distribution<int>(1, kPaletteSize - 1)(rng);
+  // Colours that stand out on the paper: white, the paler tints, yellow and cyan barely show.
+  static constexpr int kReadable[] = {0, 1, 2, 4, 5, 7, 8, 9};
+  int color = kReadable[std::uniform_int_distribution<std::size_t>(0, std::size(kReadable) - 1)(rng)];
   json plan = json::array({{{"color", color}}});
   double each = std::max(kShortestDrag, 0.7 * seconds / static_cast<double>(shape.size()));
   for (const auto& stroke : shape) {

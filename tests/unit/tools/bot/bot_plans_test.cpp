@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/canvas/draw_line_data.h"
 
 namespace quibbo::bot {
@@ -72,11 +74,18 @@ TEST(BotReplayPlan, SqueezesALongDrawingIntoItsTimeButNeverStretchesAShortOne) {
   EXPECT_NEAR(Seconds(ReplayPlan(drawing, 60)), 19.5, 0.2) << "19.5 s recorded, 60 s to draw";
 }
 
-TEST(BotScribblePlan, EveryPictureHasTheFiveStrokesAFinishNeeds) {
+TEST(BotScribblePlan, EveryPictureHasTheFiveStrokesAFinishNeedsInAColourThatShows) {
+  // White and the pale tints barely show on the paper: a guesser would see an empty canvas.
+  const std::set<int> faint = {3, 6, 10, 11, 12};
   for (unsigned seed = 0; seed < 40; ++seed) {
     std::mt19937 rng(seed);
-    std::vector<std::string> verbs = Verbs(ScribblePlan(rng, 6));
+    json plan = ScribblePlan(rng, 6);
+    std::vector<std::string> verbs = Verbs(plan);
     EXPECT_GE(std::count(verbs.begin(), verbs.end(), "drag"), 5) << "seed " << seed;
+    for (const json& action : plan) {
+      if (!action.contains("color")) continue;
+      EXPECT_EQ(faint.count(action["color"].get<int>()), 0u) << "seed " << seed << ": colour " << action["color"];
+    }
   }
 }
 
