@@ -1,10 +1,18 @@
 // The game part of a headless frame (pumps, Start, Update, delays, LateUpdate,
-// end-of-frame work) with many behaviours, and JPEG encode/decode of a canvas.
+// end-of-frame work) with many behaviours; a whole play-scene frame drawn with
+// SDL's software renderer (the goal: 4 ms at the default window, 450 x 700);
+// and JPEG encode/decode of a canvas.
 #include <benchmark/benchmark.h>
 
 #include "engine/behaviour.h"
 #include "engine/jpeg_codec.h"
+#include "engine/render/render_system.h"
 #include "engine/world.h"
+#include "game/layouts/panel_previews.h"
+#include "game/layouts/play_previews.h"
+#include "game/layouts/service_prefabs.h"
+#include "game/layouts/widget_prefabs.h"
+#include "game/scenes/quiz_preview.h"
 
 namespace {
 
@@ -40,6 +48,37 @@ void BM_TenThousandFrames(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TenThousandFrames)->Unit(benchmark::kMillisecond);
+
+// The play scene as a guesser and as the drawer sees it, settled (pop-ins done).
+const char* const kPlayScenes[] = {"ScenePreviewQuiz", "ScenePreviewDraw"};
+
+// One frame of the scene: the game's part, the picture drawn, presented.
+// Argument 0 picks the scene, argument 1 the window's width (height 1400/900 of it).
+void BM_PlaySceneFrameSoftware(benchmark::State& state) {
+  engine::World world;
+  world.Screen().width = static_cast<int>(state.range(1));
+  world.Screen().height = static_cast<int>(state.range(1) * 1400 / 900);
+  quibbo::RegisterWidgetPrefabs(world);
+  quibbo::RegisterServicePrefabs(world);
+  quibbo::RegisterPanelPreviews(world);
+  quibbo::RegisterPlayPreviews(world);
+  quibbo::RegisterQuizPreviews(world);
+  engine::RenderOptions options;
+  options.software = true;
+  auto system = engine::RenderSystem::Create(world, options);
+  if (!system.Ok()) return state.SkipWithError(system.Message().c_str());
+  const char* scene = kPlayScenes[state.range(0)];
+  world.LoadScene(scene);
+  auto frame = [&] {
+    world.Tick(1.0 / 60.0);
+    system.Value()->Render();
+    system.Value()->Present();
+  };
+  for (int i = 0; i < 60; ++i) frame();
+  for (auto _ : state) frame();
+  state.SetLabel(scene);
+}
+BENCHMARK(BM_PlaySceneFrameSoftware)->ArgsProduct({{0, 1}, {450, 900}})->Unit(benchmark::kMillisecond);
 
 engine::Image Canvas() {
   engine::Image img(512, 512, {255, 248, 236, 255});

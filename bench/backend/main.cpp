@@ -1,22 +1,23 @@
 // Load driver for the backend: starts a real quibbo-server on loopback (SQLite
-// in a temporary folder, or a throwaway PostgreSQL cluster), then measures
-// creates per second, increments per second on one hot record from 50
-// clients, and the solo-quiz doodle query (include, limit 20, skip) over
-// 100 000 doodles: queries per second, median and p99, for all doodles and for
-// free drawings only ("theme" empty). Bounded in requests.
-//
-//   bench_backend [--storage sqlite|postgres|both] [--doodles N] [--threads N] [--increments N] [--queries N]
-//                 [--server PATH]
+// in a temporary folder, or a throwaway PostgreSQL cluster), seeds the game's
+// data and measures its four requests, then prints them as table rows, one
+// column per server program so that two builds are compared in one run:
+//   create     a doodle of 600 stroke words, 50 clients (this seeds the data:
+//              1,000 artists, N doodles, hot uniform in 0..19 999, ver
+//              1.0/1.5/2.0 at 80/10/10 %, lang 0/1/2 at 70/20/10 %)
+//   increment  `plays` and `hot` of one seeded doodle, 50 clients; the final
+//              count tells whether an update was lost
+//   query      the solo quiz: ver <= 1.5, lang != 1, order -hot, limit 20,
+//              skip 0..1000, include artistObj; 50 clients
+//   fetch      one doodle by id, 50 clients
+// Bounded in requests; see --help.
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -26,24 +27,38 @@
 
 #include <libpq-fe.h>
 
+#include "load.h"
 #include "support/child_process.h"
 #include "support/http_client.h"
 #include "support/postgres_cluster.h"
 
 namespace {
 
+using bench_backend::Client;
+using bench_backend::LoadFigures;
 using quibbo::testing::HttpClient;
 using quibbo::testing::UrlEncode;
-using Clock = std::chrono::steady_clock;
+
+struct Program {
+  std::string label;
+  std::string path;
+};
 
 struct Settings {
   std::string storage = "both";
   int doodles = 100000;
+  int artists = 1000;
   int increments = 20000;
-  int queries = 10000;  // per query kind
-  std::string server;   // the quibbo-server next to this build when empty
-  int threads = 8;
+  int queries = 10000;
+  int fetches = 50000;
+  int clients = 50;
+  int threads = 0;  // 0: the server's default
+  std::string serverCpus;
+  std::string clientCpus;
+  std::vector<Program> servers;
 };
+
+const char* kRequests[] = {"create", "hot increment", "solo-quiz query", "fetch"};
 
 // The server under load, stopped (SIGTERM, SIGKILL after 20 s) however the run ends.
 struct Server {
@@ -53,24 +68,24 @@ struct Server {
   ~Server() { process.Stop(std::chrono::seconds(20)); }
 };
 
-std::string ServerBinary(const char* argv0) {
+std::string DefaultServer() {
   auto self = std::filesystem::canonical("/proc/self/exe").parent_path();
-  (void)argv0;
   return (self.parent_path() / "src/server/quibbo-server").string();
 }
 
 bool StartServer(Server& server, const std::string& binary, const std::string& dir, const std::string& db,
-                 int threads) {
-  std::vector<std::string> args = {
-      "--listen", "127.0.0.1:0", "--data-dir", dir, "--threads", std::to_string(threads), "--password-iterations",
-      "10000"};
-  if (!db.empty()) {
-    args.push_back("--db");
-    args.push_back(db);
+                 const Settings& settings) {
+  std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--data-dir", dir, "--password-iterations", "10000"};
+  if (settings.threads > 0) args.insert(args.end(), {"--threads", std::to_string(settings.threads)});
+  if (!db.empty()) args.insert(args.end(), {"--db", db});
+  std::string program = binary;
+  if (!settings.serverCpus.empty()) {
+    args.insert(args.begin(), {"-c", settings.serverCpus, binary});
+    program = "/usr/bin/taskset";
   }
   quibbo::testing::ChildOptions options;
   options.outputPath = dir + "/server.log";
-  if (!server.process.Start(binary, args, options)) return false;
+  if (!server.process.Start(program, args, options)) return false;
   std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
   for (int i = 0; i < 3000; ++i) {
     std::string s = server.process.Output();
@@ -87,90 +102,57 @@ bool StartServer(Server& server, const std::string& binary, const std::string& d
   return false;
 }
 
-void StopServer(Server& server) {
-  server.process.Stop(std::chrono::seconds(20));
-  server.pid = -1;
-}
-
-// What autovacuum does some time after a bulk load (it vacuums tables that
-// received many inserts, which marks their pages all-visible for index-only
-// scans, and analyzes them); the run does it at once so that the query
-// figures are those of a database in service.
+// What autovacuum does some time after a bulk load (marks the pages
+// all-visible for index-only scans and analyzes them), done at once so that
+// the query figures are those of a database in service.
 void Analyze(const std::string& db) {
   PGconn* conn = PQconnectdb(db.c_str());
   if (PQstatus(conn) == CONNECTION_OK) PQclear(PQexec(conn, "VACUUM ANALYZE objects"));
   PQfinish(conn);
 }
 
-std::unique_ptr<HttpClient> Client(unsigned short port, const std::string& token) {
-  auto http = std::make_unique<HttpClient>(port);
-  http->SetHeader("X-Parse-Application-Id", "quibbo");
-  http->SetHeader("X-Parse-Session-Token", token);
-  return http;
+// The seeded doodles' fields: fixed by the index, so every program gets the same data.
+nlohmann::json Doodle(int i, const std::vector<std::string>& artists) {
+  std::mt19937 random(static_cast<unsigned>(i) * 2654435761u + 1);
+  int verDraw = static_cast<int>(random() % 10), langDraw = static_cast<int>(random() % 10);
+  nlohmann::json strokes = nlohmann::json::array();
+  for (int w = 0; w < 600; ++w) strokes.push_back(static_cast<int>(random() % 2000000));
+  return {{"title", "doodle"},
+          {"theme", i % 3 == 0 ? "" : "ねこ"},
+          {"hot", static_cast<int>(random() % 20000)},
+          {"ver", verDraw < 8   ? 1.0
+                  : verDraw < 9 ? 1.5
+                                : 2.0},
+          {"lang", langDraw < 7   ? 0
+                   : langDraw < 9 ? 1
+                                  : 2},
+          {"inspect", 0},
+          {"plays", 0},
+          {"dataList", std::move(strokes)},
+          {"artistObj",
+           {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", artists[i % artists.size()]}}}};
 }
 
-// Runs `each(client, i)` `count` times spread over `clients` threads; requests per second.
-template <typename Each>
-double Drive(unsigned short port, const std::string& token, int clients, int count, Each each,
-             std::vector<double>* latencies = nullptr) {
-  std::atomic<int> next{0};
-  std::atomic<int> failures{0};
-  std::vector<std::vector<double>> perThread(clients);
-  auto start = Clock::now();
-  std::vector<std::thread> threads;
-  for (int c = 0; c < clients; ++c) {
-    threads.emplace_back([&, c] {
-      auto http = Client(port, token);
-      for (int i; (i = next++) < count;) {
-        auto t0 = Clock::now();
-        if (!each(*http, i)) ++failures;
-        perThread[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-      }
-    });
-  }
-  for (auto& t : threads) t.join();
-  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  if (failures > 0) std::printf("  (%d requests failed)\n", failures.load());
-  if (latencies) {
-    for (auto& v : perThread) latencies->insert(latencies->end(), v.begin(), v.end());
-  }
-  return count / seconds;
+std::string CreatedId(const quibbo::testing::HttpReply& reply) { return reply.Json().value("objectId", ""); }
+
+void Report(const std::string& label, const char* request, const LoadFigures& f, const std::string& extra = "") {
+  std::printf("%s: %s: %.0f/s, median %.2f ms, p99 %.2f ms, server CPU %.0f us/request%s%s\n", label.c_str(),
+              request, f.rate, f.p50, f.p99, f.cpuPerRequest, extra.c_str(),
+              f.failures ? (" (" + std::to_string(f.failures) + " failed)").c_str() : "");
+  std::fflush(stdout);
 }
 
-// CPU seconds the server process has used (user and system); per request it
-// tells a change's cost apart from the load that other programs put on the machine.
-double CpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  double ticks = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i >= 14) ticks += std::stod(field);  // utime, stime
-  }
-  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Microseconds of server CPU per request since `since` (CPU seconds).
-double CpuPerRequest(pid_t pid, double since, int requests) {
-  return (CpuSeconds(pid) - since) * 1e6 / std::max(1, requests);
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
-}
-
-void RunOne(const std::string& label, const std::string& binary, const std::string& db, const Settings& settings) {
-  std::string dir = std::filesystem::temp_directory_path() / ("quibbo-bench-" + std::to_string(getpid()) + label);
+// Seeds and measures one storage with one program; the figures by request, empty when it did not start.
+std::map<std::string, LoadFigures> RunOne(const std::string& label, const std::string& binary,
+                                          const std::string& db, const Settings& settings) {
+  std::map<std::string, LoadFigures> figures;
+  std::string dir = std::filesystem::temp_directory_path() / ("quibbo-bench-" + std::to_string(getpid()) + "-" +
+                                                              std::to_string(std::hash<std::string>()(label)));
   std::filesystem::create_directories(dir);
   Server server;
-  if (!StartServer(server, binary, dir, db, settings.threads)) {
+  if (!StartServer(server, binary, dir, db, settings)) {
     std::printf("%s: the server did not start (see %s/server.log)\n", label.c_str(), dir.c_str());
-    return;
+    return figures;
   }
   HttpClient signup(server.port);
   signup.SetHeader("X-Parse-Application-Id", "quibbo");
@@ -178,109 +160,191 @@ void RunOne(const std::string& label, const std::string& binary, const std::stri
   if (reply.status != 201) {
     std::printf("%s: sign-up failed: %d %s %s\n", label.c_str(), reply.status, reply.error.c_str(),
                 reply.body.c_str());
-    return;
+    return figures;
   }
   std::string token = reply.Json().value("sessionToken", "");
-  auto owner = Client(server.port, token);
-  std::string artist = owner->Post("/parse/classes/Artist", std::string(R"({"nickName":"bench","artPlays":0})"))
-                           .Json()
-                           .value("objectId", "");
-
-  double cpu = CpuSeconds(server.pid);
-  double creates = Drive(server.port, token, 50, settings.doodles, [&](HttpClient& http, int i) {
-    nlohmann::json d = {{"title", "doodle"},
-                        {"theme", i % 3 == 0 ? "" : "ねこ"},
-                        {"hot", 5000 + (i * 7919) % 10000},
-                        {"ver", i % 10 == 0 ? 2.0 : 1.0},
-                        {"lang", i % 20 == 0 ? 1 : 0},
-                        {"inspect", 0},
-                        {"plays", 0},
-                        {"dataList", {1, 2, 3, 1003}},
-                        {"artistObj", {{"__type", "Pointer"}, {"className", "Artist"}, {"objectId", artist}}}};
-    return http.Post("/parse/classes/Doodle", d).status == 201;
-  });
-  std::printf("%s: creates: %.0f/s (%d doodles, 50 clients), server CPU %.0f us/request\n", label.c_str(), creates,
-              settings.doodles, CpuPerRequest(server.pid, cpu, settings.doodles));
-
+  std::vector<std::string> artists;
+  {
+    auto owner = Client(server.port, token);
+    for (int a = 0; a < settings.artists; ++a) {
+      nlohmann::json artist = {{"nickName", "artist " + std::to_string(a)}, {"artPlays", 0}, {"artPoint", 0}};
+      artists.push_back(CreatedId(owner->Post("/parse/classes/Artist", artist)));
+    }
+  }
+  std::vector<std::string> doodles(static_cast<std::size_t>(settings.doodles));
+  figures["create"] = bench_backend::Drive(
+      server.port, token, settings.clients, settings.doodles,
+      [&](HttpClient& http, int i) {
+        auto reply = http.Post("/parse/classes/Doodle", Doodle(i, artists));
+        doodles[static_cast<std::size_t>(i)] = CreatedId(reply);
+        return reply.status == 201;
+      },
+      server.pid);
+  Report(label, "create", figures["create"], " (" + std::to_string(settings.doodles) + " doodles)");
   if (!db.empty()) Analyze(db);
-  owner = Client(server.port, token);  // the first one sat idle past the server's keep-alive time-out
-  std::string hot =
-      owner->Post("/parse/classes/Doodle", std::string(R"({"plays":0,"hot":5000})")).Json().value("objectId", "");
-  const int increments = settings.increments;
-  cpu = CpuSeconds(server.pid);
-  double updates = Drive(server.port, token, 50, increments, [&](HttpClient& http, int) {
-    return http.Put("/parse/classes/Doodle/" + hot,
-                    std::string(
-                        R"({"plays":{"__op":"Increment","amount":1},"hot":{"__op":"Increment","amount":1}})"))
-               .status == 200;
-  });
-  owner = Client(server.port, token);
-  auto check = owner->Get("/parse/classes/Doodle/" + hot).Json();
-  std::printf(
-      "%s: increments on one record: %.0f/s (50 clients, %d updates, final plays %s), server CPU %.0f "
-      "us/request\n",
-      label.c_str(), updates, increments, check["plays"].dump().c_str(),
-      CpuPerRequest(server.pid, cpu, increments));
 
-  auto quiz = [&](const char* name, const std::string& where) {
-    std::vector<double> latencies;
-    const int queries = settings.queries;
-    double cpu = CpuSeconds(server.pid);
-    double qps = Drive(
-        server.port, token, 16, queries,
-        [&](HttpClient& http, int i) {
-          int skip = (i * 37) % 2000;
-          auto reply = http.Get("/parse/classes/Doodle?where=" + UrlEncode(where) +
-                                "&order=-hot&limit=20&skip=" + std::to_string(skip) + "&include=artistObj");
-          return reply.status == 200 && reply.body.size() > 100;
-        },
-        &latencies);
-    std::printf("%s: %s: %.0f/s (16 clients), median %.2f ms, p99 %.2f ms, server CPU %.0f us/request\n",
-                label.c_str(), name, qps, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
-                CpuPerRequest(server.pid, cpu, queries));
-  };
-  quiz("solo-quiz query", R"({"ver":{"$lte":1.0},"lang":{"$ne":1}})");
-  quiz("free-drawing quiz query", R"({"ver":{"$lte":1.0},"lang":{"$ne":1},"theme":""})");
-  StopServer(server);
+  const std::string hot = doodles[0];
+  auto before = Client(server.port, token)->Get("/parse/classes/Doodle/" + hot).Json().value("plays", -1);
+  figures["hot increment"] = bench_backend::Drive(
+      server.port, token, settings.clients, settings.increments,
+      [&](HttpClient& http, int) {
+        return http.Put("/parse/classes/Doodle/" + hot,
+                        std::string(
+                            R"({"plays":{"__op":"Increment","amount":1},"hot":{"__op":"Increment","amount":1}})"))
+                   .status == 200;
+      },
+      server.pid);
+  auto after = Client(server.port, token)->Get("/parse/classes/Doodle/" + hot).Json().value("plays", -1);
+  int lost = settings.increments - (after - before);
+  Report(label, "hot increment", figures["hot increment"], ", lost " + std::to_string(lost));
+  figures["hot increment"].failures += lost;
+
+  const std::string where = UrlEncode(R"({"ver":{"$lte":1.5},"lang":{"$ne":1}})");
+  figures["solo-quiz query"] = bench_backend::Drive(
+      server.port, token, settings.clients, settings.queries,
+      [&](HttpClient& http, int i) {
+        int skip = (i * 37) % 1001;
+        auto reply = http.Get("/parse/classes/Doodle?where=" + where +
+                              "&order=-hot&limit=20&skip=" + std::to_string(skip) + "&include=artistObj");
+        return reply.status == 200 && reply.body.size() > 100;
+      },
+      server.pid);
+  Report(label, "solo-quiz query", figures["solo-quiz query"]);
+
+  figures["fetch"] = bench_backend::Drive(
+      server.port, token, settings.clients, settings.fetches,
+      [&](HttpClient& http, int i) {
+        const auto& id = doodles[static_cast<std::size_t>(i * 7919) % doodles.size()];
+        return http.Get("/parse/classes/Doodle/" + id).status == 200;
+      },
+      server.pid);
+  Report(label, "fetch", figures["fetch"]);
+  server.process.Stop(std::chrono::seconds(20));
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+  return figures;
+}
+
+std::string Thousands(double value) {
+  std::string digits = std::to_string(static_cast<long long>(value + 0.5));
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+  return digits;
+}
+
+std::string Cell(const LoadFigures& f, const std::string& request) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%s/s, p99 %.1f ms, %s us CPU", Thousands(f.rate).c_str(), f.p99,
+                Thousands(f.cpuPerRequest).c_str());
+  std::string out = text;
+  if (request == "hot increment") out += f.failures ? ", " + std::to_string(f.failures) + " lost" : ", 0 lost";
+  else if (f.failures) out += ", " + std::to_string(f.failures) + " failed";
+  return out;
+}
+
+// | request | storage: program | ... | with one row per request.
+void PrintTable(const std::string& storage, const Settings& settings,
+                const std::vector<std::map<std::string, LoadFigures>>& runs) {
+  std::printf("\n| request (%s, server on CPUs %s) |", storage.c_str(), settings.serverCpus.c_str());
+  for (const auto& program : settings.servers) std::printf(" %s |", program.label.c_str());
+  std::printf("\n|---|");
+  for (std::size_t i = 0; i < settings.servers.size(); ++i) std::printf("---|");
+  std::printf("\n");
+  for (const char* request : kRequests) {
+    std::printf("| %s |", request);
+    for (const auto& run : runs) {
+      auto it = run.find(request);
+      std::printf(" %s |", it == run.end() ? "-" : Cell(it->second, request).c_str());
+    }
+    std::printf("\n");
+  }
+  std::fflush(stdout);
+}
+
+const char* kUsage =
+    "usage: %s [--storage sqlite|postgres|both] [--doodles N] [--artists N] [--increments N]\n"
+    "       [--queries N] [--fetches N] [--clients N] [--threads N] [--server [LABEL=]PATH[,...]]\n"
+    "       [--server-cpus LIST] [--client-cpus LIST]\n"
+    "Seeds quibbo-server on loopback with N doodles (default 100000, from --clients 50 clients)\n"
+    "and measures the create, hot increment, solo-quiz query and fetch requests, then prints\n"
+    "one table per storage with a column per server program (several, comma-separated, run\n"
+    "one after the other: compare builds in one run). --threads passes the server's --threads\n"
+    "(default: the server's own default). --server-cpus runs the server under taskset -c LIST\n"
+    "(default: every CPU this driver may use);\n"
+    "--client-cpus keeps the clients on LIST. --increments (20000), --queries (10000) and\n"
+    "--fetches (50000) bound the requests.\n";
+
+bool ParseArguments(int argc, char** argv, Settings& settings) {
+  std::map<std::string, int*> numbers = {{"--doodles", &settings.doodles},       {"--artists", &settings.artists},
+                                         {"--increments", &settings.increments}, {"--queries", &settings.queries},
+                                         {"--fetches", &settings.fetches},       {"--clients", &settings.clients},
+                                         {"--threads", &settings.threads}};
+  std::map<std::string, std::string*> texts = {{"--storage", &settings.storage},
+                                               {"--server-cpus", &settings.serverCpus},
+                                               {"--client-cpus", &settings.clientCpus}};
+  std::string servers;
+  for (int i = 1; i < argc; ++i) {
+    std::string name = argv[i];
+    if (name == "--help" || name == "-h" || i + 1 >= argc) return false;
+    std::string value = argv[++i];
+    if (numbers.count(name)) {
+      *numbers[name] = std::atoi(value.c_str());
+    } else if (texts.count(name)) {
+      *texts[name] = value;
+    } else if (name == "--server") {
+      servers = value;
+    } else {
+      return false;
+    }
+  }
+  if (settings.doodles < 1 || settings.artists < 1 || settings.clients < 1) return false;
+  // An unpinned server may use every core this driver may, not the clients' few.
+  if (settings.serverCpus.empty()) settings.serverCpus = bench_backend::CurrentCpus();
+  if (servers.empty()) servers = "ours=" + DefaultServer();
+  std::stringstream list(servers);
+  for (std::string entry; std::getline(list, entry, ',');) {
+    auto eq = entry.find('=');
+    Program program{eq == std::string::npos ? entry : entry.substr(0, eq),
+                    eq == std::string::npos ? entry : entry.substr(eq + 1)};
+    settings.servers.push_back(std::move(program));
+  }
+  return true;
+}
+
+void RunStorage(const std::string& storage, const Settings& settings) {
+  std::vector<std::map<std::string, LoadFigures>> runs;
+  for (const auto& program : settings.servers) {
+    std::string db;
+    if (storage == "postgres") {
+      db = quibbo::testing::PostgresCluster::Shared().NewDatabase();
+    }
+    runs.push_back(RunOne(storage + " " + program.label, program.path, db, settings));
+  }
+  PrintTable(storage, settings, runs);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Settings settings;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-      std::printf(
-          "usage: %s [--storage sqlite|postgres|both] [--doodles N] [--threads N] [--increments N]\n"
-          "       [--queries N] [--server PATH]\n"
-          "Starts quibbo-server on loopback with N doodles (default 100000) and measures creates,\n"
-          "increments on one record from 50 clients and the quiz queries from 16 clients.\n"
-          "--threads sets the server's I/O threads and storage connections (default 8); --increments\n"
-          "(default 20000) and --queries (default 10000 of each kind) bound the requests; --server runs\n"
-          "another server program (a profiler's wrapper script, say).\n",
-          argv[0]);
-      return 0;
-    }
+  if (!ParseArguments(argc, argv, settings)) {
+    std::printf(kUsage, argv[0]);
+    return argc > 1 && std::strcmp(argv[1], "--help") && std::strcmp(argv[1], "-h") ? 2 : 0;
   }
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--storage")) settings.storage = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--doodles")) settings.doodles = std::atoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--threads")) settings.threads = std::atoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--increments")) settings.increments = std::atoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--queries")) settings.queries = std::atoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--server")) settings.server = argv[i + 1];
-  }
-  std::string binary = settings.server.empty() ? ServerBinary(argv[0]) : settings.server;
-  if (settings.storage == "sqlite" || settings.storage == "both") RunOne("sqlite", binary, "", settings);
-  if (settings.storage == "postgres" || settings.storage == "both") {
+  bool sqlite = settings.storage == "sqlite" || settings.storage == "both";
+  bool postgres = settings.storage == "postgres" || settings.storage == "both";
+  if (postgres) {
+    // Started before the clients are pinned: the database runs where the machine puts it.
     auto& cluster = quibbo::testing::PostgresCluster::Shared();
     if (!cluster.Error().empty()) {
       std::printf("postgres: %s\n", cluster.Error().c_str());
       return 1;
     }
-    RunOne("postgres", binary, cluster.NewDatabase(), settings);
   }
+  if (!settings.clientCpus.empty() && !bench_backend::PinTo(bench_backend::ParseCpuList(settings.clientCpus))) {
+    std::printf("cannot keep the clients on CPUs %s\n", settings.clientCpus.c_str());
+    return 2;
+  }
+  if (sqlite) RunStorage("sqlite", settings);
+  if (postgres) RunStorage("postgres", settings);
   return 0;
 }

@@ -20,6 +20,9 @@ using namespace net::rooms;
 
 constexpr int kPlayers = 4;
 constexpr int kWordsPerLine = 53;
+// A client the server turned away (ServerBusy, or HTTP 503 at the upgrade)
+// tries again after this, as the game does after "no match found".
+constexpr auto kRetryAfterRefusal = std::chrono::seconds(1);
 
 std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -69,20 +72,38 @@ class LoadRoom {
         : room_(room), slot_(slot), client(std::move(network)) {
       client.SetCallbacks(this);
     }
-    void OnConnectedToMaster() override {
+    void OnConnectedToMaster() override { Enter(); }
+    void Enter() {
       if (slot_ == 0) {
         client.CreateRoom(room_.name, RoomOptions{});
       } else {
         client.JoinRoom(room_.name);
       }
     }
-    void OnJoinRoomFailed(ErrorCode, const std::string&) override {
-      retryAt = Clock::now() + std::chrono::milliseconds(50);
+    void OnJoinRoomFailed(ErrorCode code, const std::string&) override {
+      // The room may not exist yet: its creator may have been turned away.
+      retryAt = Clock::now() + (Refused(code) ? kRetryAfterRefusal : std::chrono::milliseconds(50));
     }
-    void OnCreateRoomFailed(ErrorCode, const std::string&) override { room_.failed = true; }
+    void OnCreateRoomFailed(ErrorCode code, const std::string&) override {
+      if (Refused(code)) {
+        retryAt = Clock::now() + kRetryAfterRefusal;
+      } else {
+        room_.failed = true;
+      }
+    }
     void OnJoinedRoom() override { room_.joined.fetch_add(1); }
     void OnDisconnected(DisconnectCause cause) override {
-      if (cause != DisconnectCause::ClientDisconnect) room_.lost.fetch_add(1);
+      if (cause == DisconnectCause::ConnectFailed && !room_.stopping) {
+        room_.refused.fetch_add(1);
+        reconnectAt = Clock::now() + kRetryAfterRefusal;
+      } else if (cause != DisconnectCause::ClientDisconnect) {
+        room_.lost.fetch_add(1);
+      }
+    }
+    bool Refused(ErrorCode code) {
+      if (code != ErrorCode::ServerBusy) return false;
+      room_.refused.fetch_add(1);
+      return true;
     }
     void OnPlayerPropertiesUpdate(const net::rooms::Player& player, const Properties& changed) override {
       room_.Arrived(player.actorNumber, changed);
@@ -91,6 +112,7 @@ class LoadRoom {
     int slot_;
     RoomClient client;
     Clock::time_point retryAt{};
+    Clock::time_point reconnectAt{};
   };
 
   LoadRoom(int index, std::shared_ptr<ClientNetwork> network, Dispatcher& dispatcher, const LoadConfig& config)
@@ -103,6 +125,7 @@ class LoadRoom {
   }
 
   void Connect(int slot, std::uint16_t port) {
+    port_ = port;
     ClientSettings settings;
     settings.port = port;
     settings.appVersion = "bench";
@@ -111,6 +134,7 @@ class LoadRoom {
     players_[slot]->client.Connect(settings, "1.0.0");
   }
   void Disconnect() {
+    stopping = true;
     for (auto& p : players_) p->client.Disconnect();
   }
   void Dispatch() {
@@ -119,10 +143,15 @@ class LoadRoom {
 
   // Game-like traffic, called every few milliseconds on the room's dispatcher.
   void Tick(Clock::time_point now, Clock::time_point measureFrom, Clock::time_point measureTo) {
-    for (auto& p : players_) {
-      if (p->retryAt != Clock::time_point{} && now >= p->retryAt) {
-        p->retryAt = {};
-        p->client.JoinRoom(name);
+    for (int slot = 0; slot < kPlayers; ++slot) {
+      Player& p = *players_[slot];
+      if (p.retryAt != Clock::time_point{} && now >= p.retryAt) {
+        p.retryAt = {};
+        p.Enter();
+      }
+      if (p.reconnectAt != Clock::time_point{} && now >= p.reconnectAt && !stopping) {
+        p.reconnectAt = {};
+        Connect(slot, port_);
       }
     }
     if (!config_.traffic || joined.load() < kPlayers) return;
@@ -150,6 +179,8 @@ class LoadRoom {
   const std::string name;
   std::atomic<int> joined{0};
   std::atomic<int> lost{0};
+  std::atomic<int> refused{0};  // turned away by the server's load shedding
+  bool stopping = false;        // on the room's dispatcher only
   std::atomic<bool> queued{false};
   bool failed = false;
 
@@ -212,6 +243,7 @@ class LoadRoom {
   }
 
   const LoadConfig& config_;
+  std::uint16_t port_ = 0;
   std::minstd_rand rng_;
   std::vector<std::unique_ptr<Player>> players_;
   Clock::time_point turnStart_;
@@ -263,13 +295,22 @@ void Dispatcher::Loop() {
   }
 }
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
+// Waits until `count` reaches `target`, or has not grown for `stall` (a server
+// that sheds load takes no more), or `limit` passed.
+void WaitFor(const std::function<int()>& count, int target, std::chrono::seconds stall,
+             std::chrono::seconds limit) {
   auto deadline = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
+  int last = count();
+  auto grew = Clock::now();
+  while (last < target) {
+    auto now = Clock::now();
+    if (now > deadline || now - grew > stall) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (int n = count(); n > last) {
+      last = n;
+      grew = now;
+    }
   }
-  return true;
 }
 
 }  // namespace
@@ -306,10 +347,10 @@ LoadResult RunLoad(const LoadConfig& config, const std::function<void()>& onJoin
           [room, slot, &config] { room->Connect(slot, config.port); });
       if ((i + 1) % 250 == 0) {
         int target = slot * config.rooms + i + 1;
-        WaitFor([&] { return joinedCount() >= target - 50; }, std::chrono::seconds(30));
+        WaitFor(joinedCount, target - 50, std::chrono::seconds(5), std::chrono::seconds(30));
       }
     }
-    WaitFor([&] { return joinedCount() >= (slot + 1) * config.rooms; }, std::chrono::seconds(60));
+    WaitFor(joinedCount, (slot + 1) * config.rooms, std::chrono::seconds(5), std::chrono::seconds(60));
   }
 
   LoadResult result;
@@ -332,6 +373,7 @@ LoadResult RunLoad(const LoadConfig& config, const std::function<void()>& onJoin
   for (auto& r : rooms) {
     r->Collect(result);
     result.clientsLost += r->lost.load();
+    result.refusals += r->refused.load();
   }
   std::sort(result.latenciesMs.begin(), result.latenciesMs.end());
   rooms.clear();

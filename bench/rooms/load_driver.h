@@ -28,6 +28,7 @@ struct LoadConfig {
 struct LoadResult {
   int clientsJoined = 0;
   int clientsLost = 0;              // disconnected during the run
+  int refusals = 0;                 // joins refused ServerBusy and failed connects (a 503), then retried
   std::uint64_t linesMeasured = 0;  // writes seen by all four clients within the window
   std::uint64_t linesIncomplete = 0;
   std::vector<double> latenciesMs;  // sorted

@@ -46,14 +46,19 @@ struct Target {
   std::string binary;
   int threads = 1;
   std::string cpus;
-  std::string label;  // which server, when several are compared
+  std::string label;               // which server, when several are compared
+  std::vector<std::string> extra;  // more server options (--server-arg)
 };
 
-std::vector<std::string> ServerArgs(int threads) { return {"--threads", std::to_string(threads)}; }
+std::vector<std::string> ServerArgs(int threads, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"--threads", std::to_string(threads)};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
 
 int RunStep(const Target& target, int rooms, bench::LoadConfig config) {
   const int threads = target.threads;
-  bench::ServerRunner runner(target.binary, ServerArgs(threads), target.cpus);
+  bench::ServerRunner runner(target.binary, ServerArgs(threads, target.extra), target.cpus);
   if (!runner.Start()) {
     std::fprintf(stderr, "quibbo-server did not start (%s)\n", target.binary.c_str());
     return 1;
@@ -68,17 +73,19 @@ int RunStep(const Target& target, int rooms, bench::LoadConfig config) {
   });
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   double cpu = (runner.CpuSeconds() - cpuBefore) / wall / threads;
-  std::printf("%8d %8d %10llu %9.2f %9.2f %9.2f %8.0f%% %10llu %6d %s\n", rooms, r.clientsJoined,
+  double rssMiB = static_cast<double>(runner.RssBytes()) / 1048576.0;
+  std::printf("%8d %8d %10llu %9.2f %9.2f %9.2f %8.0f%% %10llu %6d %8d %8.0f %s\n", rooms, r.clientsJoined,
               static_cast<unsigned long long>(r.linesMeasured), r.Percentile(0.5), r.Percentile(0.99),
               r.latenciesMs.empty() ? 0.0 : r.latenciesMs.back(), cpu * 100,
-              static_cast<unsigned long long>(r.linesIncomplete), r.clientsLost, target.label.c_str());
+              static_cast<unsigned long long>(r.linesIncomplete), r.clientsLost, r.refusals, rssMiB,
+              target.label.c_str());
   std::fflush(stdout);
   return 0;
 }
 
 int RunLatencySteps(const std::vector<Target>& targets, const std::vector<int>& steps, bench::LoadConfig config) {
-  std::printf("%8s %8s %10s %9s %9s %9s %9s %10s %6s %s\n", "rooms", "clients", "lines", "p50 ms", "p99 ms",
-              "max ms", "cpu/core", "incomplete", "lost", targets.size() > 1 ? "server" : "");
+  std::printf("%8s %8s %10s %9s %9s %9s %9s %10s %6s %8s %8s %s\n", "rooms", "clients", "lines", "p50 ms", "p99 ms",
+              "max ms", "cpu/core", "incomplete", "lost", "refused", "rss MiB", targets.size() > 1 ? "server" : "");
   for (int rooms : steps) {
     for (const Target& target : targets) {
       if (int rc = RunStep(target, rooms, config); rc != 0) return rc;
@@ -88,7 +95,7 @@ int RunLatencySteps(const std::vector<Target>& targets, const std::vector<int>& 
 }
 
 int RunIdleMemory(const Target& target, int connections, bench::LoadConfig config) {
-  bench::ServerRunner runner(target.binary, ServerArgs(target.threads), target.cpus);
+  bench::ServerRunner runner(target.binary, ServerArgs(target.threads, target.extra), target.cpus);
   if (!runner.Start()) return 1;
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   std::int64_t before = runner.RssBytes();
@@ -129,6 +136,9 @@ int main(int argc, char** argv) {
   app.add_option("--seconds", seconds, "measured seconds per step")->capture_default_str();
   app.add_option("--server-threads", threads, "quibbo-server I/O threads")->capture_default_str();
   app.add_option("--idle", idle, "idle connections for the memory figure (0: skip)")->capture_default_str();
+  std::vector<std::string> serverArgs;
+  app.add_option("--server-arg", serverArgs, "an option passed on to every server (repeatable)")
+      ->allow_extra_args(false);
   app.add_option("--network-threads", config.networkThreads, "client network threads")->capture_default_str();
   app.add_option("--dispatchers", config.dispatchers, "client dispatch threads")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
@@ -136,7 +146,7 @@ int main(int argc, char** argv) {
   std::vector<Target> targets;
   std::vector<std::string> binaries = Split(server);
   for (std::size_t i = 0; i < binaries.size(); ++i) {
-    targets.push_back({binaries[i], threads, cpus, binaries.size() > 1 ? std::to_string(i + 1) : ""});
+    targets.push_back({binaries[i], threads, cpus, binaries.size() > 1 ? std::to_string(i + 1) : "", serverArgs});
   }
   if (int rc = RunLatencySteps(targets, ParseList(steps), config); rc != 0) return rc;
   if (idle <= 0) return 0;

@@ -24,6 +24,14 @@ void SetDebugLogging(bool on);
 // lines are read later, beside other logs). Off by default.
 void SetLogTimestamps(bool on);
 
+// Combined: a line is written at once by the thread that logs it, unless
+// another thread's write is running; then it waits and that thread writes it
+// with the others that came meanwhile, in one call, so that a busy server does
+// not make a system call per request while an idle one shows each line at
+// once. FlushLog writes what waits, should a write still run. Off by default.
+void SetLogBuffered(bool on);
+void FlushLog();
+
 // A sink receives every line (debug lines too, whether or not they are printed).
 // An empty sink restores the default, which prints to standard error.
 using LogSink = std::function<void(LogLevel, std::string_view)>;

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.1f, 4.0f));
   app.add_flag("--software", run.software, "draw with SDL's software renderer");
   app.add_option("--scene", run.scene, "start in this scene instead of the title (the list below)");
-  app.add_option("--screenshot", run.screenshot, "write the last frame (of --frames N) as a PNG file");
+  app.add_option("--screenshot", run.screenshot,
+                 "write the last frame as a PNG file: frame N of --frames N, or the one the game quits in");
   app.add_flag("--mute", run.mute, "silence music and effects");
   app.add_option("--language", run.language,
                  "device language for the update and review prompts (default: the system's)")
@@ -88,9 +89,10 @@ int main(int argc, char** argv) {
   if (std::find(scenes.begin(), scenes.end(), run.scene) == scenes.end()) {
     return Usage("unknown scene \"" + run.scene + "\" (scenes: " + JoinNames(scenes) + ")");
   }
-  // Headless frames never end by themselves, so the frame to capture must be named.
-  if (options.headless && !run.screenshot.empty() && options.maxFrames == 0) {
-    return Usage("--screenshot with --headless needs --frames N");
+  // Headless frames never end by themselves, so the frame to capture must be named, or be the one
+  // a script quits in.
+  if (options.headless && !run.screenshot.empty() && options.maxFrames == 0 && scriptPath.empty()) {
+    return Usage("--screenshot with --headless needs --frames N or --script");
   }
   std::vector<quibbo::script::ScriptAction> scriptActions;
   if (!scriptPath.empty()) {
@@ -101,6 +103,8 @@ int main(int argc, char** argv) {
     if (!fast) options.paceHeadless = true;
   }
 
+  // Without --frames, a script's run is pictured as it ends ({"quit": true}).
+  run.screenshotAtQuit = !scriptPath.empty();
   std::unique_ptr<quibbo::script::ScriptRunner> script;
   int status = quibbo::RunGame(world, run, [&](engine::RenderSystem*) {
     if (scriptPath.empty()) return;

@@ -1,6 +1,9 @@
 // quibbo-server: the backend, rooms, remote configuration, health and metrics
 // on one port.
+#include <sched.h>
+
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -25,6 +28,18 @@ namespace {
 
 // A bad command line, as quibbo-tool answers one: one line and this status.
 constexpr int kUsageExit = 2;
+
+// The default number of I/O threads: the cores this process may run on
+// (taskset and cgroup CPU sets count, the machine's other cores do not), and
+// at least 4, since a storage read blocks its thread while the page comes from
+// the disk: on one core a single thread made every request wait for it.
+int DefaultThreads() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+  if (cores < 1) cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores, 4, 256);
+}
 
 std::shared_ptr<server::backend::Storage> OpenStorage(const server::ServerOptions& options) {
   std::error_code ec;
@@ -59,8 +74,16 @@ int GrantModerator(const server::ServerOptions& options, const std::string& user
   return 0;
 }
 
+// The access log writes a line per request: while the server runs, the lines
+// that come during another thread's write go out with it (base/log.h).
+struct BufferedLog {
+  BufferedLog() { base::SetLogBuffered(true); }
+  ~BufferedLog() { base::SetLogBuffered(false); }
+};
+
 int Serve(const server::ServerOptions& options, const server::rooms::RoomSettings& roomSettings,
           server::backend::BackendSettings backendSettings) {
+  BufferedLog log;
   auto storage = OpenStorage(options);
   if (!storage) return 1;
 
@@ -98,6 +121,7 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
     configReload.Cancel();
     rooms->Shutdown();
   });
+  httpServer.OnGraceOver([storage] { storage->Interrupt(); });
   base::Status listening = httpServer.Listen(options.listen);
   if (!listening) {
     std::fprintf(stderr, "cannot listen on %s: %s\n", options.listen.c_str(), listening.Error().message.c_str());
@@ -120,6 +144,7 @@ int main(int argc, char** argv) {
   server::ServerOptions options;
   options.dataDir = base::UserDataDir("quibbo-server");
   options.remoteConfig = base::FindShippedFile("remote-config.json");
+  options.threads = DefaultThreads();
   CLI::App app{"quibbo-server: the backend, rooms and remote configuration of Quibbo on one port"};
   app.add_option("--listen", options.listen, "address and port to listen on (port 0 picks a free one)")
       ->capture_default_str();
@@ -127,7 +152,10 @@ int main(int argc, char** argv) {
   app.add_option("--db", options.db,
                  "storage: sqlite:PATH or postgresql://... (default: SQLite in the data folder)");
   app.add_option("--app-id", options.appId, "application id clients must send")->capture_default_str();
-  app.add_option("--threads", options.threads, "I/O threads")->check(CLI::Range(1, 256))->capture_default_str();
+  app.add_option("--threads", options.threads,
+                 "I/O threads and storage connections (default: the cores the server may run on, at least 4)")
+      ->check(CLI::Range(1, 256))
+      ->capture_default_str();
   app.add_option("--allow-origin", options.allowedOrigins,
                  "web origin (https://host[:port]) whose pages may call the server; repeatable, * for any");
   app.add_option("--remote-config", options.remoteConfig,

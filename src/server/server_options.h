@@ -13,7 +13,7 @@ struct ServerOptions {
   // "sqlite:PATH" or "postgresql://..."; empty means an SQLite file in dataDir.
   std::string db;
   std::string appId = "quibbo";
-  int threads = 4;
+  int threads = 4;  // main sets the cores the process may run on
   // Web origins whose pages may call the server (cross-origin requests); "*" any.
   std::vector<std::string> allowedOrigins;
   // The remote configuration file served at /config (main sets the one shipped

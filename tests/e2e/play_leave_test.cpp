@@ -1,7 +1,7 @@
 // Players and the server going away in the middle of a turn, end to end: the
 // drawer leaves (the guessers are told and the match goes on), the master
 // leaves (another player takes the room over and sets the next turn up), the
-// server goes away (the error panel opens; its button leads to the title).
+// server goes away (the error panels open; their buttons lead back to the title).
 #include <gtest/gtest.h>
 
 #include "play_fixture.h"
@@ -110,18 +110,28 @@ TEST_F(PlayLeaveTest, TheMasterLeavesMidTurnAndAnotherTakesTheRoomOver) {
   for (std::size_t i = 1; i < players.size(); ++i) ExpectCleanRun(*players[i]);
 }
 
-TEST_F(PlayLeaveTest, TheServerGoesAwayTheErrorPanelLeadsToTheTitle) {
+TEST_F(PlayLeaveTest, TheServerGoesAwayAndTheErrorPanelsLeadBackToTheTitle) {
+  // A backend request on its way when the server went away opens its own retry panel, over or under
+  // the room's, and its retry fails for as long as the server is away. Each tap takes the panel on
+  // top, until the room's leads to the title.
+  json untilTitle = {{"repeat", 200},
+                     {"until_scene", "SceneTitle"},
+                     {"do", json::array({{{"tap", "ButtonNext"}, {"timeout", 60}}, {{"wait", 0.5}}})}};
   json script = scripts::Then(Enter(), WaitTurn());
-  script = scripts::Then(script, json::array({{{"tap", "ButtonNext"}, {"timeout", 60}},
-                                              {{"wait_scene", "SceneTitle"}, {"timeout", 30}},
-                                              {{"quit", true}}}));
+  script = scripts::Then(script,
+                         json::array(
+                             {untilTitle, {{"wait_scene", "SceneTitle"}, {"timeout", 30}}, {{"quit", true}}}));
   PlayerRun& first = Start("あおい", "online", scripts::Text(script));
   ASSERT_TRUE(first.game->WaitForOutput({"script: line 2 "}, 60s));
   PlayerRun& second = Start("ぶんた", "online", scripts::Text(script));
-  // Both in the turn: the server goes away.
+  // Both in the turn: the server goes away, and comes back once both have seen the room go.
   ASSERT_TRUE(first.game->WaitForOutput({"script: line 3 tap"}, 120s));
   ASSERT_TRUE(second.game->WaitForOutput({"script: line 3 tap"}, 120s));
   server->Kill();
+  for (PlayerRun* p : {&first, &second}) {
+    ASSERT_TRUE(p->game->WaitForOutput({"disconnected from the room service: ConnectionLost"}, 120s));
+  }
+  ASSERT_TRUE(server->Restart());
   for (PlayerRun* p : {&first, &second}) ExpectExit(*p, 0, 120s);
 }
 

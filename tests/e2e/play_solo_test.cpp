@@ -13,41 +13,9 @@ using namespace std::chrono_literals;
 
 constexpr const char* kTitle = "ねこのえ";
 
-// The greeting over the canvas closed, a dozen strokes (a free drawing needs more than an online one),
-// the kana name typed into the field and the publish button; then the next free drawing's scene shows.
-json FreeDrawAndPublish() {
-  json actions = json::array({{{"wait_scene", "ScenePlay"}, {"timeout", 60}},
-                              {{"wait_state", "draw"}, {"timeout", 60}},
-                              {{"tap", "PanelMessage"}, {"timeout", 20}}});
-  for (int pass = 0; pass < 2; ++pass) {
-    for (json a : scripts::DrawAndFinish()) {
-      if (!a.contains("finish")) actions.push_back(a);
-    }
-  }
-  return scripts::Then(actions, json::array({
-                                    {{"tap", "InputName"}, {"timeout", 20}},
-                                    {{"type", kTitle}},
-                                    {{"tap", "ButtonPublish"}},
-                                    {{"wait_state", "next_turn"}, {"timeout", 60}},
-                                    {{"wait_state", "draw"}, {"timeout", 60}},
-                                    {{"quit", true}},
-                                }));
-}
-
 class PlaySoloTest : public PlayFixture {
  protected:
-  // Publishes a free drawing by `name` and returns its turn log line and its record.
-  std::pair<json, json> Publish(const std::string& name) {
-    PlayerRun& artist = Start(name, "draw", scripts::Text(FreeDrawAndPublish()));
-    ExpectExit(artist, 0, 240s);
-    ExpectCleanRun(artist);
-    std::vector<json> turns = artist.Turns();
-    EXPECT_GE(turns.size(), 1u) << "the free drawing's turn was not logged";
-    json turn = turns.empty() ? json() : turns.front();
-    json found = Query("Doodle", {{"title", kTitle}});
-    EXPECT_EQ(found.size(), 1u) << found.dump();
-    return {turn, found.empty() ? json() : found[0]};
-  }
+  std::pair<json, json> Publish(const std::string& name) { return PublishFreeDrawing(name, kTitle); }
 };
 
 TEST_F(PlaySoloTest, AFreeDrawingNamedInKanaIsPublished) {

@@ -63,7 +63,7 @@ TEST(CommandLine, EveryProgramAnswersAlike) {
       {QUIBBO_BIN,
        {"--headless", "--screenshot", "shot.png"},
        2,
-       "quibbo: --screenshot with --headless needs --frames N"},
+       "quibbo: --screenshot with --headless needs --frames N or --script"},
       {QUIBBO_BIN, {"--version"}, 0, version},
       {QUIBBO_BIN, {"--help"}, 0, "Quibbo: a draw-and-guess party game"},
       {QUIBBO_SERVER_BIN, {"--bogus"}, 2, "quibbo-server: The following argument was not expected: --bogus"},

@@ -6,14 +6,19 @@
 
 #include <algorithm>
 
+#include "game/backend/nc_artist.h"
+#include "game/backend/nc_doodle.h"
 #include "game/canvas/draw_point_data.h"
 #include "game/drawing/draw_tracer.h"
 #include "game/frame/game.h"
 #include "game/match/room_property.h"
 #include "game/match/typed_props.h"
 #include "game/match/ui_players.h"
+#include "game/quiz/quiz_manager.h"
 #include "game/storage/kv_save_data.h"
 #include "integration/play_scene_fixture.h"
+#include "support/config_fixture.h"
+#include "support/log_capture.h"
 
 namespace quibbo {
 namespace {
@@ -230,6 +235,56 @@ TEST_F(PlaySceneFlow, TheLoneMasterDrawsWhenNoRecordedDoodleIsLeft) {
   Device();
   ASSERT_TRUE(Run([&] { return InState("draw"); })) << State();
   EXPECT_EQ(ScenePlay::drawerPunID, DeviceActor());
+}
+
+// The lone master's recorded doodle came with its author in the doodle
+// source's page: the guessing panel takes both from there instead of fetching
+// them again, and the replay is loaded once, not by the panel and the scene.
+TEST_F(PlaySceneFlow, TheLoneMastersRecordedDoodleIsLoadedOnce) {
+  using net::remote_config::ConfigValue;
+  testing::SeedActiveValues(configDir.Path(), {{"TimeLimit", ConfigValue::Integer(kTimeLimit)},
+                                               {"PunTimeout", ConfigValue::Integer(2)},
+                                               {"Fetcher", ConfigValue::Integer(10)}});
+  config = std::make_unique<net::remote_config::Client>(
+      net::remote_config::Client::Options{"http://127.0.0.1:9", configDir.Path(), std::chrono::seconds(5), {}});
+  FbRemoteConfig::SetClient(config.get());
+  // An author's published drawing; then the device plays as a player of its own.
+  bool signedUp = false;
+  NcClient::Get().SignUp("author", "pw-author", [&](const auto& error) { signedUp = !error; });
+  ASSERT_TRUE(Run([&] { return signedUp; }));
+  NcObject author = NCArtist::Create(*NcClient::Get().CurrentUser());
+  NCExtension::SetString(*author, "nickName", "えかきさん");
+  bool saved = false;
+  NCArtist::Save(author, true, [&] { saved = true; });
+  ASSERT_TRUE(Run([&] { return saved; }));
+  NCArtist::SetMyObj(author);
+  auto word = [](std::uint32_t sec10, std::uint32_t x, std::uint32_t y) {
+    return static_cast<std::int32_t>(sec10 << 20 | x << 10 | y);
+  };
+  // One stroke and the end.
+  const std::vector<std::int32_t> words = {word(2, 1002, 17), word(2, 100, 100), word(3, 300, 300),
+                                           word(4, 1003, 0), word(9, 1023, 0)};
+  saved = false;
+  NCDoodle::CreateSaveOriginal("ねこ", {}, words, [&] { saved = true; });
+  ASSERT_TRUE(Run([&] { return saved; }));
+  const std::string id = NCDoodle::createdObject->ObjectId();
+  NCDoodle::createdObject = nullptr;
+  NCArtist::SetMyObj(nullptr);
+
+  testing::LogCapture log;
+  Device();
+  ASSERT_TRUE(Run([&] { return InState("quiz") && QuizManager::I() && QuizManager::I()->IsDBReady(); })) << State();
+  Frames(30);  // past the scene's own start of the replay
+  EXPECT_EQ(QuizManager::I()->textDrawer->text, "えかきさん");
+  ASSERT_TRUE(DrawTracer::I() && DrawTracer::I()->dpdListList());
+  EXPECT_EQ(DrawTracer::I()->dpdListList()->size(), 2u) << "one stroke and the end";
+  int loads = 0;
+  for (const auto& line : log.Lines()) loads += line.text.find("SetDrawPointData()") != std::string::npos;
+  EXPECT_EQ(loads, 1) << "the replay is loaded once";
+  const std::string output = server.Output();
+  EXPECT_EQ(output.find("GET /parse/classes/Doodle/" + id), std::string::npos) << "no second load of the doodle";
+  EXPECT_NE(output.find("GET /parse/classes/Doodle"), std::string::npos) << "the page's query is logged";
+  KvSaveData::ResetForTesting();
 }
 
 TEST_F(PlaySceneFlow, TheAfterTimeCountsDownFromEightOnceTheLimitIsPassed) {

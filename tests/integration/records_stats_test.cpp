@@ -11,6 +11,8 @@
 #include "game/config/fb_remote_config.h"
 #include "net/remote_config/remote_config_client.h"
 #include "records_fixture.h"
+#include "support/fault_proxy.h"
+#include "support/log_capture.h"
 
 namespace quibbo::testing {
 namespace {
@@ -230,6 +232,72 @@ TEST_F(RecordsStatsTest, WithTheServerDownASaveWithRepeatWaitsInThePanelAndOneWi
   ASSERT_TRUE(panels->PressRetry());
   ASSERT_TRUE(FramesUntil([&] { return fetched; }));
   EXPECT_EQ(NCExtension::GetString(*again, "title"), "ねこ");
+}
+
+// Another player's counters may go up only by one per request: a count whose
+// save failed on the way is sent again as its own +1, never summed with the
+// count made after it, and the saves after it still go through.
+TEST_F(RecordsStatsTest, ACountWhoseSaveFailedGoesAgainAsItselfWithTheNextSave) {
+  std::string id = PublishAsAuthor(FiveLines());
+  FaultProxy proxy(server.Port());
+  UseBackendPort(proxy.Port());
+  LaunchReady(folders.File("guesser"));
+  NcObject doodle = FetchDoodle(id);
+  NcObject author = NCDoodle::GetArtist(doodle);
+  ASSERT_TRUE(author);
+  auto saveBoth = [&] {
+    SaveAll({[&](auto done) { NCDoodle::Save(doodle, false, done); },
+             [&](auto done) { NCArtist::Save(author, false, done); }});
+  };
+
+  struct Step {
+    const char* what;
+    int faults;  // requests the proxy answers with a server error
+    int plays;   // stored afterwards
+  };
+  for (Step step : {Step{"the first play fails to save", 2, 0}, Step{"the second play goes with the first", 0, 2},
+                    Step{"a third play after that", 0, 3}}) {
+    SCOPED_TRACE(step.what);
+    if (step.faults > 0) {
+      proxy.FailNext("/parse/classes/", step.faults, 500, R"({"code":1,"error":"internal server error"})");
+    }
+    NCDoodle::Play(doodle, true);
+    saveBoth();
+    EXPECT_EQ(Stored("Doodle", id)["plays"], step.plays);
+    EXPECT_EQ(Stored("Doodle", id)["corrects"], step.plays);
+    EXPECT_EQ(Stored("Artist", authorArtistID)["artPlays"], step.plays);
+    EXPECT_EQ(Stored("Artist", authorArtistID)["artCorrects"], step.plays);
+  }
+  EXPECT_FALSE(doodle->HasPendingChanges()) << doodle->PendingBody().dump();
+  EXPECT_FALSE(author->HasPendingChanges()) << author->PendingBody().dump();
+  EXPECT_EQ(panels->errorsShown, 0) << "statistics saves open no panel";
+}
+
+// A change the server refuses is refused again every time it is sent: it is
+// reported and dropped, its counts are taken back on the device, and it does
+// not hold up the changes made after it.
+TEST_F(RecordsStatsTest, AChangeTheServerRefusesIsDroppedAndHoldsNothingUp) {
+  std::string id = PublishAsAuthor(FiveLines());
+  LaunchReady(folders.File("guesser"));
+  NcObject doodle = FetchDoodle(id);
+  LogCapture log;
+  // Only the author may retitle a doodle; the play in the same save goes with it.
+  NCExtension::SetString(*doodle, "title", "いぬ");
+  NCDoodle::Play(doodle, false);
+  SaveAll({[&](auto done) { NCDoodle::Save(doodle, false, done); }});
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error, "refused")) << "the drop is reported";
+  EXPECT_EQ(NCExtension::GetInt(*doodle, "plays"), 0) << "the refused play is taken back on the device";
+  EXPECT_FALSE(doodle->HasPendingChanges()) << doodle->PendingBody().dump();
+
+  NCDoodle::Play(doodle, true);
+  EXPECT_TRUE(NCDoodle::Report(doodle, 1, false));
+  SaveAll({[&](auto done) { NCDoodle::Save(doodle, false, done); }});
+  json stored = Stored("Doodle", id);
+  EXPECT_EQ(stored["title"], "ねこ");
+  EXPECT_EQ(stored["plays"], 1) << stored.dump();
+  EXPECT_EQ(stored["corrects"], 1);
+  EXPECT_EQ(stored["reports"], 1);
+  EXPECT_EQ(stored["reportRate"], 1.0);
 }
 
 TEST_F(RecordsStatsTest, GetFloatCreatesAMissingRateThatTheNextSaveStores) {

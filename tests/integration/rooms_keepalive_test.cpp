@@ -1,8 +1,10 @@
 // The room connection's time-outs against a real server: a client that asks
 // for no time-out gets the server's shortest and keeps it by pinging often
 // enough; a client whose game stops dispatching stays connected for its
-// background keep-alive only, then the server lets it go.
+// background keep-alive only, then the server lets it go; a server that stops
+// answering is given up by the client.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <thread>
@@ -71,6 +73,17 @@ TEST_F(RoomsKeepAliveTest, AGameThatStopsDispatchingIsKeptOnlyForItsKeepAlive) {
       EXPECT_EQ(c.lastCause, DisconnectCause::ClientTimeout) << "the server let it go";
     }
   }
+}
+
+TEST_F(RoomsKeepAliveTest, AServerThatStopsAnsweringIsGivenUp) {
+  RoomTestClient c;
+  ASSERT_TRUE(c->Connect(Settings(1000, std::nullopt), "1.0.0"));
+  ASSERT_TRUE(PumpUntil({&c}, [&] { return c.connected; }));
+  ASSERT_EQ(::kill(server.Pid(), SIGSTOP), 0);
+  bool gaveUp = PumpUntil({&c}, [&] { return c.disconnected; });
+  ::kill(server.Pid(), SIGCONT);
+  ASSERT_TRUE(gaveUp);
+  EXPECT_EQ(c.lastCause, DisconnectCause::ServerTimeout);
 }
 
 }  // namespace

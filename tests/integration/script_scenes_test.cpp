@@ -81,18 +81,21 @@ TEST(ScriptScenes, PlayVerbsReachThePanelsButtons) {
 }
 
 TEST(ScriptScenes, DragDrawsOnTheGalleryCanvas) {
-  auto shoot = [](const testing::TempDir& dir, const std::string& script) {
+  auto shoot = [](const testing::TempDir& dir, const std::string& script, std::vector<std::string> extra) {
     std::string shot = dir.File("shot.png");
-    testing::ProgramResult run = RunScript(dir, "SceneGallery", script, {"--frames", "90", "--screenshot", shot});
+    extra.insert(extra.end(), {"--screenshot", shot});
+    testing::ProgramResult run = RunScript(dir, "SceneGallery", script, extra);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return testing::ReadPng(shot);
   };
   testing::TempDir plainDir, drawnDir;
-  auto plain = shoot(plainDir, "{\"wait\": 0.1}\n");
+  auto plain = shoot(plainDir, "{\"wait\": 0.1}\n", {"--frames", "90"});
+  // Pictured as the script quits, long before the run's cap of frames.
   auto drawn = shoot(drawnDir,
                      "{\"wait\": 0.1}\n"
                      R"({"drag": [[0.05, 0.5], [0.95, 0.5]], "seconds": 0.5, "on": "DrawingCanvas"})"
-                     "\n");
+                     "\n{\"quit\": true}\n",
+                     {});
   ASSERT_TRUE(plain && drawn);
   // Along the canvas's middle row (design y 196, at this window's half scale) the stroke is dark ink
   // from side to side; confetti falls elsewhere at random, so only this row is compared.

@@ -271,8 +271,7 @@ TEST_F(TitleSceneTest, StatusLineSaysPlainlyWhatFailedAndIsQuietOnceTheRetriesWo
   auto line = [&] { return world->Find("Canvas/TextStatus")->GetComponent<engine::UiText>()->text; };
   ASSERT_TRUE(RunUntil([&] { return OpenPanels<NetErrorPanel>() == 2; }));
   Frames(2);
-  EXPECT_NE(line().find("アカウントを準備できませんでした"), std::string::npos) << line();
-  EXPECT_NE(line().find("ゲーム設定を取得できませんでした"), std::string::npos) << line();
+  EXPECT_EQ(line(), "アカウント・ゲーム設定の準備ができませんでした") << "both failures, named in one line";
   EXPECT_EQ(line().find("127.0.0.1"), std::string::npos);
 
   ASSERT_TRUE(server.Restart());

@@ -40,6 +40,7 @@ GameProcess::~GameProcess() = default;
     if (allThere(Output())) return ::testing::AssertionSuccess();
     if (!Running()) break;
     if (auto status = child_.Wait(std::chrono::milliseconds(20))) {
+      exitStatus_ = *status;
       if (allThere(Output())) return ::testing::AssertionSuccess();
       return ::testing::AssertionFailure() << "quibbo exited (status " << *status << ") first:\n" << Output();
     }
@@ -53,8 +54,9 @@ GameProcess::~GameProcess() = default;
 }
 
 int GameProcess::WaitForExit(std::chrono::seconds limit) {
-  if (!Running()) return -1;
-  return child_.Wait(limit).value_or(-1);
+  if (!Running()) return exitStatus_;
+  if (auto status = child_.Wait(limit)) exitStatus_ = *status;
+  return exitStatus_;
 }
 
 int GameProcess::Stop() {

@@ -31,8 +31,8 @@ class GameProcess {
   ::testing::AssertionResult WaitForOutput(const std::vector<std::string>& lines,
                                            std::chrono::seconds limit = std::chrono::seconds(30),
                                            std::size_t from = 0);
-  // Waits up to `limit` for the game to end by itself; its status as waitpid tells it, -1 when it
-  // is still running (or was not).
+  // Waits up to `limit` for the game to end by itself; its status as waitpid tells it (also when
+  // WaitForOutput saw it end first), -1 when it is still running (or was not started).
   int WaitForExit(std::chrono::seconds limit);
   // SIGTERM and a bounded wait (SIGKILL after it); the exit status as waitpid tells it, -1 when not running.
   int Stop();
@@ -45,6 +45,7 @@ class GameProcess {
   TempDir dir_;
   std::string logPath_;
   ChildProcess child_;
+  int exitStatus_ = -1;  // once reaped
 };
 
 }  // namespace quibbo::testing

@@ -45,7 +45,9 @@ void RenderSystem::Render() {
     DrawTree(*root, context);
   }
   if (ui) DrawTree(*ui, context);
-  if (!options_.screenshotPath.empty() && frames_ == options_.screenshotFrame) TakeScreenshot();
+  if (options_.screenshotPath.empty() || screenshotWritten_) return;
+  bool due = world_.QuitRequested() || (options_.screenshotFrame > 0 && frames_ == options_.screenshotFrame);
+  if (due) TakeScreenshot();
 }
 
 void RenderSystem::ScreenshotNextFrame(std::string path) {

@@ -18,7 +18,9 @@ struct RenderOptions {
   ColorF bars{0.91f, 0.86f, 0.78f, 1};
   ColorF background{1.0f, 0.973f, 0.925f, 1};  // warm paper #FFF8EC
   std::string screenshotPath;                  // empty: none
-  long screenshotFrame = 1;                    // 1-based frame whose picture is written
+  // 1-based frame whose picture is written, or an earlier one in which the world is asked to quit
+  // (the last frame drawn either way); 0: the frame in which it is asked to quit.
+  long screenshotFrame = 1;
 };
 
 class RenderSystem : public FrameHooks {

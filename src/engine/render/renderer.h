@@ -55,8 +55,9 @@ class Renderer {
   void FillRect(const RectF& r, ColorF color);
   // A panel with rounded corners (radius in design units), anti-aliased.
   void FillRoundedRect(const RectF& r, float radius, ColorF color);
-  // A soft shadow around `r`, spreading `blur` design units.
-  void DrawShadow(const RectF& r, float radius, float blur, ColorF color);
+  // A soft shadow around `r`, spreading `blur` design units. `opaqueOver`, when
+  // given, is an opaque body drawn over it next: what it hides is not drawn.
+  void DrawShadow(const RectF& r, float radius, float blur, ColorF color, const RectF* opaqueOver = nullptr);
   // `image` stretched over `r`. When given, `changed` holds every pixel that
   // changed since the last draw of this image, so only those are uploaded.
   void DrawImage(const Image& image, const RectF& r, ColorF tint, const PixelRect* changed = nullptr);
@@ -81,8 +82,24 @@ class Renderer {
     bool used = false;
   };
 
+  // A rounded shape's alpha as a white texture, and its centre column's alphas.
+  struct SliceMask {
+    SDL_Texture* texture = nullptr;
+    std::vector<Uint8> edge;
+  };
+
   Renderer() = default;
-  void NineSlice(SDL_Texture* mask, int maskSide, const RectF& r, float cornerUnits, ColorF color);
+  template <class Profile>
+  static SliceMask MakeMask(SDL_Renderer* renderer, Profile profile);
+  // `covered`: pixels an opaque body will cover, where the middle need not be drawn.
+  void NineSlice(const SliceMask& mask, const RectF& r, float cornerUnits, ColorF color, const SDL_FRect* covered);
+  // The edge between mask texels s0..s1 drawn over output pixels d0..d1 across
+  // it; `lines(from, n)` is the rectangle of n lines from `from`.
+  template <class Lines>
+  void FillEdge(const SliceMask& mask, int s0, int s1, float d0, float d1, ColorF color, Lines lines);
+  // The whole pixels `r` covers on the output.
+  SDL_FRect PixelRectOf(const RectF& r) const;
+  void FillPixels(const SDL_FRect& px, ColorF color);
   SDL_Vertex ToSdl(const Vertex2D& v) const;
 
   SDL_Renderer* renderer_ = nullptr;
@@ -90,8 +107,8 @@ class Renderer {
   bool software_ = false;
   int outputWidth_ = 0, outputHeight_ = 0;
   DesignView view_;
-  SDL_Texture* roundMask_ = nullptr;
-  SDL_Texture* shadowMask_ = nullptr;
+  SliceMask roundMask_;
+  SliceMask shadowMask_;
   std::unordered_map<const Image*, CachedTexture> textures_;
 };
 

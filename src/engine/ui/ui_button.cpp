@@ -21,12 +21,13 @@ void UiButton::Draw(DrawContext& context) {
   float s = GetObject().LossyScale().y;
   float half = lip / 2 * s;
   RectF face{r.x, r.y + half, r.w, r.h - 2 * half};
-  if (shadow.blur > 0) {
-    RectF cast{r.x + shadow.offset.x * s, r.y + shadow.offset.y * s, r.w, r.h};
-    context.renderer.DrawShadow(cast, cornerRadius * s, shadow.blur * s, WithAlpha(shadow.color, a));
-  }
   ColorF c = WithAlpha(CurrentColor(), a);
   RectF base{r.x, r.y, r.w, r.h - 2 * half};
+  if (shadow.blur > 0) {
+    RectF cast{r.x + shadow.offset.x * s, r.y + shadow.offset.y * s, r.w, r.h};
+    context.renderer.DrawShadow(cast, cornerRadius * s, shadow.blur * s, WithAlpha(shadow.color, a),
+                                CoversShadow(c) ? &base : nullptr);
+  }
   if (pressed_) {
     DrawFace(context, base, c);
     return;

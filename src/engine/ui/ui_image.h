@@ -32,6 +32,8 @@ class UiImage : public UiElement {
   // The colour this frame (buttons darken it while pressed).
   virtual ColorF CurrentColor() const { return color; }
   void DrawFace(DrawContext& context, const RectF& rect, ColorF color) const;
+  // Whether a face in `face` hides the middle of its own shadow (a plain opaque shape).
+  bool CoversShadow(ColorF face) const;
 };
 
 }  // namespace engine

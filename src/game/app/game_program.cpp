@@ -111,7 +111,9 @@ int RunGame(engine::World& world, const GameRunOptions& options, const GameAttac
     engine::RenderOptions renderOptions;
     renderOptions.software = options.software;
     renderOptions.screenshotPath = options.screenshot;
-    renderOptions.screenshotFrame = loopOptions.maxFrames > 0 ? loopOptions.maxFrames : 1;
+    renderOptions.screenshotFrame = loopOptions.maxFrames > 0  ? loopOptions.maxFrames
+                                    : options.screenshotAtQuit ? 0
+                                                               : 1;
     auto created = engine::RenderSystem::Create(world, renderOptions);
     if (!created) {
       engine::LogError("cannot draw: " + created.Error().message);

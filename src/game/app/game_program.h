@@ -20,8 +20,9 @@ struct GameRunOptions {
   engine::LoopOptions loop;
   std::string dataDir;  // empty: the per-user data folder
   std::string scene = "SceneTitle";
-  std::string screenshot;  // a PNG of frame loop.maxFrames (needs a frame count when headless)
-  bool render = false;     // draw headless frames even without a screenshot (pictures taken on the way)
+  std::string screenshot;         // a PNG of frame loop.maxFrames, or of the quitting frame (screenshotAtQuit)
+  bool screenshotAtQuit = false;  // without maxFrames: the frame the game quits in, not the first
+  bool render = false;            // draw headless frames even without a screenshot (pictures taken on the way)
   float windowScale = 0.5f;
   bool software = false;
   std::string language;  // "ja", "en" or empty (the system's)

@@ -35,6 +35,14 @@ PunClient* Pun() {
   return online ? &online->Pun() : nullptr;
 }
 
+// One more finished drawing on the local artist's record, saved at once.
+void CountDraw(bool repeat) {
+  if (NcObject artist = NCArtist::GetMyObj()) {
+    NCArtist::IncDraws(*artist);
+    NCArtist::Save(artist, repeat);
+  }
+}
+
 bool OnlyWhiteSpace(const std::string& text) {
   std::string_view rest = text;
   constexpr std::string_view kIdeographicSpace = "\u3000";
@@ -332,9 +340,7 @@ void DrawManager::TimeUp() {
   if (play == nullptr || play->IsStateNextTurn()) return;
   play->SetStateNextTurn("できあがり...？", true);
   EndDraw();
-  SendDataListFinish();
-  finishSent_ = true;
-  ExportImage();
+  SealDrawing();
   UploadDoodleImage([] { Sound(SE::Stupid1Tin); });
 }
 
@@ -344,27 +350,31 @@ void DrawManager::Celebrate() {
   Sound(SE::Shakiin);
 }
 
-void DrawManager::OnFinish() {
+bool DrawManager::MayFinish(std::size_t minLines) {
   // A second finish would send a second Terminate line and count the drawing twice.
-  if (finishSent_) return;
+  if (finishSent_) return false;
   EndDraw();
-  if (drawPointDataListList.size() < kMinLinesOnline) {
-    Sound(SE::Error);
-    return;
-  }
-  if (PlaySceneLink* play = MatchScenes::play.Get()) play->SetStateNextTurn("できあがり！", false);
+  if (drawPointDataListList.size() >= minLines) return true;
+  Sound(SE::Error);
+  return false;
+}
+
+void DrawManager::SealDrawing() {
   SendDataListFinish();
   finishSent_ = true;
   drawFinished_ = true;
   ExportImage();
+}
+
+void DrawManager::OnFinish() {
+  if (!MayFinish(kMinLinesOnline)) return;
+  if (PlaySceneLink* play = MatchScenes::play.Get()) play->SetStateNextTurn("できあがり！", false);
+  SealDrawing();
   UploadDoodleImage(engine::IfAlive(*this, [this] { Celebrate(); }));
 }
 
 void DrawManager::UploadDoodleImage(std::function<void()> then) {
-  if (NcObject artist = NCArtist::GetMyObj()) {
-    NCArtist::IncDraws(*artist);
-    NCArtist::Save(artist, false);
-  }
+  CountDraw(false);
   if (NCDoodle::createdObject == nullptr) return;
   std::vector<std::int32_t> flat = FlattenDrawing(drawPointDataListList);
   NCDoodle::Words words = flat.empty() ? NCDoodle::Words() : NCDoodle::Words(std::move(flat));
@@ -412,12 +422,7 @@ void DrawManager::OnInputEnd() {
 }
 
 void DrawManager::OnFinishSolo() {
-  if (finishSent_) return;
-  EndDraw();
-  if (drawPointDataListList.size() < kMinLinesSolo) {
-    Sound(SE::Error);
-    return;
-  }
+  if (!MayFinish(kMinLinesSolo)) return;
   const std::string name = panel_.inputTheme ? panel_.inputTheme->Text() : std::string();
   if (OnlyWhiteSpace(name)) {
     ShowMessage(kAskName);
@@ -425,14 +430,9 @@ void DrawManager::OnFinishSolo() {
     return;
   }
   if (PlaySceneLink* play = MatchScenes::play.Get()) play->SetStateNextTurn("できあがり！", true);
-  SendDataListFinish();
-  finishSent_ = true;
-  drawFinished_ = true;
-  ExportImage();
-  if (NcObject artist = NCArtist::GetMyObj()) {
-    NCArtist::IncDraws(*artist);
-    NCArtist::Save(artist, true);
-  }
+  SealDrawing();
+  // The free drawing's count is kept with the panel's retry, as its record is.
+  CountDraw(true);
   std::vector<std::int32_t> flat = FlattenDrawing(drawPointDataListList);
   NCDoodle::CreateSaveOriginal(name, {}, NCDoodle::Words(std::move(flat)),
                                engine::IfAlive(*this, [this] { Celebrate(); }));

@@ -116,6 +116,10 @@ class DrawManager : public engine::Behaviour {
   void UpdateCountdown();
   void TimeUp();
   void CreateDoodleRecord();
+  // A finish tap: false, with the refusal sound, once finished or with fewer lines than `minLines`.
+  bool MayFinish(std::size_t minLines);
+  // The drawing is done: its Terminate line goes out once and the canvas is kept as the next JPEG.
+  void SealDrawing();
   void UploadDoodleImage(std::function<void()> then);
   void Celebrate();
   void ExportImage();

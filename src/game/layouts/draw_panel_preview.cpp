@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_canvas.h"
-#include "game/canvas/canvas_textures.h"
 #include "game/canvas/pen_palette.h"
 #include "game/layouts/draw_panel_layout.h"
 #include "game/layouts/look.h"
@@ -104,9 +102,7 @@ void PlayersStandIn(engine::Object& canvas) {
 
 void Register(engine::World& world, const char* name, DrawPreview::Kind kind) {
   world.RegisterScene(name, [kind](engine::World& w) {
-    auto& paper = w.CreateObject("Paper").AddComponent<engine::SpriteRenderer>();
-    paper.size = engine::kDesignSize;
-    paper.image = MakePaperGrain(450, 700, {255, 248, 236, 255});
+    ui::Paper(w);
     engine::Object& canvas = engine::UiCanvas::Ensure(w).GetObject();
     DrawManager::Panel panel = BuildDrawPanelWidgets(canvas);
     if (kind != DrawPreview::Kind::Free) PlayersStandIn(canvas);

@@ -3,7 +3,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_canvas.h"
 #include "game/canvas/camera_util.h"
-#include "game/canvas/canvas_textures.h"
 #include "game/canvas/laser_renderer.h"
 #include "game/canvas/pen_palette.h"
 #include "game/canvas/ui_touch.h"
@@ -18,13 +17,6 @@ namespace {
 
 using engine::Object;
 using engine::Vec2;
-
-// The paper lies in the world, behind the world-space sprites and the UI.
-void Background(engine::World& world) {
-  auto& paper = world.CreateObject("Paper").AddComponent<engine::SpriteRenderer>();
-  paper.size = engine::kDesignSize;
-  paper.image = MakePaperGrain(450, 700, {255, 248, 236, 255});
-}
 
 void Title(Object& canvas) {
   auto& title = ui::Label(canvas, "Title", {0, 596}, {820, 130}, "おえかきクイズ", look::huge, look::orange);
@@ -106,7 +98,7 @@ void Notice(Object& canvas) {
 
 // World space: the camera, touch areas, a sprite button and the laser band.
 void World(engine::World& world) {
-  Background(world);
+  ui::Paper(world);
   Object& camera = world.CreateObject("MainCamera");
   camera.AddComponent<CameraUtil>();
   UITouch::Create();

@@ -1,8 +1,6 @@
 #include "game/layouts/inspect_layout.h"
 
-#include "engine/render/sprite_renderer.h"
 #include "game/canvas/camera_util.h"
-#include "game/canvas/canvas_textures.h"
 #include "game/canvas/draw_canvas_size.h"
 #include "game/layouts/look.h"
 #include "game/layouts/panel_style.h"
@@ -18,9 +16,7 @@ constexpr float kWidth = 900 - 2 * look::margin;
 constexpr float kCanvasY = 206;
 
 void Background(engine::World& world) {
-  auto& paper = world.CreateObject("Paper").AddComponent<engine::SpriteRenderer>();
-  paper.size = engine::kDesignSize;
-  paper.image = MakePaperGrain(450, 700, {255, 248, 236, 255});
+  ui::Paper(world);
   world.CreateObject("MainCamera").AddComponent<CameraUtil>();
 }
 
@@ -31,7 +27,11 @@ engine::UiButton& Pill(Object& parent, const std::string& name, Vec2 at, Vec2 si
   b.lip = 8;
   auto* text = b.GetObject().Find("Label")->GetComponent<engine::UiText>();
   text->style.size = fontSize;
-  if (color.r > 0.9f && color.g > 0.9f && color.b > 0.9f) text->style.color = look::ink;
+  // White text is lost on the light colours (card white, yellow).
+  if (color.r > 0.9f && color.g > 0.75f) text->style.color = look::ink;
+  text->size = {size.x - 24, size.y};
+  text->style.wrap = false;
+  text->style.shrinkToFit = true;
   return b;
 }
 
@@ -43,10 +43,11 @@ void BuildDoodleCard(Object& canvas, InspectParts& parts) {
   Object& o = canvas.CreateChild("InspectCanvas");
   o.SetLocalPosition({0, kCanvasY, 0});
   parts.simpleDraw = &o.AddComponent<DrawingCanvasView>(kDrawCanvasWidth, kDrawCanvasHeight);
-  auto& finish = ui::Shape(canvas, "BadgeFinish", {300, kCanvasY - 320}, {200, 60}, look::green, 30);
-  parts.textFinish = &ui::Label(finish.GetObject(), "TextFinish", {0, 0}, {200, 60}, "かけた！", look::small,
-                                look::card);
   parts.textDrawer = &ui::Label(canvas, "TextDrawer", {0, -208}, {kWidth, 60}, "", look::body, look::ink);
+  // Between the two rates, off the drawing, which it would otherwise cover.
+  auto& finish = ui::Shape(canvas, "BadgeFinish", {0, -268}, {170, 56}, look::green, 28);
+  parts.textFinish = &ui::Label(finish.GetObject(), "TextFinish", {0, 0}, {170, 56}, "かけた！", look::small,
+                                look::card);
   parts.textReport = &ui::Label(canvas, "TextReport", {-200, -268}, {380, 50}, "", look::small, look::red);
   parts.textLike = &ui::Label(canvas, "TextLike", {200, -268}, {380, 50}, "", look::small, look::blue);
 }

@@ -3,10 +3,9 @@
 #include <array>
 #include <string>
 
-#include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_canvas.h"
-#include "game/canvas/canvas_textures.h"
 #include "game/layouts/play_layout.h"
+#include "game/layouts/ui_builders.h"
 #include "game/match/chat_bubble.h"
 #include "game/match/ui_players.h"
 
@@ -20,9 +19,7 @@ struct Sample {
 };
 
 play_layout::PlayHud Hud(engine::World& world) {
-  auto& paper = world.CreateObject("Paper").AddComponent<engine::SpriteRenderer>();
-  paper.size = engine::kDesignSize;
-  paper.image = MakePaperGrain(450, 700, {255, 248, 236, 255});
+  ui::Paper(world);
   engine::Object& canvas = engine::UiCanvas::Ensure(world).GetObject();
   play_layout::PlayersPanel players = play_layout::BuildPlayersPanel(canvas);
   play_layout::PlayHud hud = play_layout::BuildPlayHud(canvas);

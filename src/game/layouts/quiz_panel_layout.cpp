@@ -160,6 +160,12 @@ void ResultOverlay(Object& panel, QuizManager& quiz) {
   quiz.textAdjective = &ui::Label(o, "TextAdjective", {0, 128}, {560, 40}, "", 28, look::muted);
   quiz.textResult = &ui::Label(o, "TextResult", {0, 10}, {560, 200}, "", look::large, look::orange);
   quiz.textResult->style.outline = 4;
+  // The time-up and a wrong guess name the answer on a line of its own: three
+  // lines, the answer's perhaps wrapping, where "せいかい！" takes one.
+  auto& fit = quiz.textResult->GetObject().AddComponent<TextFit>();
+  fit.maxSize = look::large;
+  fit.minSize = look::small;
+  fit.maxLines = 4;
   quiz.textAnswer = &ui::Label(o, "TextAnswer", {0, -122}, {560, 50}, "", 36, look::ink);
   for (engine::UiText* line : {quiz.textAnswer, quiz.textAdjective}) {
     line->style.wrap = false;

@@ -1,8 +1,6 @@
 #include "game/layouts/result_layout.h"
 
-#include "engine/render/sprite_renderer.h"
 #include "game/canvas/camera_util.h"
-#include "game/canvas/canvas_textures.h"
 #include "game/layouts/look.h"
 #include "game/layouts/ui_builders.h"
 
@@ -22,9 +20,7 @@ constexpr std::array<engine::ColorF, 4> kMedals{
 constexpr std::array<float, 4> kPlaceSizes{56, 48, 44, 40};
 
 void Background(engine::World& world) {
-  auto& paper = world.CreateObject("Paper").AddComponent<engine::SpriteRenderer>();
-  paper.size = engine::kDesignSize;
-  paper.image = MakePaperGrain(450, 700, {255, 248, 236, 255});
+  ui::Paper(world);
   world.CreateObject("MainCamera").AddComponent<CameraUtil>();
 }
 
@@ -33,10 +29,10 @@ void BuildHeading(Object& canvas, ResultParts& parts) {
                          look::orange);
   head.style.outline = 7;
   head.style.outlineColor = look::ink;
-  auto& badge = ui::Shape(canvas, "PlaceBadge", {0, 460}, {360, 170}, look::orange, 85);
+  auto& badge = ui::Shape(canvas, "PlaceBadge", {0, 458}, {380, 186}, look::orange, 93);
   badge.shadow = {14, {0, -6}, look::shadow};
-  ui::Label(badge.GetObject(), "TextYou", {0, 50}, {300, 50}, "あなたは", look::small, look::card);
-  parts.textPlace = &ui::Label(badge.GetObject(), "TextPlace", {0, -18}, {340, 110}, "", look::huge, look::card);
+  ui::Label(badge.GetObject(), "TextYou", {0, 58}, {300, 50}, "あなたは", look::small, look::card);
+  parts.textPlace = &ui::Label(badge.GetObject(), "TextPlace", {0, -24}, {340, 110}, "", look::huge, look::card);
   parts.textPlace->style.outline = 5;
   parts.textPlace->style.outlineColor = look::ink;
   parts.placeBadge = &badge.GetObject();
@@ -48,26 +44,38 @@ ResultRow BuildRow(Object& canvas, int i) {
                         {kWidth, 104});
   row.row = &card.GetObject();
   row.card = &card;
-  row.medal = &ui::Shape(*row.row, "Medal", {-340, 0}, {116, 84}, kMedals[3], 42);
-  row.textPlace = &ui::Label(row.medal->GetObject(), "TextPlace", {0, 0}, {116, 84}, "", kPlaceSizes[3],
+  // Wide enough for first place's "１位" with room at its ends.
+  row.medal = &ui::Shape(*row.row, "Medal", {-333, 0}, {134, 84}, kMedals[3], 42);
+  row.textPlace = &ui::Label(row.medal->GetObject(), "TextPlace", {0, 0}, {122, 84}, "", kPlaceSizes[3],
                              look::card);
   row.textPlace->style.outline = 3;
   row.textPlace->style.outlineColor = look::ink;
-  row.textPlayer = &ui::Label(*row.row, "TextName", {-40, 0}, {440, 90}, "-", look::body, look::ink);
+  row.textPlayer = &ui::Label(*row.row, "TextName", {-30, 0}, {420, 90}, "-", look::body, look::ink);
   row.textPlayer->style.align = engine::TextAlign::Left;
   row.textPlayer->style.wrap = false;
+  row.textPlayer->style.shrinkToFit = true;
   row.textPoint = &ui::Label(*row.row, "TextPoints", {290, 0}, {200, 90}, "", look::body, look::blue);
   row.textPoint->style.align = engine::TextAlign::Right;
+  // A bubble's card stands 48 above its tail's tip (72 at the own bubble's 1.5), the tip 35 above
+  // this anchor: the others' bubbles are centred on the row, the own one a little higher, and
+  // neither reaches the name of the row above. Between a name of five characters and the points.
+  row.chatAnchor = &row.row->CreateChild("ChatAnchor");
+  row.chatAnchor->SetLocalPosition({90, -83, 0});
   return row;
 }
 
 void BuildDoodles(Object& canvas, ResultParts& parts) {
-  auto& card = ui::Card(canvas, "CardDoodles", {0, -305}, {kWidth, 170});
+  auto& card = ui::Card(canvas, "CardDoodles", {0, -290}, {kWidth, 196});
   parts.doodleCard = &card.GetObject();
-  constexpr Vec2 kSlot{142, 125};
+  // Said, so the strip does not read as an empty card: these are the match's own drawings.
+  auto& caption = ui::Label(card.GetObject(), "TextDoodles", {-380 + 170, 74}, {340, 40}, "このしあいの らくがき",
+                            look::small * 0.85f, look::muted);
+  caption.style.align = engine::TextAlign::Left;
+  // The drawing canvas's aspect, a little smaller than the title's to leave room for the caption.
+  constexpr Vec2 kSlot{126, 111};
   for (int i = 0; i < ResultParts::kDoodleSlots; ++i) {
     float x = (static_cast<float>(i) - 2.0f) * 156;
-    auto& frame = ui::Button(card.GetObject(), "ButtonDoodle" + std::to_string(i), {x, 0},
+    auto& frame = ui::Button(card.GetObject(), "ButtonDoodle" + std::to_string(i), {x, -18},
                              {kSlot.x + 10, kSlot.y + 10}, "", look::paper);
     frame.cornerRadius = 14;
     frame.lip = 4;
@@ -77,6 +85,9 @@ void BuildDoodles(Object& canvas, ResultParts& parts) {
     parts.doodleButtons[static_cast<std::size_t>(i)] = &frame;
     parts.doodleImages[static_cast<std::size_t>(i)] = &raw;
   }
+  // Without an image the card says so, as the title's strip does, rather than leave a hole.
+  parts.textNoDoodles = &ui::Label(card.GetObject(), "TextNoDoodles", {0, -18}, {kWidth - 80, 110},
+                                   "らくがきは まだ ありません", look::body, look::muted);
 }
 
 void BuildChats(Object& canvas, ResultParts& parts, const std::array<std::string, ResultParts::kChats>& texts) {
@@ -86,7 +97,12 @@ void BuildChats(Object& canvas, ResultParts& parts, const std::array<std::string
     auto& b = ui::Button(canvas, "ButtonChat" + std::to_string(i), {x, -458}, {195, 96}, texts[i], colors[i]);
     b.cornerRadius = 48;
     b.lip = 6;
-    b.GetObject().Find("Label")->GetComponent<engine::UiText>()->style.size = look::small;
+    // The longest phrase ("ありがとう！") is wider than a chip at the small size: it shrinks to fit.
+    auto* caption = b.GetObject().Find("Label")->GetComponent<engine::UiText>();
+    caption->style.size = look::small;
+    caption->size = {175, 96};
+    caption->style.wrap = false;
+    caption->style.shrinkToFit = true;
     parts.chatButtons[static_cast<std::size_t>(i)] = &b;
   }
 }

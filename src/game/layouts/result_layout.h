@@ -23,6 +23,9 @@ struct ResultRow {
   engine::UiText* textPlayer = nullptr;
   engine::UiText* textPoint = nullptr;
   engine::UiText* textPlace = nullptr;
+  // Where the row's chat bubbles stand (ChatBubble::Create lifts them by 35 from here): inside the
+  // row, between the name and the points, since the rows stack too tightly for a bubble above.
+  engine::Object* chatAnchor = nullptr;
 };
 
 struct ResultParts {
@@ -34,6 +37,7 @@ struct ResultParts {
   engine::Object* placeBadge = nullptr;  // holds textPlace
   engine::UiText* textPlace = nullptr;
   engine::Object* doodleCard = nullptr;
+  engine::UiText* textNoDoodles = nullptr;  // in the card, shown when no image is
   std::array<engine::UiButton*, kDoodleSlots> doodleButtons{};
   std::array<engine::UiRawImage*, kDoodleSlots> doodleImages{};
   std::array<engine::UiButton*, kChats> chatButtons{};

@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "engine/render/sprite_renderer.h"
 #include "engine/ui/font_library.h"
 #include "game/canvas/camera_util.h"
-#include "game/canvas/canvas_textures.h"
 #include "game/layouts/look.h"
 #include "game/layouts/panel_style.h"
 #include "game/layouts/ui_builders.h"
@@ -19,9 +17,7 @@ using engine::Vec2;
 constexpr float kWidth = 900 - 2 * look::margin;  // 820
 
 void Background(engine::World& world) {
-  auto& paper = world.CreateObject("Paper").AddComponent<engine::SpriteRenderer>();
-  paper.size = engine::kDesignSize;
-  paper.image = MakePaperGrain(450, 700, {255, 248, 236, 255});
+  ui::Paper(world);
   world.CreateObject("MainCamera").AddComponent<CameraUtil>();
 }
 
@@ -141,6 +137,9 @@ void BuildFooter(Object& canvas, TitleParts& parts) {
   parts.buttonInspect = small("ButtonInspect", {285, -616}, "しんさ", look::red);
   parts.textVer = &ui::Label(canvas, "TextVer", {0, -616}, {260, 50}, "", look::small, look::muted);
   parts.textStatus = &ui::Label(canvas, "TextStatus", {0, 652}, {kWidth, 50}, "", look::small, look::muted);
+  // One line, above the logo, whatever failed.
+  parts.textStatus->style.wrap = false;
+  parts.textStatus->style.shrinkToFit = true;
 }
 
 void BuildNamePanel(Object& canvas, TitleParts& parts) {

@@ -1,6 +1,8 @@
 #include "game/layouts/ui_builders.h"
 
 #include "engine/object.h"
+#include "engine/world.h"
+#include "game/canvas/canvas_textures.h"
 #include "game/layouts/look.h"
 
 namespace quibbo::ui {
@@ -13,6 +15,13 @@ engine::Object& Place(engine::Object& parent, std::string name, engine::Vec2 at)
 }
 
 }  // namespace
+
+engine::SpriteRenderer& Paper(engine::World& world) {
+  auto& paper = world.CreateObject("Paper").AddComponent<engine::SpriteRenderer>();
+  paper.size = engine::kDesignSize;
+  paper.image = MakePaperGrain(450, 700, {255, 248, 236, 255});
+  return paper;
+}
 
 engine::UiImage& Card(engine::Object& parent, std::string name, engine::Vec2 at, engine::Vec2 size) {
   engine::UiImage& card = Shape(parent, std::move(name), at, size, look::card, look::corner);

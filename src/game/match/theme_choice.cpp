@@ -12,6 +12,22 @@
 namespace quibbo {
 namespace {
 
+// A shared derivation reseeds the generator with the turn's start time and
+// draws what every peer draws. The device's own choices after it (the answer
+// shuffle, sound picks, confetti) go on from the state the device had before:
+// continuing from the reseeded state would make every peer's "own" choices the
+// same.
+class KeepOwnDraws {
+ public:
+  KeepOwnDraws() : own_(Rand::global) {}
+  ~KeepOwnDraws() { Rand::global = own_; }
+  KeepOwnDraws(const KeepOwnDraws&) = delete;
+  KeepOwnDraws& operator=(const KeepOwnDraws&) = delete;
+
+ private:
+  Rand own_;
+};
+
 // The suffix that makes an adjective of a theme.
 std::string Of() { return Util::JpEn("の", "'s"); }
 
@@ -92,6 +108,7 @@ void TurnState::DecideTheme(int prevThemeID, std::int32_t seed, const ThemeInput
   const auto& themes = *in.themes;
   const std::int32_t n = Size(themes);
   const std::int32_t m = Size(*in.adjectives);
+  KeepOwnDraws own;
   Rand::global.SetSeed(seed, 30);
   bool withAdjective = Rand::Bool(in.rateAdjective);
   if (n == 0) {
@@ -124,6 +141,7 @@ void TurnState::DecideTheme(int prevThemeID, std::int32_t seed, const ThemeInput
 void TurnState::RandomAdjects(int aid, std::int32_t seed, const ThemeInputs& in) {
   const auto& list = *in.adjectives;
   const std::int32_t m = Size(list);
+  KeepOwnDraws own;
   Rand::global.SetSeed(seed, 2);
   adjectID = aid;
   if (m == 0) {
@@ -141,6 +159,7 @@ void TurnState::RandomAdjects(int aid, std::int32_t seed, const ThemeInputs& in)
 void TurnState::RandomAdjectsThemeX2(int aid, std::int32_t seed, const ThemeInputs& in) {
   const auto& list = *in.themes;
   const std::int32_t n = Size(list);
+  KeepOwnDraws own;
   Rand::global.SetSeed(seed, 5);
   adjectID = aid;
   if (n == 0) {
@@ -156,6 +175,7 @@ void TurnState::RandomAdjectsThemeX2(int aid, std::int32_t seed, const ThemeInpu
 void TurnState::RandomAnswers(int tid, int aid, std::int32_t seed, const ThemeInputs& in) {
   const auto& list = *in.themes;
   const std::int32_t n = Size(list);
+  KeepOwnDraws own;
   Rand::global.SetSeed(seed, 9);
   themeID = tid;
   adjectID = aid;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/log.h"
 
@@ -11,6 +12,11 @@ namespace {
 std::string& PathSetting() {
   static std::string path;
   return path;
+}
+
+template <typename T>
+nlohmann::ordered_json OrNull(const std::optional<T>& value) {
+  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
 nlohmann::json Lines(const std::vector<std::vector<std::int32_t>>& lines) {
@@ -36,7 +42,7 @@ std::string TurnLog::ToJsonLine(const TurnRecord& r) {
   j["drawer"] = r.drawer;
   j["botName"] = r.botName;
   j["seed"] = r.seed;
-  j["prevThemeID"] = r.prevThemeID ? nlohmann::ordered_json(*r.prevThemeID) : nlohmann::ordered_json(nullptr);
+  j["prevThemeID"] = OrNull(r.prevThemeID);
   j["themeID"] = r.themeID;
   j["theme"] = r.theme;
   j["adjectID"] = r.adjectID;
@@ -45,7 +51,7 @@ std::string TurnLog::ToJsonLine(const TurnRecord& r) {
   j["shown"] = r.shown;
   j["linesSent"] = Lines(r.linesSent);
   j["linesReceived"] = Lines(r.linesReceived);
-  j["guess"] = r.guess ? nlohmann::ordered_json(*r.guess) : nlohmann::ordered_json(nullptr);
+  j["guess"] = OrNull(r.guess);
   j["right"] = r.right;
   j["place"] = r.place;
   j["earned"] = r.earned;

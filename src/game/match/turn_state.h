@@ -1,6 +1,8 @@
 // The turn's theme, adjectives and answers, and their derivation from the turn's
 // start time. Every peer of a room runs the same shared generator over the same
-// lists, so these steps are bit for bit a protocol between devices.
+// lists, so these steps are bit for bit a protocol between devices. Each
+// derivation leaves the shared generator as it found it, so that what a device
+// draws after it (the answer shuffle) is its own choice.
 // The fields are the play scene's static turn fields: ScenePlay derives from
 // TurnState and reads them as its own. Main thread only (the shared generator
 // must not be drawn from between a reseed and the last draw).

@@ -137,6 +137,9 @@ void QuizFetcher::SetTrace() {
   if (!ready || !qDoodle) return Util::Error(true, "doodle is not ready");
   DrawTracer* tracer = DrawTracer::I();
   if (!tracer) return Util::Error(true, "QuizFetcher.SetTrace: no replayer in the scene");
+  // The guessing panel starts the same replay as soon as it holds the record;
+  // loading it again would start the drawing over.
+  if (tracer->dpdListList()) return;
   tracer->SetDoodle(*qDoodle, static_cast<float>(FbRemoteConfig::TimeLimit() - 10), 5);
 }
 

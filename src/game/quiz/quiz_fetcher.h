@@ -47,7 +47,8 @@ class QuizFetcher : public engine::Behaviour {
   bool IsEnd() const { return doodleList && index >= static_cast<int>(doodleList->size()); }
   // Passes to the next acceptable doodle, fetching the next page when this one is used up.
   void SetupNextDoodle();
-  // Starts the replay of the prepared doodle on the scene's replayer.
+  // Starts the replay of the prepared doodle on the scene's replayer, unless
+  // the guessing panel has started it already.
   void SetTrace();
 
   // One page of the ranking from `skip` on.

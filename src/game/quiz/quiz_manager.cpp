@@ -21,6 +21,7 @@
 #include "game/match/turn_log.h"
 #include "game/match/turn_state.h"
 #include "game/match/ui_players.h"
+#include "game/quiz/quiz_fetcher.h"
 #include "game/sound/sound_manager.h"
 #include "game/widgets/confetti.h"
 
@@ -91,8 +92,8 @@ void QuizManager::Start() {
 
 void QuizManager::SetupLetters() {
   for (int k = 0; k < answerCount; ++k) SetText(textAnswers[k], TurnState::answers[k]);
-  // The shared generator has been stirred differently on every device since
-  // the turn's derivation, so each shows the four answers in an order of its own.
+  // The turn's derivation gave the shared generator back this device's own
+  // state, so each device shows the four answers in an order of its own.
   for (int i = 0; i < answerCount; ++i) {
     int j = Rand::I(0, answerCount);
     if (textAnswers[i] && textAnswers[j]) std::swap(textAnswers[i]->text, textAnswers[j]->text);
@@ -170,12 +171,24 @@ void QuizManager::UpdateDoodleArtist() {
         id = PlayerProperty::GetDoodleID(*drawer).value_or("");
       }
     }
-    if (!id.empty()) StartFetch(id);
+    if (!id.empty() && !TakePrepared(id)) StartFetch(id);
   }
   if (dbReady != 2) return;
   dbReady = 3;
   SetText(textDrawer, drawerObj ? NCArtist::GetNickName(*drawerObj) : "");
   SetVisible(buttonKick, !NCArtist::HasReported(doodleObj->ObjectId()));
+}
+
+bool QuizManager::TakePrepared(const std::string& doodleID) {
+  // The lone master's doodle came from the doodle source's page, its author
+  // included: loading it again would only ask the backend for the same record.
+  const QuizFetcher* source = QuizFetcher::I();
+  if (!source || !source->ready || !source->qDoodle || !source->qArtist) return false;
+  if (source->qDoodle->ObjectId() != doodleID) return false;
+  doodleObj = source->qDoodle;
+  drawerObj = source->qArtist;
+  dbReady += 2;
+  return true;
 }
 
 void QuizManager::StartFetch(const std::string& doodleID) {
@@ -230,6 +243,10 @@ void QuizManager::UpdateTimeUp(int shown) {
   // The intro overlay holds the time-up back until it closes.
   if (Visible(panelMessage)) return;
   if (shown != 0 || ResultShown()) return;
+  ShowTimeUp();
+}
+
+void QuizManager::ShowTimeUp() {
   const std::string& answer = TurnState::answers[0];
   SetText(textAnswer, answer);
   ShowResult(Util::JpEn("じかんぎれ\n" + answer + "\nでした", "Time's up!\nThe answer is\n" + answer));

@@ -77,6 +77,9 @@ class QuizManager : public engine::Behaviour, public QuizPanelLink {
   void ShowDrawerFinished() override;
   // The result overlay with `text`; the idle watch stops.
   void ShowResult(const std::string& text);
+  // The time is up and no guess was made: the answer revealed, a wrong sound,
+  // the play counted as not right, the like button.
+  void ShowTimeUp();
   // Saves the doodle, its author and the local record (no retry), then runs `callback`.
   void UploadDoodleArtist(std::function<void()> callback = {});
   bool IsDBReady() const { return dbReady > 2; }
@@ -116,6 +119,8 @@ class QuizManager : public engine::Behaviour, public QuizPanelLink {
   void SetAnswerScales(float scale);
   bool ResultShown() const;
   void PlayWrongSound();
+  // Takes the doodle source's prepared record when it is the turn's; false otherwise.
+  bool TakePrepared(const std::string& doodleID);
   void StartFetch(const std::string& doodleID);
 
   static inline QuizManager* instance_ = nullptr;

@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_canvas.h"
-#include "game/canvas/canvas_textures.h"
 #include "game/canvas/drawing_canvas_view.h"
 #include "game/canvas/pen_palette.h"
 #include "game/layouts/look.h"
@@ -38,7 +37,7 @@ std::vector<Vec2> Circle(Vec2 centre, Vec2 radius, float from, float to, int ste
   return points;
 }
 
-enum class QuizPreviewMoment { Guessing, Result, Report };
+enum class QuizPreviewMoment { Guessing, Result, TimeUp, Report };
 
 // A cat's face, half drawn: what a guesser sees a few seconds into a turn.
 std::vector<Stroke> CatStrokes() {
@@ -88,6 +87,11 @@ class QuizPreview : public engine::Behaviour {
     if (moment_ == QuizPreviewMoment::Result) {
       quiz.OnAnswers(quiz.CorrectAnswerIndex());
       quiz.ShowResult("せいかい！");
+    } else if (moment_ == QuizPreviewMoment::TimeUp) {
+      // The longest answer as the right one: the card's worst case.
+      std::swap(TurnState::answers[0], TurnState::answers[3]);
+      quiz.textSec->text = "0";
+      quiz.ShowTimeUp();
     } else if (moment_ == QuizPreviewMoment::Report) {
       quiz.OnKick(QuizManager::kickOpen);
     }
@@ -98,12 +102,6 @@ class QuizPreview : public engine::Behaviour {
   QuizPreviewMoment moment_;
   int frames_ = 0;
 };
-
-void Background(engine::World& world) {
-  auto& paper = world.CreateObject("Paper").AddComponent<engine::SpriteRenderer>();
-  paper.size = engine::kDesignSize;
-  paper.image = MakePaperGrain(450, 700, {255, 248, 236, 255});
-}
 
 // The players panel and the top corners as the play scene shows them to a guesser.
 void PlayPieces(engine::Object& canvas) {
@@ -123,7 +121,7 @@ void PlayPieces(engine::Object& canvas) {
 
 void Preview(engine::World& world, const char* name, QuizPreviewMoment moment) {
   world.RegisterScene(name, [moment](engine::World& w) {
-    Background(w);
+    ui::Paper(w);
     TurnState::answers = {"ねこ", "ふわふわのいぬ", "かいじゅう", "おおきなハンバーガー"};
     engine::Object& canvas = engine::UiCanvas::Ensure(w).GetObject();
     QuizPanelParts parts = BuildQuizPanel(canvas, ScenePlay::chatListJp);
@@ -138,6 +136,7 @@ void Preview(engine::World& world, const char* name, QuizPreviewMoment moment) {
 void RegisterQuizPreviews(engine::World& world) {
   Preview(world, "ScenePreviewQuiz", QuizPreviewMoment::Guessing);
   Preview(world, "ScenePreviewQuizResult", QuizPreviewMoment::Result);
+  Preview(world, "ScenePreviewQuizTimeUp", QuizPreviewMoment::TimeUp);
   Preview(world, "ScenePreviewQuizReport", QuizPreviewMoment::Report);
 }
 

@@ -1,25 +1,14 @@
 #include "game/scenes/scene_play_builder.h"
 
-#include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_canvas.h"
 #include "game/canvas/camera_util.h"
-#include "game/canvas/canvas_textures.h"
 #include "game/layouts/play_layout.h"
+#include "game/layouts/ui_builders.h"
 #include "game/match/no_play_to_quit.h"
 #include "game/scenes/play_controllers.h"
 #include "game/scenes/scene_play.h"
 
 namespace quibbo {
-namespace {
-
-// The paper lies in the world, behind the UI.
-void Paper(engine::World& world) {
-  auto& paper = world.CreateObject("Paper").AddComponent<engine::SpriteRenderer>();
-  paper.size = engine::kDesignSize;
-  paper.image = MakePaperGrain(450, 700, {255, 248, 236, 255});
-}
-
-}  // namespace
 
 void RegisterScenePlay(engine::World& world) {
   world.RegisterScene(ScenePlay::kSceneName, BuildScenePlay);
@@ -27,7 +16,7 @@ void RegisterScenePlay(engine::World& world) {
 }
 
 void BuildScenePlay(engine::World& world) {
-  Paper(world);
+  ui::Paper(world);
   world.CreateObject("MainCamera").AddComponent<CameraUtil>();
   engine::Object& canvas = engine::UiCanvas::Ensure(world).GetObject();
   NoPlaytoQuit::Create(world);

@@ -113,7 +113,7 @@ void SceneResult::InitPlaces() {
 
 void SceneResult::InitDoodles() {
   int shown = ShowDoodleSlots(parts_.doodleButtons, parts_.doodleImages);
-  parts_.doodleCard->SetActive(shown > 0);
+  parts_.textNoDoodles->GetObject().SetActive(shown == 0);
 }
 
 void SceneResult::WireButtons() {
@@ -180,7 +180,8 @@ void SceneResult::ShowChat(int actorNumber, int chatID) {
   int row = PunEx::GetPlayerIndexOfList(online->Pun(), actorNumber);
   if (row < 0 || row >= ResultParts::kRows) return;
   bool mine = actorNumber == localActor_;
-  engine::Vec3 at = parts_.rows[static_cast<std::size_t>(row)].textPlayer->GetObject().Position();
+  const ResultRow& r = parts_.rows[static_cast<std::size_t>(row)];
+  engine::Vec3 at = (r.chatAnchor ? *r.chatAnchor : r.textPlayer->GetObject()).Position();
   ChatBubble::Create(chatListJp[static_cast<std::size_t>(chatID)], {at.x, at.y + 35}, mine ? 1.5f : 1.0f);
   Play(chatSeList[static_cast<std::size_t>(chatID)], mine ? 0.7f : 0.4f);
 }

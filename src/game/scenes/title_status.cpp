@@ -69,16 +69,27 @@ bool TitleStatus::AnyFailed() const {
   return config == ServiceStep::Failed || account == ServiceStep::Failed || room == ServiceStep::Failed;
 }
 
+// One line above the logo: a single failure in its own words, several named together.
 std::string TitleStatus::Line() const {
-  std::string line;
-  auto add = [&line](ServiceStep step, const char* failed) {
-    if (step != ServiceStep::Failed) return;
-    line += (line.empty() ? "" : "　") + std::string(failed);
+  struct Failure {
+    ServiceStep step;
+    const char* sentence;
+    const char* name;
   };
-  add(account, "アカウントを準備できませんでした");
-  add(config, "ゲーム設定を取得できませんでした");
-  add(room, "オンラインに接続できませんでした");
-  if (!line.empty()) return line;
+  const Failure failures[] = {{account, "アカウントを準備できませんでした", "アカウント"},
+                              {config, "ゲーム設定を取得できませんでした", "ゲーム設定"},
+                              {room, "オンラインに接続できませんでした", "オンライン接続"}};
+  std::string names;
+  const char* only = nullptr;
+  int failed = 0;
+  for (const Failure& f : failures) {
+    if (f.step != ServiceStep::Failed) continue;
+    names += (names.empty() ? "" : "・") + std::string(f.name);
+    only = f.sentence;
+    ++failed;
+  }
+  if (failed == 1) return only;
+  if (failed > 1) return names + "の準備ができませんでした";
   bool working = config == ServiceStep::Working || account == ServiceStep::Working || room == ServiceStep::Working;
   return working ? "じゅんび中…" : "";
 }

@@ -79,7 +79,7 @@ const std::map<std::string, VerbRule>& Rules() {
       {"wait_state", {IsStateOrStates, {"timeout"}}},
       {"wait_text", {IsString, {"timeout"}}},
       {"when", {IsState, {}, true}},
-      {"repeat", {IntIn(0, 100000), {}, true}},
+      {"repeat", {IntIn(0, 100000), {"until_scene"}, true}},
       {"tap", {IsString, {"timeout"}}},
       {"tap_text", {IsString, {"timeout"}}},
       {"drag", {IsPath, {"seconds", "on", "timeout"}}},
@@ -111,7 +111,9 @@ std::string CheckOptions(const std::string& verb, const VerbRule& rule, const js
       return verb + " takes no \"" + key + "\"";
     }
     if (key == "on" && !value.is_string()) return "\"on\" wants an object name";
-    if (key != "on" && IsSeconds(value) != "") return "\"" + key + "\" wants seconds (0 or more)";
+    if (key == "until_scene" && !value.is_string()) return "\"until_scene\" wants a scene name";
+    bool named = key == "on" || key == "until_scene";
+    if (!named && IsSeconds(value) != "") return "\"" + key + "\" wants seconds (0 or more)";
   }
   if (rule.hasBody && !(object.contains("do") && object["do"].is_array())) return verb + " wants \"do\": [actions]";
   return "";

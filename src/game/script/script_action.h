@@ -1,8 +1,9 @@
 // A headless input script, parsed: one action per line of the file. The format:
 //   - one JSON object per line; blank lines and lines starting with '#' are skipped;
 //   - each object holds exactly one verb key (its value is the verb's argument) and
-//     optional keys that qualify it: "timeout" (seconds), "seconds", "on", and "do"
-//     (a JSON array of nested action objects, for "when" and "repeat");
+//     optional keys that qualify it: "timeout" (seconds), "seconds", "on", "until_scene"
+//     (a scene name, for "repeat"), and "do" (a JSON array of nested action objects,
+//     for "when" and "repeat");
 //   - nested actions carry the line of the object they are in.
 // Every verb's argument and options are checked here, so a run never meets a
 // malformed action. docs/scripts.md lists the verbs. Plain values; any thread.

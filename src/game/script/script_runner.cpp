@@ -15,7 +15,7 @@ std::string Short(const ScriptAction& action) {
 
 ScriptRunner::ScriptRunner(engine::World& world, std::vector<ScriptAction> actions, std::unique_ptr<PlayView> play)
     : world_(world), actions_(std::move(actions)), play_(std::move(play)), input_(world) {
-  levels_.push_back({&actions_});
+  levels_.push_back({&actions_, 0, 1, {}});
   world_.Hooks().Add(*this);
 }
 
@@ -36,12 +36,12 @@ const ScriptAction* ScriptRunner::NextAction() {
     if (action.verb == "repeat") {
       engine::LogInfo("script: " + Short(action));
       if (action.arg.get<int>() > 0 && !action.body.empty())
-        levels_.push_back({&action.body, 0, action.arg.get<int>()});
+        levels_.push_back({&action.body, 0, action.arg.get<int>(), action.options.value("until_scene", "")});
     } else if (action.verb == "when") {
       std::string state = play_->StateName();
       engine::LogInfo("script: " + Short(action) +
                       (state == action.arg ? ": in it" : ": in " + state + ", skipped"));
-      if (state == action.arg && !action.body.empty()) levels_.push_back({&action.body});
+      if (state == action.arg && !action.body.empty()) levels_.push_back({&action.body, 0, 1, {}});
     } else {
       return &action;
     }
@@ -49,8 +49,23 @@ const ScriptAction* ScriptRunner::NextAction() {
   return nullptr;
 }
 
+void ScriptRunner::EndRepeatsAtTheirScene() {
+  if (world_.SceneLoadPending()) return;
+  for (std::size_t i = 0; i < levels_.size(); ++i) {
+    const std::string& until = levels_[i].untilScene;
+    if (until.empty() || world_.ActiveSceneName() != until) continue;
+    engine::LogInfo("script: in " + until + ": repeat ended" +
+                    (current_ ? ", dropped " + Short(*current_) : std::string()));
+    levels_.resize(i);
+    verb_.reset();
+    current_ = nullptr;
+    return;
+  }
+}
+
 void ScriptRunner::BeginFrame() {
   if (finished_ || failed_) return;
+  EndRepeatsAtTheirScene();
   if (!verb_) {
     current_ = NextAction();
     if (!current_) {

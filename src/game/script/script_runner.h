@@ -4,11 +4,14 @@
 // action runs at a time and each verb takes at least one frame, so what an
 // action caused is in place when the next one looks. A failed or timed-out
 // action logs one line naming it and quits the game; ExitCode() then gives 3.
+// A repeat with "until_scene" ends as soon as that scene is loaded, dropping
+// the action in progress (a match's turns go on until its result shows).
 // When the script runs out the game goes on as it would with no script.
 // Main thread only.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/frame_hooks.h"
@@ -43,10 +46,13 @@ class ScriptRunner : public engine::FrameHooks {
     const std::vector<ScriptAction>* actions;
     std::size_t next = 0;
     int roundsLeft = 1;
+    std::string untilScene;  // empty: none
   };
 
   // The next verb action, unfolding when and repeat on the way; null at the end.
   const ScriptAction* NextAction();
+  // Ends the outermost repeat whose until_scene is loaded now, with everything inside it.
+  void EndRepeatsAtTheirScene();
   void Fail(const ScriptAction& action, const std::string& why);
 
   engine::World& world_;

@@ -21,18 +21,37 @@ float TextFit::EstimateEms(std::string_view text) {
   return ems;
 }
 
+namespace {
+
+// The lines `text` takes at `size` in a box `usable` wide: each of its own
+// lines (split at '\n') wraps by itself.
+int LinesAt(std::string_view text, float size, float usable) {
+  int lines = 0;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    const float ems = TextFit::EstimateEms(text.substr(from, end - from));
+    lines += std::max(1, static_cast<int>(std::ceil(ems * size / usable)));
+    if (end == text.size()) return lines;
+    from = end + 1;
+  }
+}
+
+}  // namespace
+
 float TextFit::FitSize(std::string_view text, float width, float height, float maxSize, float minSize,
                        int maxLines) {
-  const float ems = std::max(EstimateEms(text), 1.0f);
   // A little slack: the line breaker breaks between characters, and glyphs vary.
   const float usable = width * 0.92f;
+  // A text of several lines of its own needs at least that many.
+  const int ownLines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
   float best = 0;
-  for (int lines = 1; lines <= std::max(1, maxLines); ++lines) {
-    const float size = std::min({maxSize, usable * lines / ems, height / (lines * 1.25f)});
+  for (int lines = ownLines; lines <= std::max(ownLines, maxLines); ++lines) {
+    float size = std::floor(std::min(maxSize, height / (static_cast<float>(lines) * 1.25f)));
+    while (size >= 1 && LinesAt(text, size, usable) > lines) --size;
     // A break costs reading time: another line only for a clearly larger size.
     if (size > best * 1.2f) best = size;
   }
-  return std::clamp(std::floor(best), minSize, maxSize);
+  return std::clamp(best, minSize, maxSize);
 }
 
 void TextFit::Fit() {

@@ -1,8 +1,9 @@
 // Keeps a label's text inside its box: when the text changes, the font size
 // becomes the largest, up to `maxSize`, at which the text fits in at most
-// `maxLines` lines. Widths are estimated from the characters (a kana or kanji
-// takes one em, Latin letters and digits about half), so it also works
-// headless with no fonts loaded. Main thread only.
+// `maxLines` lines, its own line breaks counted (a text of more own lines
+// than that gets one line each). Widths are estimated from the characters (a
+// kana or kanji takes one em, Latin letters and digits about half), so it
+// also works headless with no fonts loaded. Main thread only.
 #pragma once
 
 #include <string>

@@ -1,10 +1,14 @@
 #include "net/backend/backend_client.h"
 
+#include <algorithm>
+
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+
+#include "base/log.h"
 
 namespace net::backend {
 
@@ -127,20 +131,37 @@ void BackendClient::Send(const std::string& method, const std::string& target, c
 }
 
 void BackendClient::Save(std::shared_ptr<BackendObject> object, Done done) {
-  bool creating = object->IsNew();
-  if (!creating && !object->HasPendingChanges()) {
+  if (!object->IsNew() && !object->HasPendingChanges()) {
     ++inFlight_;
     Post([done] { done(std::nullopt); });
     return;
   }
+  // A new object with nothing set is still created.
+  int bodies = std::max(1, object->PendingBodies());
+  SaveBodies(std::move(object), bodies, std::move(done));
+}
+
+// Sends the object's next `left` bodies one request at a time, in order, and
+// stops at the first failure.
+void BackendClient::SaveBodies(std::shared_ptr<BackendObject> object, int left, Done done) {
+  bool creating = object->IsNew();
   json body = object->TakePendingBody();
   SendSignedIn(creating ? "POST" : "PUT", ObjectPath(*object), body.dump(),
-               [object, body, done](const Reply& reply) {
+               [this, object, body, creating, left, done](const Reply& reply) {
                  if (reply.error) {
-                   object->RestorePending(body);
+                   // A creation is never given up: without it the record does not exist.
+                   if (!creating && IsRefusal(*reply.error)) {
+                     base::LogError("backend: " + object->ClassName() + " " + object->ObjectId() +
+                                    ": the server refused a change, which is dropped: " + reply.error->message +
+                                    " " + body.dump());
+                     object->DropRefused(body);
+                   } else {
+                     object->RestorePending(body);
+                   }
                    return done(reply.error);
                  }
                  object->AcknowledgeSave(json::parse(reply.body, nullptr, false));
+                 if (left > 1 && object->HasPendingChanges()) return SaveBodies(object, left - 1, done);
                  done(std::nullopt);
                });
 }

@@ -40,6 +40,10 @@ class BackendClient {
   BackendClient& operator=(const BackendClient&) = delete;
 
   // Creates the object when it has no id, otherwise sends its pending changes.
+  // Changes whose earlier save failed on the way go first, in requests of
+  // their own; `done` runs once all have gone, or with the first failure. A
+  // change the server refuses is dropped (and logged): it would be refused
+  // again, and would hold up every later save of the object.
   void Save(std::shared_ptr<BackendObject> object, Done done);
   void Fetch(std::shared_ptr<BackendObject> object, Done done, std::vector<std::string> include = {});
   void Delete(std::shared_ptr<BackendObject> object, Done done);
@@ -71,6 +75,7 @@ class BackendClient {
   // Send, and when the server refuses the session (expired), log in again
   // with the session's credentials and send once more.
   void SendSignedIn(const std::string& method, const std::string& target, const std::string& body, OnReply onReply);
+  void SaveBodies(std::shared_ptr<BackendObject> object, int left, Done done);
   void Post(std::function<void()> completion);
   void StartSession(const Reply& reply, const std::string& username, const std::string& password, Done done);
 

@@ -15,6 +15,11 @@ json Sum(const json& a, const json& b) {
   return a.get<double>() + b.get<double>();
 }
 
+json Negated(const json& amount) {
+  if (amount.is_number_integer()) return -amount.get<std::int64_t>();
+  return -amount.get<double>();
+}
+
 bool IsMeta(const std::string& key) { return key == "objectId" || key == "createdAt" || key == "updatedAt"; }
 
 }  // namespace
@@ -137,26 +142,33 @@ void BackendObject::DeleteField(const std::string& key) {
 }
 
 json BackendObject::PendingBody() const {
+  const Changes& next = retries_.empty() ? pending_ : retries_.front();
   json body = json::object();
-  for (const auto& [key, value] : pending_) body[key] = value;
+  for (const auto& [key, value] : next) body[key] = value;
   return body;
 }
 
 json BackendObject::TakePendingBody() {
   json body = PendingBody();
-  pending_.clear();
+  if (retries_.empty()) {
+    pending_.clear();
+  } else {
+    retries_.pop_front();
+  }
   return body;
 }
 
 void BackendObject::RestorePending(const json& sent) {
+  Changes changes;
+  for (const auto& [key, value] : sent.items()) changes[key] = value;
+  if (!changes.empty()) retries_.push_front(std::move(changes));
+}
+
+void BackendObject::DropRefused(const json& sent) {
   for (const auto& [key, value] : sent.items()) {
-    auto p = pending_.find(key);
-    if (p == pending_.end()) {
-      pending_[key] = value;
-    } else if (IsOp(value, "Increment") && IsOp(p->second, "Increment")) {
-      p->second["amount"] = Sum(value["amount"], p->second["amount"]);
-    }
-    // Otherwise the newer change stands; it already holds the local value.
+    if (!IsOp(value, "Increment")) continue;
+    auto it = fields_.find(key);
+    if (it != fields_.end() && it->is_number()) *it = Sum(*it, Negated(value["amount"]));
   }
 }
 
@@ -171,10 +183,14 @@ void BackendObject::ApplyServerFields(const json& j) {
       field = value.get<std::string>();
     } else if (key != "__type" && key != "className" && key != "sessionToken") fields_[key] = value;
   }
-  // Changes made locally since stay visible and pending.
-  for (const auto& [key, value] : pending_) {
-    if (!value.is_object() || !value.contains("__op")) fields_[key] = value;
-  }
+  // Changes made locally since stay visible and pending, the newest last.
+  auto reapply = [this](const Changes& changes) {
+    for (const auto& [key, value] : changes) {
+      if (!value.is_object() || !value.contains("__op")) fields_[key] = value;
+    }
+  };
+  for (const Changes& failed : retries_) reapply(failed);
+  reapply(pending_);
 }
 
 void BackendObject::AcknowledgeSave(const json& reply) {
@@ -186,8 +202,13 @@ void BackendObject::AcknowledgeSave(const json& reply) {
   if (reply.contains("updatedAt") && reply["updatedAt"].is_string()) updatedAt_ = reply["updatedAt"];
   // The server's results of operations (other devices' counts included).
   for (const auto& [key, value] : reply.items()) {
-    if (!IsMeta(key) && key != "sessionToken" && pending_.find(key) == pending_.end()) fields_[key] = value;
+    if (!IsMeta(key) && key != "sessionToken" && !IsPending(key)) fields_[key] = value;
   }
+}
+
+bool BackendObject::IsPending(const std::string& key) const {
+  if (pending_.count(key) > 0) return true;
+  return std::any_of(retries_.begin(), retries_.end(), [&](const Changes& c) { return c.count(key) > 0; });
 }
 
 json BackendObject::PointerJson() const {

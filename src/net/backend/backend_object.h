@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -46,27 +47,37 @@ class BackendObject {
   void Remove(const std::string& key, const nlohmann::json& item);
   void DeleteField(const std::string& key);
 
-  bool HasPendingChanges() const { return !pending_.empty(); }
-  // The body of the next save; empty object when nothing is pending.
+  bool HasPendingChanges() const { return !retries_.empty() || !pending_.empty(); }
+  // Request bodies a save has to send: the failed ones, then the open changes.
+  int PendingBodies() const { return static_cast<int>(retries_.size()) + (pending_.empty() ? 0 : 1); }
+  // The body of the next request; empty object when nothing is pending.
   nlohmann::json PendingBody() const;
 
-  // Used by the client. A save takes the pending changes; if it fails they
-  // are put back under any made meanwhile, so a retry sends them again.
+  // Used by the client. A save takes the next body. A body that failed on the
+  // way is kept as it was, to go again in a request of its own before the
+  // changes made since: the server lets other players raise a counter only by
+  // one per request, so a failed +1 must never be summed into a +2.
   nlohmann::json TakePendingBody();
   void RestorePending(const nlohmann::json& sentBody);
+  // A body the server refused for what it holds would be refused again: it is
+  // given up, and the counts it held are taken back from the local view.
+  void DropRefused(const nlohmann::json& sentBody);
   void ApplyServerFields(const nlohmann::json& json);  // a fetch: replaces the fields
   void AcknowledgeSave(const nlohmann::json& reply);
   nlohmann::json PointerJson() const;
 
  private:
   void IncrementBy(const std::string& key, const nlohmann::json& amount);
+  bool IsPending(const std::string& key) const;
 
   std::string className_;
   std::string objectId_;
   std::string createdAt_;
   std::string updatedAt_;
-  nlohmann::json fields_ = nlohmann::json::object();  // local view, pending changes applied
-  std::map<std::string, nlohmann::json> pending_;     // field -> value or {"__op":...}
+  nlohmann::json fields_ = nlohmann::json::object();      // local view, pending changes applied
+  using Changes = std::map<std::string, nlohmann::json>;  // field -> value or {"__op":...}
+  std::deque<Changes> retries_;                           // failed bodies, oldest first
+  Changes pending_;                                       // changes since, merged into one body
 };
 
 }  // namespace net::backend

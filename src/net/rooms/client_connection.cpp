@@ -78,7 +78,7 @@ void ClientConnection::OnHandshake(beast::error_code ec) {
   // From here on silence is judged by the ping timer, not by the stream.
   beast::get_lowest_layer(ws_).expires_never();
   open_ = true;
-  lastReceived_ = std::chrono::steady_clock::now();
+  awaitingSince_ = std::chrono::steady_clock::now();
   helloSentMs_ = ServerTimeEstimate::LocalMs();
   inbox_->lastTakenMs = helloSentMs_;
   Enqueue(Encode(hello_));
@@ -92,7 +92,7 @@ void ClientConnection::ReadMore() {
 void ClientConnection::OnRead(beast::error_code ec) {
   if (closed_) return;
   if (ec) return Fail(DisconnectCause::ConnectionLost);
-  lastReceived_ = std::chrono::steady_clock::now();
+  awaitingSince_.reset();
   auto data = buffer_.data();
   DecodeResult decoded = Decode(std::string_view(static_cast<const char*>(data.data()), data.size()),
                                 WireLimits::FormatMaximum());
@@ -167,13 +167,15 @@ void ClientConnection::OnPing(beast::error_code ec) {
     }
     if (silent_) {
       silent_ = false;
-      lastReceived_ = std::chrono::steady_clock::now();
+      awaitingSince_.reset();
     }
   }
-  if (std::chrono::steady_clock::now() - lastReceived_ > std::chrono::milliseconds(grantedTimeoutMs_)) {
+  auto now = std::chrono::steady_clock::now();
+  if (awaitingSince_ && now - *awaitingSince_ > std::chrono::milliseconds(grantedTimeoutMs_)) {
     return Fail(DisconnectCause::ServerTimeout);
   }
   Enqueue(Encode(Ping{ServerTimeEstimate::LocalMs()}));
+  if (!awaitingSince_) awaitingSince_ = now;
   ArmPing();
 }
 

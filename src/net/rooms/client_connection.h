@@ -104,7 +104,10 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   bool closed_ = false;    // Close was called or the connection failed
   bool farewell_ = false;  // the server sent its Disconnect
   bool silent_ = false;    // not pinging: the game stopped dispatching beyond its keep-alive
-  std::chrono::steady_clock::time_point lastReceived_;
+  // When the oldest message the server owes an answer to (the Hello, a Ping)
+  // went out; empty once anything arrived since. The server is judged silent
+  // only by what it was asked: a slow pong is not a dead server.
+  std::optional<std::chrono::steady_clock::time_point> awaitingSince_;
   // The silence the server granted in its Welcome (the asked time-out within its bounds).
   std::uint32_t grantedTimeoutMs_ = 0;
 };

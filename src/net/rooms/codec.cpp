@@ -128,6 +128,38 @@ class FieldWriter {
   WireWriter& w_;
 };
 
+// Counts the bytes FieldWriter will write, so that a message is encoded into a
+// buffer of its exact size (a line of 53 words would otherwise grow the buffer
+// four times).
+class FieldSizer {
+ public:
+  void U8(std::uint8_t) { bytes += 1; }
+  void U16(std::uint16_t) { bytes += 2; }
+  void U32(std::uint32_t) { bytes += 4; }
+  void I32(std::int32_t) { bytes += 4; }
+  void Bool(const char*, bool) { bytes += 1; }
+  void Name(const char*, const std::string& s) { bytes += 2 + s.size(); }
+  void Text(const char*, const std::string& s) { bytes += 2 + s.size(); }
+  void Actor(const char*, std::int32_t) { bytes += 4; }
+  void Key(const std::string& key) { bytes += 1 + key.size(); }
+  void Table(const Properties& table, bool) {
+    bytes += 2;
+    for (const auto& [key, value] : table) bytes += 1 + key.size() + EncodedSize(value);
+  }
+  template <class E, class Known>
+  void Enum16(E, Known, const char*) {
+    bytes += 2;
+  }
+  void Check(bool, const char*) {}
+  template <class T, class Each>
+  void List(const char*, std::vector<T>& items, Each each) {
+    bytes += 2;
+    for (auto& item : items) each(*this, item);
+  }
+
+  std::size_t bytes = 0;
+};
+
 // Reads and checks each field against the limits; the first failure sticks in
 // the reader and later fields read as zeros.
 class FieldReader {
@@ -179,12 +211,18 @@ Message ReadBody(std::size_t index, FieldReader& reader, std::index_sequence<I..
 WireLimits WireLimits::FormatMaximum() { return WireLimits{255, 65535, 65535, 65535, 65535}; }
 
 std::string Encode(const Message& message) {
+  // The walkers only read the fields; the lists take them by reference so
+  // that one declaration serves both directions.
+  auto walk = [&message](auto& io) {
+    std::visit([&io](const auto& m) { Fields(io, const_cast<std::decay_t<decltype(m)>&>(m)); }, message);
+  };
+  FieldSizer sizer;
+  walk(sizer);
   WireWriter w;
+  w.Reserve(1 + sizer.bytes);
   w.U8(static_cast<std::uint8_t>(TypeOf(message)));
   FieldWriter writer(w);
-  // The writer only reads the fields; the lists take them by reference so
-  // that one declaration serves both directions.
-  std::visit([&writer](const auto& m) { Fields(writer, const_cast<std::decay_t<decltype(m)>&>(m)); }, message);
+  walk(writer);
   return w.Take();
 }
 

@@ -24,6 +24,7 @@ const char* ErrorCodeName(ErrorCode code) {
     case ErrorCode::TooManyRooms: return "TooManyRooms";
     case ErrorCode::EmptyChange: return "EmptyChange";
     case ErrorCode::PropertiesTooLarge: return "PropertiesTooLarge";
+    case ErrorCode::ServerBusy: return "ServerBusy";
   }
   return "Unknown";
 }
@@ -46,9 +47,7 @@ const char* DisconnectCauseName(DisconnectCause cause) {
   return "Unknown";
 }
 
-bool IsKnownErrorCode(std::uint16_t code) {
-  return code <= static_cast<std::uint16_t>(ErrorCode::PropertiesTooLarge);
-}
+bool IsKnownErrorCode(std::uint16_t code) { return code <= static_cast<std::uint16_t>(ErrorCode::ServerBusy); }
 
 bool IsServerCause(std::uint16_t cause) {
   return cause >= static_cast<std::uint16_t>(DisconnectCause::ClientDisconnect) &&

@@ -29,6 +29,7 @@ enum class ErrorCode : std::uint16_t {
   TooManyRooms = 17,        // create: the server holds its maximum number of rooms
   EmptyChange = 18,         // a property write with no keys
   PropertiesTooLarge = 19,  // the table's encoded size would exceed its limit
+  ServerBusy = 20,          // join or create: the server takes no newcomers now; try again later
 };
 
 // Sent in a Disconnect message (and as the WebSocket close reason) just before

@@ -25,6 +25,7 @@ class WireWriter {
   void String(std::string_view s);
   void Key(std::string_view key);
 
+  void Reserve(std::size_t bytes) { out_.reserve(bytes); }
   std::string Take() { return std::move(out_); }
 
  private:

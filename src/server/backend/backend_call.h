@@ -12,6 +12,7 @@
 #include "server/backend/access_rules.h"
 #include "server/backend/api_error.h"
 #include "server/backend/backend_service.h"
+#include "server/backend/increment_combiner.h"
 #include "server/backend/login_limiter.h"
 #include "server/http/router.h"
 
@@ -27,6 +28,8 @@ class BackendCall {
   std::map<std::string, std::string> params;
   std::string peer;                // the client's address
   LoginLimiter* logins = nullptr;  // failed log-ins; null: no limit
+  // Combines concurrent increments of one record; null: each is written alone.
+  IncrementCombiner* increments = nullptr;
 
   // The body as a JSON object; 107 when it is not one.
   Result<nlohmann::json> Body() const;

@@ -122,12 +122,13 @@ std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage
   auto pool = std::make_shared<WorkPool>(shared->hashThreads, static_cast<std::size_t>(shared->hashQueue));
   auto logins = std::make_shared<LoginLimiter>(shared->loginFailuresPerName, shared->loginFailuresPerAddress,
                                                shared->loginFailureWindow);
+  auto increments = std::make_shared<IncrementCombiner>(*storage);
   std::weak_ptr<WorkPool> weakPool = pool;
   // The router outlives its handlers: it is built before and destroyed after the server runs.
   const http::Router& routes = router;
-  router.AddAsync("/parse/", [storage, shared, logins, weakPool, &routes](const http::Request& req,
-                                                                          const http::RequestContext& context,
-                                                                          http::Reply reply) {
+  router.AddAsync("/parse/", [storage, shared, logins, increments, weakPool,
+                              &routes](const http::Request& req, const http::RequestContext& context,
+                                       http::Reply reply) {
     if (!AppIdMatches(req, shared->appId)) {
       return reply(http::JsonError(beast_http::status::forbidden, kOperationForbidden, "unauthorized"));
     }
@@ -140,6 +141,7 @@ std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage
     if (!HashesPassword(req)) {
       BackendCall call(*storage, *shared, req);
       call.peer = std::move(peer);
+      call.increments = increments.get();
       return reply(Route(call));
     }
     auto job = [storage, shared, logins, req, peer, reply]() mutable {

@@ -22,6 +22,20 @@ struct StoredObject {
   nlohmann::json data = nlohmann::json::object();  // the fields, types as stored
 };
 
+// An object as read for an answer: its fields still in the stored JSON text,
+// which reads that change nothing splice into the answer as it is.
+struct StoredText {
+  std::string className;
+  std::string objectId;
+  std::string owner;
+  std::int64_t createdAt = 0;
+  std::int64_t updatedAt = 0;
+  std::string data;  // a JSON object's text as the storage keeps it
+};
+
+// The object with its fields parsed (an empty object for text that is not one).
+StoredObject ParseStored(StoredText&& text);
+
 // One field of a create or update body.
 struct FieldChange {
   enum class Kind { Set, Increment, AddUnique, Remove, Delete };
@@ -58,6 +72,11 @@ struct Query {
 
 struct QueryResult {
   std::vector<StoredObject> objects;
+  std::int64_t count = -1;  // set when the query asked for it
+};
+
+struct TextQueryResult {
+  std::vector<StoredText> objects;
   std::int64_t count = -1;  // set when the query asked for it
 };
 

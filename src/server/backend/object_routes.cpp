@@ -4,8 +4,9 @@
 #include "server/backend/credentials.h"
 #include "server/backend/field_changes.h"
 #include "server/backend/names.h"
-#include "server/backend/object_json.h"
+#include "server/backend/object_text.h"
 #include "server/backend/query_decoder.h"
+#include "server/http/json_response.h"
 
 namespace server::backend {
 
@@ -68,12 +69,13 @@ http::Response ReadObject(BackendCall& call, const std::string& className, const
   if (!actor) return AnswerError(actor.Error());
   auto include = IncludeParam(call);
   if (!include) return AnswerError(include.Error());
-  auto object = call.storage.Get(className, objectId);
+  auto object = call.storage.GetText(className, objectId);
   if (!object) return AnswerError(object.Error());
-  std::vector<json> one;
-  one.push_back(ObjectJson(std::move(*object)));
-  if (auto s = ExpandIncludes(call.storage, *actor, *include, one); !s) return AnswerError(s.Error());
-  return Answer(200, one[0]);
+  std::string body;
+  std::vector<StoredText> one;
+  one.push_back(std::move(*object));
+  if (auto s = AppendObjectsText(call.storage, *actor, *include, {}, one, body); !s) return AnswerError(s.Error());
+  return http::JsonTextResponse(boost::beast::http::status::ok, std::move(body));
 }
 
 bool OnlyIntegerIncrements(const std::vector<FieldChange>& changes) {
@@ -96,6 +98,7 @@ std::optional<StoredObject> TryIncrementInPlace(BackendCall& call, const Actor& 
     if (!CheckUpdate(actor, className, actor.userId, changes, nullptr, context)) return std::nullopt;
     requiredOwner = actor.userId;  // allowed only as the owner
   }
+  if (call.increments != nullptr) return call.increments->Increment(className, objectId, changes, requiredOwner);
   return call.storage.IncrementInPlace(className, objectId, changes, requiredOwner);
 }
 
@@ -142,17 +145,16 @@ http::Response FindObjects(BackendCall& call, const std::string& className) {
   if (!actor) return AnswerError(actor.Error());
   auto query = DecodeQuery(className, call.params);
   if (!query) return AnswerError(query.Error());
-  auto found = call.storage.Find(*query);
+  auto found = call.storage.FindText(*query);
   if (!found) return AnswerError(found.Error());
-  // Built in place: the page's objects are moved, never copied.
-  json out = {{"results", json::array()}};
-  auto& results = out["results"].get_ref<json::array_t&>();
-  results.reserve(found->objects.size());
-  for (auto& object : found->objects) results.push_back(ObjectJson(std::move(object)));
-  if (auto s = ExpandIncludes(call.storage, *actor, query->include, results); !s) return AnswerError(s.Error());
-  for (auto& object : results) KeepKeys(object, query->keys);
-  if (query->count) out["count"] = found->count;
-  return Answer(200, out);
+  std::string body = R"({"results":[)";
+  if (auto s = AppendObjectsText(call.storage, *actor, query->include, query->keys, found->objects, body); !s) {
+    return AnswerError(s.Error());
+  }
+  body += ']';
+  if (query->count) body += R"(,"count":)" + std::to_string(found->count);
+  body += '}';
+  return http::JsonTextResponse(boost::beast::http::status::ok, std::move(body));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "net/backend/iso_time.h"
 #include "server/backend/sql_query_builder.h"
 #include "server/backend/storage_failure.h"
@@ -113,25 +116,68 @@ class PgResult {
   PGresult* r_;
 };
 
-PGresult* Exec(PGconn* db, const std::string& sql, const std::vector<std::string>& args) {
+}  // namespace
+
+// One connection of the pool with what belongs to it. Used by the thread
+// that holds its lease, except `cancel`, which any thread may use.
+struct PostgresStorage::Pooled {
+  PGconn* db = nullptr;
+  // Made when the connection opens: cancelling through it needs nothing from
+  // the connection, which another thread is using.
+  PGcancel* cancel = nullptr;
+  // The statements prepared on this connection, by their text, so that the
+  // database parses and plans each once.
+  std::unordered_map<std::string, std::string> prepared;
+};
+
+namespace {
+
+using Pooled = PostgresStorage::Pooled;
+
+// Runs a statement of fixed text, prepared on first use. The queries built
+// from where clauses are not prepared: their plan depends on the values
+// (limit, skip, the filters), which a generic plan would not weigh.
+PGresult* Exec(Pooled& c, const std::string& sql, const std::vector<std::string>& args) {
   std::vector<const char*> values;
   for (const auto& a : args) values.push_back(a.c_str());
-  return PQexecParams(db, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr,
+  auto it = c.prepared.find(sql);
+  if (it == c.prepared.end()) {
+    std::string name = "s" + std::to_string(c.prepared.size());
+    PGresult* prepared = PQprepare(c.db, name.c_str(), sql.c_str(), static_cast<int>(values.size()), nullptr);
+    bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+    PQclear(prepared);
+    if (!ok) {
+      return PQexecParams(c.db, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                          nullptr, 0);
+    }
+    it = c.prepared.emplace(sql, std::move(name)).first;
+  }
+  return PQexecPrepared(c.db, it->second.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr,
+                        0);
+}
+
+PGresult* ExecUnprepared(Pooled& c, const std::string& sql, const std::vector<std::string>& args) {
+  std::vector<const char*> values;
+  for (const auto& a : args) values.push_back(a.c_str());
+  return PQexecParams(c.db, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr,
                       0);
 }
 
 std::string Dump(const json& data) { return data.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-StoredObject ReadRow(const PgResult& r, int row, const std::string& className) {
-  StoredObject object;
+StoredText ReadText(const PgResult& r, int row, const std::string& className) {
+  StoredText object;
   object.className = className;
   object.objectId = r.Text(row, 1);
   object.owner = r.Text(row, 2);
   object.createdAt = r.Int(row, 3);
   object.updatedAt = r.Int(row, 4);
-  object.data = json::parse(r.View(row, 5), nullptr, false);
-  if (!object.data.is_object()) object.data = json::object();
+  object.data = r.Text(row, 5);
   return object;
+}
+
+StoredObject ReadRow(const PgResult& r, int row, const std::string& className) {
+  return ParseStored(ReadText(r, row, className));
 }
 
 std::vector<std::string> TextParams(const std::vector<SqlParam>& params) {
@@ -162,11 +208,11 @@ class PostgresStorage::Lease {
  public:
   explicit Lease(PostgresStorage& storage) : storage_(storage), db_(storage.Acquire()) {}
   ~Lease() { storage_.Release(db_); }
-  PGconn* operator*() const { return db_; }
+  Pooled& operator*() const { return db_; }
 
  private:
   PostgresStorage& storage_;
-  PGconn* db_;
+  Pooled& db_;
 };
 
 Result<std::unique_ptr<Storage>> PostgresStorage::Open(const std::string& conninfo, int connections) {
@@ -177,7 +223,10 @@ Result<std::unique_ptr<Storage>> PostgresStorage::Open(const std::string& connin
 }
 
 PostgresStorage::~PostgresStorage() {
-  for (PGconn* db : all_) PQfinish(db);
+  for (auto& c : all_) {
+    if (c->cancel != nullptr) PQfreeCancel(c->cancel);
+    PQfinish(c->db);
+  }
 }
 
 namespace {
@@ -189,17 +238,22 @@ void OnNotice(void*, const char* message) {
   if (text.rfind("WARNING", 0) == 0) LogWarning(text.substr(0, text.find_last_not_of('\n') + 1));
 }
 
+PGconn* Connect(const std::string& conninfo) {
+  PGconn* db = PQconnectdb(conninfo.c_str());
+  if (PQstatus(db) == CONNECTION_OK) PQsetNoticeProcessor(db, OnNotice, nullptr);
+  return db;
+}
+
 }  // namespace
 
 std::string PostgresStorage::Init(const std::string& conninfo, int connections) {
-  for (int i = 0; i < std::max(1, connections); ++i) {
-    PGconn* db = PQconnectdb(conninfo.c_str());
-    all_.push_back(db);
-    if (PQstatus(db) != CONNECTION_OK) return PQerrorMessage(db);
-    PQsetNoticeProcessor(db, OnNotice, nullptr);
-    idle_.push_back(db);
-  }
-  PGconn* db = all_.front();
+  conninfo_ = conninfo;
+  limit_ = static_cast<std::size_t>(std::max(1, connections));
+  all_.push_back(std::make_unique<Pooled>());
+  PGconn* db = all_.back()->db = Connect(conninfo);
+  if (PQstatus(db) != CONNECTION_OK) return PQerrorMessage(db);
+  all_.back()->cancel = PQgetCancel(db);
+  idle_.push_back(all_.back().get());
   // Several servers may start at once on a new database.
   PgResult lock(PQexec(db, "SELECT pg_advisory_lock(5055)"));
   PgResult schema(PQexec(db, kSchema));
@@ -211,23 +265,58 @@ std::string PostgresStorage::Init(const std::string& conninfo, int connections) 
   return "";
 }
 
-PGconn* PostgresStorage::Acquire() {
+PostgresStorage::Pooled& PostgresStorage::Acquire() {
   std::unique_lock<std::mutex> lock(mutex_);
+  while (idle_.empty() && all_.size() + opening_ < limit_) {
+    ++opening_;
+    lock.unlock();
+    PGconn* fresh = Connect(conninfo_);
+    lock.lock();
+    --opening_;
+    if (PQstatus(fresh) == CONNECTION_OK) {
+      all_.push_back(std::make_unique<Pooled>());
+      all_.back()->db = fresh;
+      all_.back()->cancel = PQgetCancel(fresh);
+      return *all_.back();
+    }
+    // The pool already holds one that works; wait for it rather than fail.
+    LogWarning(std::string("storage: cannot open another connection: ") + PQerrorMessage(fresh));
+    PQfinish(fresh);
+    break;
+  }
   free_.wait(lock, [this] { return !idle_.empty(); });
-  PGconn* db = idle_.back();
+  Pooled& c = *idle_.back();
   idle_.pop_back();
   lock.unlock();
-  // A connection the server dropped (restart, idle kill) is reopened once.
-  if (PQstatus(db) != CONNECTION_OK) PQreset(db);
-  return db;
+  // A connection the server dropped (restart, idle kill) is reopened once;
+  // the new server process knows none of its statements and has a new cancel key.
+  if (PQstatus(c.db) != CONNECTION_OK) {
+    PQreset(c.db);
+    c.prepared.clear();
+    PGcancel* cancel = PQgetCancel(c.db);
+    lock.lock();
+    std::swap(c.cancel, cancel);
+    lock.unlock();
+    if (cancel != nullptr) PQfreeCancel(cancel);
+  }
+  return c;
 }
 
-void PostgresStorage::Release(PGconn* connection) {
+void PostgresStorage::Interrupt() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& c : all_) {
+    if (std::find(idle_.begin(), idle_.end(), c.get()) != idle_.end()) continue;
+    char error[256];
+    if (c->cancel != nullptr) PQcancel(c->cancel, error, sizeof error);
+  }
+}
+
+void PostgresStorage::Release(Pooled& connection) {
   // A connection left inside a failed transaction must not serve the next caller.
-  if (PQtransactionStatus(connection) != PQTRANS_IDLE) PQclear(PQexec(connection, "ROLLBACK"));
+  if (PQtransactionStatus(connection.db) != PQTRANS_IDLE) PQclear(PQexec(connection.db, "ROLLBACK"));
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    idle_.push_back(connection);
+    idle_.push_back(&connection);
   }
   free_.notify_one();
 }
@@ -240,18 +329,18 @@ Status PostgresStorage::Create(const StoredObject& object) {
   return OkStatus();
 }
 
-Result<StoredObject> PostgresStorage::Get(const std::string& className, const std::string& objectId) {
+Result<StoredText> PostgresStorage::GetText(const std::string& className, const std::string& objectId) {
   Lease db(*this);
   PgResult r(Exec(*db, std::string(kSelectColumns) + " WHERE class = $1 AND id = $2", {className, objectId}));
   if (!r.Ok()) return StorageFailure("get", r.Error());
   if (r.Rows() == 0) return Fail(kObjectNotFound, "object not found");
-  return ReadRow(r, 0, className);
+  return ReadText(r, 0, className);
 }
 
 namespace {
 
 // Locks, reads, mutates and writes one object inside the caller's transaction.
-Result<StoredObject> UpdateLocked(PGconn* db, const std::string& className, const std::string& objectId,
+Result<StoredObject> UpdateLocked(Pooled& db, const std::string& className, const std::string& objectId,
                                   const Mutation& mutate) {
   PgResult r(
       Exec(db, std::string(kSelectColumns) + " WHERE class = $1 AND id = $2 FOR UPDATE", {className, objectId}));
@@ -273,11 +362,11 @@ Result<StoredObject> UpdateLocked(PGconn* db, const std::string& className, cons
 Result<StoredObject> PostgresStorage::Update(const std::string& className, const std::string& objectId,
                                              const Mutation& mutate) {
   Lease db(*this);
-  PgResult begin(PQexec(*db, "BEGIN"));
+  PgResult begin(PQexec((*db).db, "BEGIN"));
   if (!begin.Ok()) return StorageFailure("update", begin.Error());
   auto updated = UpdateLocked(*db, className, objectId, mutate);
   if (!updated) return updated.Error();  // the lease rolls back
-  PgResult commit(PQexec(*db, "COMMIT"));
+  PgResult commit(PQexec((*db).db, "COMMIT"));
   if (!commit.Ok()) return StorageFailure("update", commit.Error());
   return updated;
 }
@@ -305,12 +394,18 @@ std::optional<StoredObject> PostgresStorage::IncrementInPlace(const std::string&
     args.push_back(requiredOwner);
     sql += " AND owner = $" + std::to_string(args.size());
   }
-  sql += " RETURNING seq, id, owner, created_at, updated_at, data";
+  // Only the counters come back, not the whole record to be parsed again.
+  sql += " RETURNING seq, id, owner, created_at, updated_at";
+  for (std::size_t i = 0; i < increments.size(); ++i) sql += ", (data->>$" + std::to_string(4 + 2 * i) + "::text)";
   Lease db(*this);
   PgResult r(Exec(*db, sql, args));
   // An overflow or any other refusal falls back to the checked path.
   if (!r.Ok() || r.Rows() != 1) return std::nullopt;
-  return ReadRow(r, 0, className);
+  StoredObject updated{className, r.Text(0, 1), r.Text(0, 2), r.Int(0, 3), r.Int(0, 4), json::object()};
+  for (std::size_t i = 0; i < increments.size(); ++i) {
+    updated.data[increments[i].field] = r.Int(0, 5 + static_cast<int>(i));
+  }
+  return updated;
 }
 
 Status PostgresStorage::Delete(const std::string& className, const std::string& objectId) {
@@ -321,27 +416,27 @@ Status PostgresStorage::Delete(const std::string& className, const std::string& 
   return OkStatus();
 }
 
-Result<QueryResult> PostgresStorage::Find(const Query& query) {
+Result<TextQueryResult> PostgresStorage::FindText(const Query& query) {
   Lease db(*this);
-  QueryResult result;
+  TextQueryResult result;
   if (query.limit > 0) {
     auto statement = BuildFind(query, SqlDialect::Postgres);
-    PgResult r(Exec(*db, statement.sql, TextParams(statement.params)));
+    PgResult r(ExecUnprepared(*db, statement.sql, TextParams(statement.params)));
     if (!r.Ok()) return StorageFailure("find", r.Error());
-    for (int i = 0; i < r.Rows(); ++i) result.objects.push_back(ReadRow(r, i, query.className));
+    for (int i = 0; i < r.Rows(); ++i) result.objects.push_back(ReadText(r, i, query.className));
   }
   if (query.count) {
     auto statement = BuildCount(query, SqlDialect::Postgres);
-    PgResult r(Exec(*db, statement.sql, TextParams(statement.params)));
+    PgResult r(ExecUnprepared(*db, statement.sql, TextParams(statement.params)));
     if (!r.Ok()) return StorageFailure("find", r.Error());
     result.count = r.Int(0, 0);
   }
   return result;
 }
 
-Result<std::vector<StoredObject>> PostgresStorage::GetMany(const std::string& className,
-                                                           const std::vector<std::string>& objectIds) {
-  std::vector<StoredObject> out;
+Result<std::vector<StoredText>> PostgresStorage::GetManyText(const std::string& className,
+                                                             const std::vector<std::string>& objectIds) {
+  std::vector<StoredText> out;
   if (objectIds.empty()) return out;
   // The ids travel as one text[] parameter, in the array literal's quoted form.
   std::string array = "{";
@@ -358,13 +453,13 @@ Result<std::vector<StoredObject>> PostgresStorage::GetMany(const std::string& cl
   PgResult r(
       Exec(*db, std::string(kSelectColumns) + " WHERE class = $1 AND id = ANY($2::text[])", {className, array}));
   if (!r.Ok()) return StorageFailure("get", r.Error());
-  for (int i = 0; i < r.Rows(); ++i) out.push_back(ReadRow(r, i, className));
+  for (int i = 0; i < r.Rows(); ++i) out.push_back(ReadText(r, i, className));
   return out;
 }
 
 Status PostgresStorage::CreateUser(const StoredObject& user, const UserCredentials& c) {
   Lease db(*this);
-  PgResult begin(PQexec(*db, "BEGIN"));
+  PgResult begin(PQexec((*db).db, "BEGIN"));
   if (!begin.Ok()) return StorageFailure("sign-up", begin.Error());
   PgResult r(Exec(*db, "INSERT INTO credentials (user_id, username, password_hash) VALUES ($1,$2,$3)",
                   {c.userId, c.username, c.passwordHash}));
@@ -373,7 +468,7 @@ Status PostgresStorage::CreateUser(const StoredObject& user, const UserCredentia
   PgResult o(Exec(*db, InsertSql(), InsertArgs(user)));
   if (o.UniqueViolation()) return Fail(kDuplicateValue, "duplicate value");
   if (!o.Ok()) return StorageFailure("sign-up", o.Error());
-  PgResult commit(PQexec(*db, "COMMIT"));
+  PgResult commit(PQexec((*db).db, "COMMIT"));
   if (!commit.Ok()) return StorageFailure("sign-up", commit.Error());
   return OkStatus();
 }
@@ -388,7 +483,7 @@ Result<UserCredentials> PostgresStorage::FindCredentials(const std::string& user
 
 Result<StoredObject> PostgresStorage::UpdateUser(const UserCredentials& c, const Mutation& mutate) {
   Lease db(*this);
-  PgResult begin(PQexec(*db, "BEGIN"));
+  PgResult begin(PQexec((*db).db, "BEGIN"));
   if (!begin.Ok()) return StorageFailure("credentials", begin.Error());
   PgResult r(Exec(*db, "UPDATE credentials SET username = $1, password_hash = $2 WHERE user_id = $3",
                   {c.username, c.passwordHash, c.userId}));
@@ -396,7 +491,7 @@ Result<StoredObject> PostgresStorage::UpdateUser(const UserCredentials& c, const
   if (!r.Ok()) return StorageFailure("credentials", r.Error());
   auto updated = UpdateLocked(*db, kUserClass, c.userId, mutate);
   if (!updated) return updated.Error();
-  PgResult commit(PQexec(*db, "COMMIT"));
+  PgResult commit(PQexec((*db).db, "COMMIT"));
   if (!commit.Ok()) return StorageFailure("credentials", commit.Error());
   return updated;
 }

@@ -20,18 +20,29 @@ class Builder {
     return sql;
   }
 
-  std::string Order(const Query& query) {
+  // The ORDER BY of the query's keys, spelt by `key(i, expression)`.
+  template <typename Key>
+  std::string Order(const Query& query, Key key) {
     std::string sql;
     bool lastDescending = false;
-    for (const auto& key : query.order) {
+    for (std::size_t i = 0; i < query.order.size(); ++i) {
       sql += sql.empty() ? " ORDER BY " : ", ";
-      sql += ValueExpr(key.field, "") + (key.descending ? " DESC" : " ASC");
-      lastDescending = key.descending;
+      sql += key(i, ValueExpr(query.order[i].field, "")) + (query.order[i].descending ? " DESC" : " ASC");
+      lastDescending = query.order[i].descending;
     }
     // The sequence breaks ties so that paging with skip is stable; matching
     // the last key's direction keeps index scans usable.
     sql += sql.empty() ? " ORDER BY " : ", ";
-    sql += lastDescending ? "seq DESC" : "seq ASC";
+    sql += key(query.order.size(), "seq") + (lastDescending ? " DESC" : " ASC");
+    return sql;
+  }
+
+  // The order keys' values as columns k0, k1... of the page.
+  std::string KeyColumns(const Query& query) {
+    std::string sql;
+    for (std::size_t i = 0; i < query.order.size(); ++i) {
+      sql += ", " + ValueExpr(query.order[i].field, "") + " AS k" + std::to_string(i);
+    }
     return sql;
   }
 
@@ -151,14 +162,19 @@ std::string FieldExpression(const std::string& field, SqlDialect dialect) {
 
 SqlStatement BuildFind(const Query& query, SqlDialect dialect) {
   Builder b(dialect);
-  std::string order = b.Order(query);
   // The page is chosen from the index alone (the skipped rows are never read
   // from the table), then only its rows are fetched; one statement, one snapshot.
-  std::string page = "SELECT seq FROM objects" + b.Where(query) + order;
+  // The page carries its order keys from the index, so putting its rows in
+  // order reads no field from their data (in SQLite a parse of each row).
+  std::string page = "SELECT seq" + b.KeyColumns(query) + " FROM objects" + b.Where(query) +
+                     b.Order(query, [](std::size_t, const std::string& expr) { return expr; });
   page += " LIMIT " + b.Param(SqlParam::Kind::Int, query.limit);
   page += " OFFSET " + b.Param(SqlParam::Kind::Int, query.skip);
-  std::string sql = "SELECT seq, id, owner, created_at, updated_at, data FROM objects WHERE seq IN (" + page + ")" +
-                    order;
+  std::string sql = "SELECT o.seq, o.id, o.owner, o.created_at, o.updated_at, o.data FROM (" + page +
+                    ") AS p JOIN objects o ON o.seq = p.seq" +
+                    b.Order(query, [&](std::size_t i, const std::string&) {
+                      return i < query.order.size() ? "p.k" + std::to_string(i) : std::string("p.seq");
+                    });
   return {sql, b.TakeParams()};
 }
 

@@ -58,6 +58,33 @@ std::string SqliteConnection::Open(const std::string& path) {
   return "";
 }
 
+void SqliteConnection::GrowInChunks(int bytes) {
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_CHUNK_SIZE, &bytes);
+}
+
+void SqliteConnection::Interrupt() {
+  if (db_ != nullptr) sqlite3_interrupt(db_);
+}
+
+void SqliteConnection::OnWalCommit(std::function<void(int pages)> hook) {
+  walHook_ = std::move(hook);
+  if (!walHook_) {
+    sqlite3_wal_hook(db_, nullptr, nullptr);
+    return;
+  }
+  sqlite3_wal_hook(
+      db_,
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<SqliteConnection*>(self)->walHook_(pages);
+        return SQLITE_OK;
+      },
+      this);
+}
+
+bool SqliteConnection::CheckpointPassive() {
+  return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+}
+
 std::string SqliteConnection::Exec(const std::string& sql) {
   char* message = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return "";

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -52,6 +53,19 @@ class SqliteConnection {
 
   // Empty on success, otherwise SQLite's message.
   std::string Open(const std::string& path);
+  // Grows the database file `bytes` at a time rather than a page per write
+  // that needs one (fewer file extensions and less fragmentation).
+  void GrowInChunks(int bytes);
+  // Makes the statement running on this connection fail soon; any thread.
+  void Interrupt();
+  // Calls `hook` on the committing thread after each commit, with the pages
+  // now in the write-ahead log. It takes the place of SQLite's automatic
+  // checkpoint, which would copy the log into the database inside the commit.
+  // An empty hook removes it.
+  void OnWalCommit(std::function<void(int pages)> hook);
+  // Copies what it can of the write-ahead log into the database without
+  // waiting for readers or holding up writers; false when SQLite refused.
+  bool CheckpointPassive();
   std::string Exec(const std::string& sql);
   // One statement without results from the statement cache (no parse each time).
   std::string ExecCached(const std::string& sql);
@@ -65,6 +79,7 @@ class SqliteConnection {
  private:
   sqlite3* db_ = nullptr;
   std::map<std::string, sqlite3_stmt*> cache_;
+  std::function<void(int)> walHook_;
 };
 
 }  // namespace server::backend

@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "net/backend/iso_time.h"
 #include "server/backend/storage_failure.h"
@@ -54,17 +55,19 @@ CREATE TABLE IF NOT EXISTS roles (
 
 const char* kSelectColumns = "SELECT seq, id, owner, created_at, updated_at, data FROM objects";
 
-StoredObject ReadRow(const SqliteStatement& row, const std::string& className) {
-  StoredObject object;
+StoredText ReadText(const SqliteStatement& row, const std::string& className) {
+  StoredText object;
   object.className = className;
   object.objectId = row.Text(1);
   object.owner = row.Text(2);
   object.createdAt = row.Int(3);
   object.updatedAt = row.Int(4);
-  auto text = row.View(5);
-  object.data = json::parse(text.begin(), text.end(), nullptr, false);
-  if (!object.data.is_object()) object.data = json::object();
+  object.data = row.Text(5);
   return object;
+}
+
+StoredObject ReadRow(const SqliteStatement& row, const std::string& className) {
+  return ParseStored(ReadText(row, className));
 }
 
 std::string Dump(const json& data) { return data.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -96,6 +99,73 @@ Result<std::unique_ptr<Storage>> SqliteStorage::Open(const std::string& path, in
   return std::unique_ptr<Storage>(std::move(storage));
 }
 
+// Copies the write-ahead log into the database on a thread of its own, each
+// time the log has grown by kPages, so that no commit waits for that copy and
+// its syncs: SQLite's own checkpoint, every 1,000 pages inside a commit, held
+// up every write behind it (a third of a create's time went there).
+class SqliteStorage::Checkpointer {
+ public:
+  static constexpr int kPages = 4096;  // 16 MiB of 4 KiB pages
+
+  ~Checkpointer() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::string Start(const std::string& path) {
+    if (auto e = connection_.Open(path); !e.empty()) return e;
+    // A connection that has read nothing does not know the log yet, and
+    // its checkpoints would do nothing.
+    if (auto e = connection_.Exec("PRAGMA journal_mode=WAL"); !e.empty()) return e;
+    thread_ = std::thread([this] { Run(); });
+    return "";
+  }
+
+  // On the writer's thread after each commit, with the pages in the log.
+  void Committed(int pages) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (pages < lastPages_) lastPages_ = 0;  // the log started over
+      if (pages - lastPages_ < kPages) return;
+      lastPages_ = pages;
+      due_ = true;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return due_ || stopping_; });
+      if (stopping_) return;
+      due_ = false;
+      lock.unlock();
+      // A refusal (the database busy) leaves the pages for the next round.
+      connection_.CheckpointPassive();
+      lock.lock();
+    }
+  }
+
+  SqliteConnection connection_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  int lastPages_ = 0;
+  bool due_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+SqliteStorage::SqliteStorage() : writes_(writer_) {}
+SqliteStorage::~SqliteStorage() {
+  // The writer outlives the checkpointer its hook points at.
+  if (checkpoints_) writer_.OnWalCommit({});
+}
+
 std::string SqliteStorage::Init(const std::string& path, int readers) {
   // Users' password hashes and session digests live here: a new database is
   // readable by its owner only, and SQLite gives its WAL and shared-memory
@@ -107,11 +177,18 @@ std::string SqliteStorage::Init(const std::string& path, int readers) {
     if (auto e = writer_.Exec(pragma); !e.empty()) return e;
   }
   if (auto e = writer_.Exec(kSchema); !e.empty()) return e;
+  writer_.GrowInChunks(16 * 1024 * 1024);
+  checkpoints_ = std::make_unique<Checkpointer>();
+  if (auto e = checkpoints_->Start(path); !e.empty()) return e;
+  writer_.OnWalCommit([checkpoints = checkpoints_.get()](int pages) { checkpoints->Committed(pages); });
   for (int i = 0; i < std::max(1, readers); ++i) {
     auto reader = std::make_unique<SqliteConnection>();
     if (auto e = reader->Open(path); !e.empty()) return e;
     reader->Exec("PRAGMA query_only=1");
-    reader->Exec("PRAGMA mmap_size=268435456");  // reads from the page cache without copies
+    // No memory map: SQLite drops a reader's map at the first read after any
+    // commit and maps the file again, which cost more than the copies it
+    // saves (a munmap, a mmap and page faults per request under writes).
+    reader->Exec("PRAGMA mmap_size=0");
     idleReaders_.push_back(reader.get());
     readers_.push_back(std::move(reader));
   }
@@ -134,14 +211,15 @@ void SqliteStorage::ReleaseReader(SqliteConnection& connection) {
   readerFree_.notify_one();
 }
 
-Status SqliteStorage::InsertObject(SqliteConnection& db, const StoredObject& o, int duplicateCode) {
+Status SqliteStorage::InsertObject(SqliteConnection& db, const StoredObject& o, const std::string& text,
+                                   int duplicateCode) {
   SqliteStatement stmt;
   if (!db.Prepare("INSERT INTO objects (class, id, owner, created_at, updated_at, data) VALUES (?,?,?,?,?,?)",
                   stmt)) {
     return StorageFailure("create", db.LastError());
   }
   stmt.Bind(1, o.className).Bind(2, o.objectId).Bind(3, o.owner).Bind(4, o.createdAt).Bind(5, o.updatedAt);
-  stmt.Bind(6, Dump(o.data));
+  stmt.Bind(6, text);
   int rc = stmt.Step();
   if (rc == SQLITE_CONSTRAINT) return Fail(duplicateCode, "duplicate value");
   if (rc != SQLITE_DONE) return StorageFailure("create", db.LastError());
@@ -149,10 +227,12 @@ Status SqliteStorage::InsertObject(SqliteConnection& db, const StoredObject& o, 
 }
 
 Status SqliteStorage::Create(const StoredObject& object) {
-  return writes_.Run("create", [&](SqliteConnection& db) { return InsertObject(db, object, kDuplicateValue); });
+  std::string text = Dump(object.data);  // before the writer's serial section
+  return writes_.Run("create",
+                     [&](SqliteConnection& db) { return InsertObject(db, object, text, kDuplicateValue); });
 }
 
-Result<StoredObject> SqliteStorage::Get(const std::string& className, const std::string& objectId) {
+Result<StoredText> SqliteStorage::GetText(const std::string& className, const std::string& objectId) {
   ReaderLease db(*this);
   SqliteStatement stmt;
   if (!(*db).Prepare(std::string(kSelectColumns) + " WHERE class = ? AND id = ?", stmt)) {
@@ -160,7 +240,7 @@ Result<StoredObject> SqliteStorage::Get(const std::string& className, const std:
   }
   stmt.Bind(1, className).Bind(2, objectId);
   int rc = stmt.Step();
-  if (rc == SQLITE_ROW) return ReadRow(stmt, className);
+  if (rc == SQLITE_ROW) return ReadText(stmt, className);
   if (rc == SQLITE_DONE) return Fail(kObjectNotFound, "object not found");
   return StorageFailure("get", (*db).LastError());
 }
@@ -228,7 +308,12 @@ std::optional<StoredObject> SqliteStorage::IncrementInPlace(const std::string& c
   std::string sql = "UPDATE objects SET data = json_set(data" + sets +
                     "), updated_at = MAX(updated_at, ?3) WHERE class = ?1 AND id = ?2" + guards;
   if (!requiredOwner.empty()) sql += " AND owner = ?" + std::to_string(next);
-  sql += " RETURNING seq, id, owner, created_at, updated_at, data";
+  // Only the counters come back: parsing the whole record here would be done
+  // inside the writer's serial section.
+  sql += " RETURNING seq, id, owner, created_at, updated_at";
+  for (int path = 4; path < 4 + 2 * static_cast<int>(increments.size()); path += 2) {
+    sql += ", json_extract(data, ?" + std::to_string(path) + ")";
+  }
   std::optional<StoredObject> updated;
   auto written = writes_.Run("update", [&](SqliteConnection& db) -> Status {
     SqliteStatement stmt;
@@ -242,7 +327,10 @@ std::optional<StoredObject> SqliteStorage::IncrementInPlace(const std::string& c
     if (!requiredOwner.empty()) stmt.Bind(index, requiredOwner);
     int rc = stmt.Step();
     if (rc == SQLITE_ROW) {
-      updated = ReadRow(stmt, className);
+      updated = StoredObject{className, stmt.Text(1), stmt.Text(2), stmt.Int(3), stmt.Int(4), json::object()};
+      for (std::size_t i = 0; i < increments.size(); ++i) {
+        updated->data[increments[i].field] = stmt.Int(5 + static_cast<int>(i));
+      }
       rc = stmt.Step();
     }
     // Anything else leaves the checked path to find and tell the reason.
@@ -279,9 +367,9 @@ Status SqliteStorage::Delete(const std::string& className, const std::string& ob
   });
 }
 
-Result<QueryResult> SqliteStorage::Find(const Query& query) {
+Result<TextQueryResult> SqliteStorage::FindText(const Query& query) {
   ReaderLease db(*this);
-  QueryResult result;
+  TextQueryResult result;
   auto run = [&](const SqlStatement& statement, auto onRow) -> Status {
     SqliteStatement stmt;
     if (!(*db).Prepare(statement.sql, stmt)) return StorageFailure("find", (*db).LastError());
@@ -294,7 +382,7 @@ Result<QueryResult> SqliteStorage::Find(const Query& query) {
   };
   if (query.limit > 0) {
     auto s = run(BuildFind(query, SqlDialect::Sqlite),
-                 [&](SqliteStatement& row) { result.objects.push_back(ReadRow(row, query.className)); });
+                 [&](SqliteStatement& row) { result.objects.push_back(ReadText(row, query.className)); });
     if (!s) return s.Error();
   }
   if (query.count) {
@@ -304,9 +392,9 @@ Result<QueryResult> SqliteStorage::Find(const Query& query) {
   return result;
 }
 
-Result<std::vector<StoredObject>> SqliteStorage::GetMany(const std::string& className,
-                                                         const std::vector<std::string>& objectIds) {
-  std::vector<StoredObject> out;
+Result<std::vector<StoredText>> SqliteStorage::GetManyText(const std::string& className,
+                                                           const std::vector<std::string>& objectIds) {
+  std::vector<StoredText> out;
   if (objectIds.empty()) return out;
   ReaderLease db(*this);
   // One statement per chunk keeps the number of bound parameters bounded.
@@ -320,13 +408,14 @@ Result<std::vector<StoredObject>> SqliteStorage::GetMany(const std::string& clas
     stmt.Bind(1, className);
     for (std::size_t i = 0; i < n; ++i) stmt.Bind(static_cast<int>(i + 2), objectIds[start + i]);
     int rc;
-    while ((rc = stmt.Step()) == SQLITE_ROW) out.push_back(ReadRow(stmt, className));
+    while ((rc = stmt.Step()) == SQLITE_ROW) out.push_back(ReadText(stmt, className));
     if (rc != SQLITE_DONE) return StorageFailure("get", (*db).LastError());
   }
   return out;
 }
 
 Status SqliteStorage::CreateUser(const StoredObject& user, const UserCredentials& credentials) {
+  std::string text = Dump(user.data);
   return writes_.Run("sign-up", [&](SqliteConnection& db) -> Status {
     SqliteStatement stmt;
     if (!db.Prepare("INSERT INTO credentials (user_id, username, password_hash) VALUES (?,?,?)", stmt)) {
@@ -336,7 +425,7 @@ Status SqliteStorage::CreateUser(const StoredObject& user, const UserCredentials
     int rc = stmt.Step();
     if (rc == SQLITE_CONSTRAINT) return Fail(kUsernameTaken, "username taken");
     if (rc != SQLITE_DONE) return StorageFailure("sign-up", db.LastError());
-    return InsertObject(db, user, kDuplicateValue);
+    return InsertObject(db, user, text, kDuplicateValue);
   });
 }
 
@@ -431,6 +520,11 @@ Result<std::vector<std::string>> SqliteStorage::Roles(const std::string& userId)
   while ((rc = stmt.Step()) == SQLITE_ROW) roles.push_back(stmt.Text(0));
   if (rc != SQLITE_DONE) return StorageFailure("roles", (*db).LastError());
   return roles;
+}
+
+void SqliteStorage::Interrupt() {
+  writer_.Interrupt();
+  for (auto& reader : readers_) reader->Interrupt();
 }
 
 }  // namespace server::backend

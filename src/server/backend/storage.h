@@ -39,7 +39,8 @@ class Storage {
 
   // 137 when an object with that class and id exists.
   virtual Status Create(const StoredObject& object) = 0;
-  virtual Result<StoredObject> Get(const std::string& className, const std::string& objectId) = 0;
+  // Reads keep the fields as stored text; Get, Find and GetMany below parse them.
+  virtual Result<StoredText> GetText(const std::string& className, const std::string& objectId) = 0;
   // Reads the object, runs `mutate` and writes its result, with no other
   // write to the object in between. 101 when it does not exist.
   virtual Result<StoredObject> Update(const std::string& className, const std::string& objectId,
@@ -48,7 +49,8 @@ class Storage {
   // hot counters. None when this storage does not do it or the object does
   // not qualify (missing, not owned by `requiredOwner` when that is given, a
   // field that is not an integer): the caller then uses Update, which also
-  // tells the precise error.
+  // tells the precise error. The object returned holds only the incremented
+  // fields, with their new values.
   virtual std::optional<StoredObject> IncrementInPlace(const std::string& className, const std::string& objectId,
                                                        const std::vector<FieldChange>& increments,
                                                        const std::string& requiredOwner) {
@@ -56,10 +58,15 @@ class Storage {
     return std::nullopt;
   }
   virtual Status Delete(const std::string& className, const std::string& objectId) = 0;
-  virtual Result<QueryResult> Find(const Query& query) = 0;
+  virtual Result<TextQueryResult> FindText(const Query& query) = 0;
   // The objects of one class with the given ids that exist, in any order.
-  virtual Result<std::vector<StoredObject>> GetMany(const std::string& className,
-                                                    const std::vector<std::string>& objectIds) = 0;
+  virtual Result<std::vector<StoredText>> GetManyText(const std::string& className,
+                                                      const std::vector<std::string>& objectIds) = 0;
+
+  Result<StoredObject> Get(const std::string& className, const std::string& objectId);
+  Result<QueryResult> Find(const Query& query);
+  Result<std::vector<StoredObject>> GetMany(const std::string& className,
+                                            const std::vector<std::string>& objectIds);
 
   // A user is an object of class _User plus its credentials; 202 when the name is taken.
   virtual Status CreateUser(const StoredObject& user, const UserCredentials& credentials) = 0;
@@ -78,6 +85,10 @@ class Storage {
 
   virtual Status GrantRole(const std::string& userId, const std::string& role) = 0;
   virtual Result<std::vector<std::string>> Roles(const std::string& userId) = 0;
+
+  // Ends the calls in flight that wait on the database (their callers get a
+  // storage error), for a stop whose grace is over. Any thread.
+  virtual void Interrupt() = 0;
 };
 
 // "sqlite:PATH", "postgresql://..." (or "postgres://..."); empty: SQLite at DATA_DIR/backend.db.

@@ -2,6 +2,8 @@
 
 #include <boost/asio/signal_set.hpp>
 #include <csignal>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "server/log.h"
@@ -47,6 +49,8 @@ tcp::endpoint HttpServer::LocalEndpoint() const { return listener_->LocalEndpoin
 
 void HttpServer::OnStop(std::function<void()> hook) { stopHooks_.push_back(std::move(hook)); }
 
+void HttpServer::OnGraceOver(std::function<void()> hook) { graceOverHooks_.push_back(std::move(hook)); }
+
 void HttpServer::RequestStop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -56,10 +60,14 @@ void HttpServer::RequestStop() {
 }
 
 void HttpServer::Run(std::chrono::milliseconds grace) {
-  asio::signal_set signals(io_, SIGINT, SIGTERM);
+  // Not on io_: with every I/O thread inside a storage call nothing would
+  // run the handler, and the signal would go unnoticed.
+  asio::io_context signalIo(1);
+  asio::signal_set signals(signalIo, SIGINT, SIGTERM);
   signals.async_wait([this](boost::system::error_code ec, int) {
     if (!ec) RequestStop();
   });
+  std::thread signalThread([&signalIo] { signalIo.run(); });
   listener_->Start();
 
   std::vector<std::thread> pool;
@@ -79,6 +87,7 @@ void HttpServer::Run(std::chrono::milliseconds grace) {
   LogInfo("stopping: answering requests in flight");
   boost::system::error_code ignored;
   signals.cancel(ignored);
+  signalThread.join();
   listener_->Stop();
   for (auto& hook : stopHooks_) hook();
 
@@ -86,6 +95,14 @@ void HttpServer::Run(std::chrono::milliseconds grace) {
   if (!changed_.wait_for(lock, grace, [this] { return threadsRunning_ == 0; })) {
     LogWarning("stopping: grace period over, closing what is left");
     io_.stop();
+    lock.unlock();
+    for (auto& hook : graceOverHooks_) hook();
+    lock.lock();
+    if (!changed_.wait_for(lock, std::chrono::seconds(5), [this] { return threadsRunning_ == 0; })) {
+      LogError("stopping: " + std::to_string(threadsRunning_) + " threads still blocked; exiting");
+      base::FlushLog();
+      std::_Exit(1);
+    }
   }
   lock.unlock();
   for (auto& t : pool) t.join();

@@ -38,9 +38,15 @@ class HttpServer {
   // Hooks run once when the stop begins, after the listener stops accepting
   // (e.g. the rooms close their WebSocket sessions).
   void OnStop(std::function<void()> hook);
+  // Hooks run when the grace period is over and threads are still busy: they
+  // end calls that would block them (e.g. the storage cancels its statements).
+  void OnGraceOver(std::function<void()> hook);
 
   // Serves until SIGINT/SIGTERM or RequestStop, then stops gracefully; returns
-  // when every I/O thread has finished.
+  // when every I/O thread has finished. The signals are watched by a thread of
+  // their own, so a stop begins even while every I/O thread waits on the
+  // storage. Threads still blocked `grace` plus a few seconds after the stop
+  // began (a database that does not answer even a cancel) end the process.
   void Run(std::chrono::milliseconds grace = std::chrono::seconds(10));
   void RequestStop();
 
@@ -50,6 +56,7 @@ class HttpServer {
   int threads_;
   std::shared_ptr<Listener> listener_;
   std::vector<std::function<void()>> stopHooks_;
+  std::vector<std::function<void()>> graceOverHooks_;
   std::mutex mutex_;
   std::condition_variable changed_;
   bool stopRequested_ = false;

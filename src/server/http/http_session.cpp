@@ -14,6 +14,10 @@ namespace server::http {
 namespace beast = boost::beast;
 namespace beast_http = boost::beast::http;
 
+namespace {
+constexpr std::size_t kReadRoom = 16 * 1024;
+}  // namespace
+
 HttpSession::HttpSession(boost::asio::ip::tcp::socket socket, const Router& router, SessionLimits limits,
                          std::function<void(HttpSession*)> onClose)
     : stream_(std::move(socket)), router_(router), limits_(limits), onClose_(std::move(onClose)) {
@@ -26,6 +30,9 @@ HttpSession::~HttpSession() {
 }
 
 void HttpSession::Start() {
+  // Reads take as much as the buffer has room for: with the few hundred
+  // bytes it starts with, a doodle's 5 KB body took ten reads.
+  buffer_.reserve(kReadRoom);
   boost::asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->ReadRequest(); });
 }
 

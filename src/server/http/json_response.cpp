@@ -5,10 +5,14 @@ namespace server::http {
 namespace beast_http = boost::beast::http;
 
 Response JsonResponse(beast_http::status status, const nlohmann::json& body) {
+  // Replacement instead of throwing: stored strings may hold bytes that are not UTF-8.
+  return JsonTextResponse(status, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+Response JsonTextResponse(beast_http::status status, std::string body) {
   Response res{status, 11};
   res.set(beast_http::field::content_type, "application/json; charset=utf-8");
-  // Replacement instead of throwing: stored strings may hold bytes that are not UTF-8.
-  res.body() = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  res.body() = std::move(body);
   return res;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "server/http/router.h"
@@ -11,6 +12,8 @@
 namespace server::http {
 
 Response JsonResponse(boost::beast::http::status status, const nlohmann::json& body);
+// The same for a body that is JSON text already.
+Response JsonTextResponse(boost::beast::http::status status, std::string body);
 Response JsonError(boost::beast::http::status status, int code, std::string_view text);
 
 }  // namespace server::http

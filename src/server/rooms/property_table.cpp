@@ -27,30 +27,29 @@ PropertyTable::Size PropertyTable::SizeAfter(const net::rooms::Properties& chang
   return size;
 }
 
-net::rooms::ErrorCode PropertyTable::Check(const net::rooms::Properties& changes, std::size_t maxEntries,
-                                           std::size_t maxBytes) const {
-  Size size = SizeAfter(changes);
+net::rooms::ErrorCode PropertyTable::Check(Size size, std::size_t maxEntries, std::size_t maxBytes) {
   if (size.entries > maxEntries) return net::rooms::ErrorCode::TooManyProperties;
   if (size.bytes > maxBytes) return net::rooms::ErrorCode::PropertiesTooLarge;
   return net::rooms::ErrorCode::Ok;
 }
 
-std::size_t PropertyTable::WireBytesAfter(const net::rooms::Properties& changes) const {
-  Size size = SizeAfter(changes);
-  return WireBytes(size.entries, size.bytes);
-}
-
-void PropertyTable::Apply(const net::rooms::Properties& changes) {
-  for (const auto& [key, value] : changes) {
-    auto old = values_.find(key);
+void PropertyTable::Apply(net::rooms::Properties changes) {
+  for (auto change = changes.begin(); change != changes.end();) {
+    auto next = std::next(change);
+    auto old = values_.find(change->first);
     if (old != values_.end()) {
-      bytes_ -= EntrySize(key, old->second);
-      values_.erase(old);
+      bytes_ -= EntrySize(old->first, old->second);
+      if (change->second.IsNull()) {
+        values_.erase(old);
+      } else {
+        bytes_ += EntrySize(change->first, change->second);
+        old->second = std::move(change->second);
+      }
+    } else if (!change->second.IsNull()) {
+      bytes_ += EntrySize(change->first, change->second);
+      values_.insert(changes.extract(change));
     }
-    if (!value.IsNull()) {
-      bytes_ += EntrySize(key, value);
-      values_.emplace(key, value);
-    }
+    change = next;
   }
 }
 

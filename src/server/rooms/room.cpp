@@ -6,6 +6,15 @@ namespace server::rooms {
 
 using net::rooms::ErrorCode;
 
+namespace {
+
+// Encoded once, shared by every recipient's queue.
+Frame EncodeFrame(const net::rooms::Message& message) {
+  return std::make_shared<const std::string>(net::rooms::Encode(message));
+}
+
+}  // namespace
+
 Room::Room(std::string name, const net::rooms::RoomOptions& options, const RoomSettings& settings)
     : name_(std::move(name)),
       settings_(settings),
@@ -21,10 +30,11 @@ Room::Room(std::string name, const net::rooms::RoomOptions& options, const RoomS
 ErrorCode Room::CheckOptions(const std::string& name, const net::rooms::RoomOptions& options,
                              const RoomSettings& settings) {
   PropertyTable empty;
-  ErrorCode limit = empty.Check(options.properties, settings.maxPropertiesPerRoom, settings.maxRoomPropertyBytes);
+  PropertyTable::Size size = empty.SizeAfter(options.properties);
+  ErrorCode limit = PropertyTable::Check(size, settings.maxPropertiesPerRoom, settings.maxRoomPropertyBytes);
   if (limit != ErrorCode::Ok) return limit;
   // Every seat's empty player table counts too.
-  std::size_t state = FixedStateBytes(name, options, settings) + empty.WireBytesAfter(options.properties) +
+  std::size_t state = FixedStateBytes(name, options, settings) + PropertyTable::WireBytes(size) +
                       options.maxPlayers * empty.WireBytes();
   return state > settings.maxRoomStateBytes ? ErrorCode::PropertiesTooLarge : ErrorCode::Ok;
 }
@@ -38,14 +48,25 @@ std::size_t Room::FixedStateBytes(const std::string& name, const net::rooms::Roo
   return bytes + options.maxPlayers * (4 + 2 + settings.maxNameLength);
 }
 
-std::size_t Room::TablesBytesAfter(const PropertyTable& table, const net::rooms::Properties& changes) const {
+std::size_t Room::TablesBytesAfter(const PropertyTable& table, std::size_t tableBytes) const {
   // Seats not taken yet hold an empty table.
   std::size_t bytes = (maxPlayers_ - players_.size()) * PropertyTable().WireBytes();
-  bytes += &table == &properties_ ? properties_.WireBytesAfter(changes) : properties_.WireBytes();
+  bytes += &table == &properties_ ? tableBytes : properties_.WireBytes();
   for (const auto& [actor, player] : players_) {
-    bytes += &table == &player.properties ? table.WireBytesAfter(changes) : player.properties.WireBytes();
+    bytes += &table == &player.properties ? tableBytes : player.properties.WireBytes();
   }
   return bytes;
+}
+
+ErrorCode Room::CheckChange(const PropertyTable& table, const net::rooms::Properties& changes,
+                            std::size_t maxEntries, std::size_t maxBytes) const {
+  PropertyTable::Size after = table.SizeAfter(changes);
+  if (ErrorCode limit = PropertyTable::Check(after, maxEntries, maxBytes); limit != ErrorCode::Ok) return limit;
+  // The room's whole state must still fit a joiner's send queue.
+  if (fixedStateBytes_ + TablesBytesAfter(table, PropertyTable::WireBytes(after)) > settings_.maxRoomStateBytes) {
+    return ErrorCode::PropertiesTooLarge;
+  }
+  return ErrorCode::Ok;
 }
 
 ErrorCode Room::RefuseJoin(JoinKind kind) const {
@@ -65,8 +86,8 @@ Room::JoinResult Room::Join(const std::shared_ptr<Peer>& peer, const std::string
   if (master_ == 0) master_ = actor;
   players_[actor] = Player{peer, nickName, {}};
   UpdateJoinable();
-  peer->Send(std::make_shared<const std::string>(net::rooms::Encode(Snapshot(actor))));
-  Broadcast(net::rooms::PlayerEntered{{actor, nickName, {}}}, actor);
+  peer->Send(EncodeFrame(Snapshot(actor)));
+  Broadcast(EncodeFrame(net::rooms::PlayerEntered{{actor, nickName, {}}}), actor);
   return {ErrorCode::Ok, actor};
 }
 
@@ -80,21 +101,22 @@ bool Room::Leave(std::int32_t actor) {
   }
   if (master_ == actor) master_ = players_.begin()->first;
   UpdateJoinable();
-  Broadcast(net::rooms::PlayerLeft{actor, master_});
+  Broadcast(EncodeFrame(net::rooms::PlayerLeft{actor, master_}));
   return false;
 }
 
-ErrorCode Room::SetRoomProps(std::int32_t actor, const net::rooms::Properties& changes) {
+ErrorCode Room::SetRoomProps(std::int32_t actor, net::rooms::Properties changes) {
   std::lock_guard lock(mutex_);
   if (actor != master_) return ErrorCode::NotMaster;
   if (changes.empty()) return ErrorCode::EmptyChange;
-  ErrorCode limit = properties_.Check(changes, settings_.maxPropertiesPerRoom, settings_.maxRoomPropertyBytes);
-  if (limit != ErrorCode::Ok) return limit;
-  if (fixedStateBytes_ + TablesBytesAfter(properties_, changes) > settings_.maxRoomStateBytes) {
-    return ErrorCode::PropertiesTooLarge;
-  }
-  properties_.Apply(changes);
-  Broadcast(net::rooms::RoomPropsChanged{actor, changes});
+  ErrorCode refused = CheckChange(properties_, changes, settings_.maxPropertiesPerRoom,
+                                  settings_.maxRoomPropertyBytes);
+  if (refused != ErrorCode::Ok) return refused;
+  // The change is encoded first and then moves into the table: never copied.
+  net::rooms::Message changed(std::in_place_type<net::rooms::RoomPropsChanged>, actor, std::move(changes));
+  Frame frame = EncodeFrame(changed);
+  properties_.Apply(std::move(std::get<net::rooms::RoomPropsChanged>(changed).changes));
+  Broadcast(frame);
   return ErrorCode::Ok;
 }
 
@@ -103,25 +125,26 @@ ErrorCode Room::SetOpen(std::int32_t actor, bool open) {
   if (actor != master_) return ErrorCode::NotMaster;
   open_ = open;
   UpdateJoinable();
-  Broadcast(net::rooms::RoomOpenChanged{actor, open});
+  Broadcast(EncodeFrame(net::rooms::RoomOpenChanged{actor, open}));
   return ErrorCode::Ok;
 }
 
-ErrorCode Room::SetPlayerProps(std::int32_t byActor, std::int32_t actor, const net::rooms::Properties& changes) {
+ErrorCode Room::SetPlayerProps(std::int32_t byActor, std::int32_t actor, net::rooms::Properties changes) {
   std::lock_guard lock(mutex_);
   if (byActor != actor) return ErrorCode::NotOwnPlayer;
   auto it = players_.find(actor);
   if (it == players_.end()) return ErrorCode::NotOwnPlayer;
   if (changes.empty()) return ErrorCode::EmptyChange;
   PropertyTable& table = it->second.properties;
-  ErrorCode limit = table.Check(changes, settings_.maxPropertiesPerPlayer, settings_.maxPlayerPropertyBytes);
-  if (limit != ErrorCode::Ok) return limit;
-  // The room's whole state must still fit a joiner's send queue.
-  if (fixedStateBytes_ + TablesBytesAfter(table, changes) > settings_.maxRoomStateBytes) {
-    return ErrorCode::PropertiesTooLarge;
-  }
-  table.Apply(changes);
-  Broadcast(net::rooms::PlayerPropsChanged{byActor, actor, changes});
+  ErrorCode refused = CheckChange(table, changes, settings_.maxPropertiesPerPlayer,
+                                  settings_.maxPlayerPropertyBytes);
+  if (refused != ErrorCode::Ok) return refused;
+  // As in SetRoomProps: encoded first, then moved into the table.
+  net::rooms::Message changed(std::in_place_type<net::rooms::PlayerPropsChanged>, byActor, actor,
+                              std::move(changes));
+  Frame frame = EncodeFrame(changed);
+  table.Apply(std::move(std::get<net::rooms::PlayerPropsChanged>(changed).changes));
+  Broadcast(frame);
   return ErrorCode::Ok;
 }
 
@@ -130,7 +153,7 @@ void Room::SetNickName(std::int32_t actor, const std::string& nickName) {
   auto it = players_.find(actor);
   if (it == players_.end()) return;
   it->second.nickName = nickName;
-  Broadcast(net::rooms::NickNameChanged{actor, nickName});
+  Broadcast(EncodeFrame(net::rooms::NickNameChanged{actor, nickName}));
 }
 
 bool Room::Gone() const {
@@ -150,9 +173,7 @@ net::rooms::Joined Room::Snapshot(std::int32_t localActor) const {
   return joined;
 }
 
-// Encoded once, shared by every recipient's queue.
-void Room::Broadcast(const net::rooms::Message& message, std::int32_t except) const {
-  auto frame = std::make_shared<const std::string>(net::rooms::Encode(message));
+void Room::Broadcast(const Frame& frame, std::int32_t except) const {
   for (const auto& [actor, player] : players_) {
     if (actor == except) continue;
     if (auto peer = player.peer.lock()) peer->Send(frame);

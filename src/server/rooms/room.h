@@ -41,10 +41,10 @@ class Room {
   // Returns true when the room became empty; it is then gone for good.
   bool Leave(std::int32_t actor);
 
-  net::rooms::ErrorCode SetRoomProps(std::int32_t actor, const net::rooms::Properties& changes);
+  // The changes are taken over: they move into the table once broadcast.
+  net::rooms::ErrorCode SetRoomProps(std::int32_t actor, net::rooms::Properties changes);
   net::rooms::ErrorCode SetOpen(std::int32_t actor, bool open);
-  net::rooms::ErrorCode SetPlayerProps(std::int32_t byActor, std::int32_t actor,
-                                       const net::rooms::Properties& changes);
+  net::rooms::ErrorCode SetPlayerProps(std::int32_t byActor, std::int32_t actor, net::rooms::Properties changes);
   void SetNickName(std::int32_t actor, const std::string& nickName);
 
   const std::string& Name() const { return name_; }
@@ -65,10 +65,15 @@ class Room {
   // changes never need a check.
   static std::size_t FixedStateBytes(const std::string& name, const net::rooms::RoomOptions& options,
                                      const RoomSettings& settings);
-  // The property tables' part of the state, with `table` changed by `changes`.
-  std::size_t TablesBytesAfter(const PropertyTable& table, const net::rooms::Properties& changes) const;
+  // The property tables' part of the state, with `table` taking `tableBytes`.
+  std::size_t TablesBytesAfter(const PropertyTable& table, std::size_t tableBytes) const;
+  // Whether `changes` keep `table` within its limits and the room's whole
+  // state within maxRoomStateBytes.
+  net::rooms::ErrorCode CheckChange(const PropertyTable& table, const net::rooms::Properties& changes,
+                                    std::size_t maxEntries, std::size_t maxBytes) const;
   net::rooms::Joined Snapshot(std::int32_t localActor) const;
-  void Broadcast(const net::rooms::Message& message, std::int32_t except = 0) const;
+  // Queues one encoded frame to every player but `except`: the bytes are shared.
+  void Broadcast(const Frame& frame, std::int32_t except = 0) const;
   void UpdateJoinable();
 
   const std::string name_;

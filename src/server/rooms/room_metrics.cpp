@@ -29,7 +29,9 @@ RoomMetrics::RoomMetrics()
       bytesOut(GlobalCounter("quibbo_rooms_bytes_out_total", "Bytes of room messages sent.")),
       refusedWrites(GlobalCounter("quibbo_rooms_refused_writes_total",
                                   "Property and open-flag writes refused (not master, not own player, limits).")),
-      badMessages(GlobalCounter("quibbo_rooms_bad_messages_total", "Malformed or out-of-range messages.")) {
+      badMessages(GlobalCounter("quibbo_rooms_bad_messages_total", "Malformed or out-of-range messages.")),
+      busyRefusals(GlobalCounter("quibbo_rooms_busy_refusals_total",
+                                 "Joins (ServerBusy) and connections (HTTP 503) refused to shed load.")) {
   for (std::uint16_t cause = 0; cause < kCauses; ++cause) {
     if (!Counted(cause)) continue;
     Labels labels = {{"cause", net::rooms::DisconnectCauseName(static_cast<DisconnectCause>(cause))}};

@@ -57,6 +57,7 @@ struct RoomMetrics {
   RoomCounter bytesOut;
   RoomCounter refusedWrites;  // property and open-flag writes refused with an error
   RoomCounter badMessages;
+  RoomCounter busyRefusals;  // joins refused with ServerBusy, upgrades with HTTP 503
 
   void CountDisconnect(net::rooms::DisconnectCause cause);
   std::uint64_t Disconnects(net::rooms::DisconnectCause cause) const;

@@ -48,6 +48,16 @@ inline void AddRoomOptions(CLI::App& app, RoomSettings& s) {
   g->add_option("--rooms-max-lobby-queued-bytes", s.maxLobbyQueuedBytes,
                 "output waiting for a client that has not joined a room")
       ->capture_default_str();
+  g->add_option("--rooms-max-queued-total", s.maxQueuedTotal,
+                "output waiting across all connections before newcomers are refused (0: no bound)")
+      ->capture_default_str();
+  g->add_option("--rooms-max-lag-ms", s.maxLagMs,
+                "how late the I/O loop may run, sustained, before newcomers are refused (0: no bound)")
+      ->capture_default_str();
+  g->add_option("--rooms-max-players-in-rooms", s.maxPlayersInRooms, "players in rooms at once (0: no bound)")
+      ->capture_default_str();
+  g->add_option("--rooms-max-connections", s.maxConnections, "open room connections (0: no bound)")
+      ->capture_default_str();
   g->add_option("--rooms-min-timeout-ms", s.minDisconnectTimeoutMs, "lowest disconnect time-out a client may ask")
       ->capture_default_str();
   g->add_option("--rooms-max-timeout-ms", s.maxDisconnectTimeoutMs, "highest disconnect time-out a client may ask")

@@ -2,9 +2,12 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/beast/http/write.hpp>
 #include <optional>
 
+#include "server/http/json_response.h"
 #include "server/log.h"
+#include "server/rooms/room_threads.h"
 #include "server/rooms/service_core.h"
 #include "server/rooms/session.h"
 
@@ -35,18 +38,64 @@ std::optional<asio::io_context::executor_type> IoExecutor(const asio::any_io_exe
   return std::nullopt;
 }
 
+// Seconds a refused newcomer is asked to wait (Retry-After).
+constexpr const char* kRetryAfterSeconds = "5";
+
+// Turns a connection away before any session exists for it, so that a
+// newcomer costs the rooms almost nothing while the server sheds load.
+void RefuseUpgrade(boost::beast::tcp_stream stream, const http::Request& upgrade, const char* why) {
+  namespace beast_http = boost::beast::http;
+  struct Refusal {
+    boost::beast::tcp_stream stream;
+    http::Response response;
+  };
+  auto refusal = std::make_shared<Refusal>(
+      Refusal{std::move(stream), http::JsonError(beast_http::status::service_unavailable, 503, why)});
+  http::Response& response = refusal->response;
+  response.version(upgrade.version());
+  response.set(beast_http::field::retry_after, kRetryAfterSeconds);
+  response.set(beast_http::field::server, "quibbo-server");
+  response.keep_alive(false);
+  response.prepare_payload();
+  refusal->stream.expires_after(std::chrono::seconds(10));
+  beast_http::async_write(refusal->stream, refusal->response, [refusal](boost::beast::error_code, std::size_t) {
+    boost::beast::error_code ignored;
+    refusal->stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    refusal->stream.close();
+  });
+}
+
 }  // namespace
 
-RoomService::RoomService(const RoomSettings& settings) : core_(std::make_shared<ServiceCore>(settings)) {}
+RoomService::RoomService(const RoomSettings& settings) : core_(std::make_shared<ServiceCore>(settings)) {
+  if (settings.ioThreads > 1) {
+    threads_ = std::make_unique<RoomThreads>(settings.ioThreads);
+    for (const auto& executor : threads_->Executors()) core_->gate.AddProbe(executor);
+  }
+}
+
+// The probes on the own threads must stop, or those threads never run out of
+// work; sessions still alive keep the core, and its gate, a while longer.
+RoomService::~RoomService() { core_->gate.StopProbes(); }
 
 void RoomService::Accept(boost::beast::tcp_stream stream, http::Request upgrade) {
+  std::optional<asio::io_context::executor_type> io = IoExecutor(stream.get_executor());
+  if (!threads_) {
+    std::call_once(probing_,
+                   [&] { core_->gate.AddProbe(io ? asio::any_io_executor(*io) : stream.get_executor()); });
+  }
+  if (const char* busy = Refusal()) {
+    core_->metrics.busyRefusals.Add(1);
+    return RefuseUpgrade(std::move(stream), upgrade, busy);
+  }
   asio::ip::tcp::socket accepted = stream.release_socket();
-  // A strand of its own, so that the WebSocket stream's intermediate handlers
-  // are serialised whatever executor the listener used: straight on the I/O
-  // context (not a strand wrapped around the listener's strand), and none at
-  // all when one thread runs everything.
-  std::optional<asio::io_context::executor_type> io = IoExecutor(accepted.get_executor());
-  asio::ip::tcp::socket socket = !io ? asio::ip::tcp::socket(asio::make_strand(accepted.get_executor()))
+  // A thread of its own when the service has threads; else a strand of its
+  // own, so that the WebSocket stream's intermediate handlers are serialised
+  // whatever executor the listener used: straight on the I/O context (not a
+  // strand wrapped around the listener's strand), and none at all when one
+  // thread runs everything.
+  asio::ip::tcp::socket socket = threads_ ? asio::ip::tcp::socket(threads_->Next())
+                                 : !io    ? asio::ip::tcp::socket(asio::make_strand(accepted.get_executor()))
                                  : core_->settings.ioThreads == 1 ? asio::ip::tcp::socket(*io)
                                                                   : asio::ip::tcp::socket(asio::make_strand(*io));
   if (!Rebind(accepted, socket)) {
@@ -56,8 +105,18 @@ void RoomService::Accept(boost::beast::tcp_stream stream, http::Request upgrade)
   std::make_shared<Session>(std::move(socket), core_)->Start(std::move(upgrade));
 }
 
+const char* RoomService::Refusal() const {
+  const RoomSettings& s = core_->settings;
+  if (s.maxConnections != 0 && core_->metrics.connections.Value() >= static_cast<std::int64_t>(s.maxConnections)) {
+    return "the server holds as many room connections as it takes; try again later";
+  }
+  return core_->gate.Busy();
+}
+
 void RoomService::Shutdown() {
+  core_->gate.StopProbes();
   for (const auto& session : core_->Sessions()) session->Shutdown(DisconnectCause::ServerShutdown);
+  if (threads_) threads_->Stop();  // each thread ends once its sessions have closed
 }
 
 const RoomMetrics& RoomService::Metrics() const { return core_->metrics; }

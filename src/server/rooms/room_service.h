@@ -1,10 +1,12 @@
 // The realtime room service of quibbo-server: registers the WebSocket route
 // "/rooms" and owns the rooms and sessions behind it. Register before the
-// listener starts; the service is then driven by the listener's I/O threads.
-// Thread-safe.
+// listener starts. With one I/O thread the service runs on the listener's;
+// with several it runs sessions on threads of its own (RoomThreads), one
+// context each. Thread-safe.
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "server/http/router.h"
@@ -14,10 +16,13 @@ namespace server::rooms {
 
 struct ServiceCore;
 struct RoomMetrics;
+class RoomThreads;
 
 class RoomService {
  public:
   explicit RoomService(const RoomSettings& settings);
+  // Waits (a bounded time) for the sessions on its own threads to end.
+  ~RoomService();
 
   // Takes over a connection that asked for the WebSocket upgrade.
   void Accept(boost::beast::tcp_stream stream, http::Request upgrade);
@@ -28,7 +33,12 @@ class RoomService {
   const RoomMetrics& Metrics() const;
 
  private:
+  // Why a new connection is turned away now (HTTP 503), or null.
+  const char* Refusal() const;
+
   std::shared_ptr<ServiceCore> core_;
+  std::unique_ptr<RoomThreads> threads_;  // with several I/O threads; after core_, so it goes first
+  std::once_flag probing_;                // the listener's context is probed from the first upgrade on
 };
 
 inline constexpr const char* kRoomsPath = "/rooms";

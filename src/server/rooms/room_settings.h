@@ -31,6 +31,12 @@ struct RoomSettings {
   std::size_t maxRoomStateBytes = 3 * 1024 * 1024;
   std::size_t maxQueuedBytes = 4 * 1024 * 1024;  // pending output before SendQueueOverflow
   std::size_t maxLobbyQueuedBytes = 64 * 1024;   // the same before a connection has joined a room
+  // Shedding under load (LoadGate): past these, joins are refused with
+  // ServerBusy and WebSocket upgrades with HTTP 503. 0 turns a bound off.
+  std::size_t maxQueuedTotal = 256 * 1024 * 1024;  // output waiting across all connections
+  std::uint32_t maxLagMs = 50;                     // how late the I/O loop may run, sustained
+  std::size_t maxPlayersInRooms = 0;               // players in rooms at once
+  std::size_t maxConnections = 0;                  // open room connections
   std::uint32_t minDisconnectTimeoutMs = 500;
   std::uint32_t maxDisconnectTimeoutMs = 120000;
   std::uint32_t helloTimeoutMs = 10000;          // time to send Hello after the handshake
@@ -48,6 +54,9 @@ struct RoomSettings {
              " bytes) must fit the send queue (" + std::to_string(maxQueuedBytes) + " bytes)";
     }
     if (maxLobbyQueuedBytes > maxQueuedBytes) return "the lobby send queue must not be larger than the send queue";
+    if (maxQueuedTotal != 0 && maxQueuedTotal < maxQueuedBytes) {
+      return "the output budget of all connections must hold one connection's send queue";
+    }
     return "";
   }
 

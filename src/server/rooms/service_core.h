@@ -1,5 +1,6 @@
 // What every session of the room service shares: settings, the lobby, the
-// clock, the counters and the list of open sessions (for shutdown).
+// clock, the counters, the load gate and the list of open sessions (for
+// shutdown).
 // Thread-safe; sessions keep it alive through a shared pointer.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "server/rooms/load_gate.h"
 #include "server/rooms/lobby.h"
 #include "server/rooms/room_metrics.h"
 #include "server/rooms/room_settings.h"
@@ -18,13 +20,14 @@ class Session;
 
 struct ServiceCore {
   explicit ServiceCore(const RoomSettings& s)
-      : settings(s), wire(s.Wire()), clock(s.serverTimeOrigin), lobby(settings, metrics) {}
+      : settings(s), wire(s.Wire()), clock(s.serverTimeOrigin), lobby(settings, metrics), gate(settings) {}
 
   const RoomSettings settings;
   const net::rooms::WireLimits wire;
   const ServerClock clock;
   RoomMetrics metrics;
   Lobby lobby;
+  LoadGate gate;
 
   void Track(Session* session, std::weak_ptr<Session> weak);
   void Untrack(Session* session);

@@ -50,12 +50,28 @@ std::chrono::milliseconds RandomPhase(std::uint32_t intervalMs, const void* seed
 
 std::uint8_t TypeByte(MessageType type) { return static_cast<std::uint8_t>(type); }
 
+// Drops the first `bytes` of a gathered write (a short write took them).
+void DropWritten(std::vector<boost::asio::const_buffer>& buffers, std::size_t bytes) {
+  auto first = buffers.begin();
+  while (first != buffers.end() && bytes >= first->size()) bytes -= (first++)->size();
+  buffers.erase(buffers.begin(), first);
+  if (!buffers.empty()) buffers.front() += bytes;
+}
+
+template <class Executor>
+std::optional<Executor> Target(const boost::asio::any_io_executor& executor) {
+  if (const auto* target = executor.target<Executor>()) return *target;
+  return std::nullopt;
+}
+
 }  // namespace
 
 Session::Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCore> core)
     : ws_(std::move(socket)),
       core_(std::move(core)),
       timer_(ws_.get_executor()),
+      strand_(Target<OwnStrand>(ws_.get_executor())),
+      ownIo_(Target<boost::asio::io_context::executor_type>(ws_.get_executor())),
       limiter_(core_->settings.opsPerSecond, core_->settings.opsBurst),
       timeout_(core_->settings.helloTimeoutMs),
       queueLimit_(core_->settings.maxLobbyQueuedBytes) {
@@ -63,7 +79,8 @@ Session::Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCor
   core_->metrics.connectionsTotal.Add(1);
 }
 
-Session::~Session() = default;
+// Frames still queued at the end were never written: off the service's total.
+Session::~Session() { core_->gate.AddQueued(-static_cast<std::int64_t>(queuedBytes_)); }
 
 void Session::Start(http::Request upgrade) {
   core_->Track(this, weak_from_this());
@@ -77,6 +94,10 @@ void Session::Start(http::Request upgrade) {
   // limit would close without it.
   ws_.read_message_max(0);
   ws_.binary(true);
+  // Frames are written straight from Send when the socket takes them; a full
+  // socket must answer "would block" there, never stall the thread.
+  beast::error_code ignored;
+  beast::get_lowest_layer(ws_).socket().non_blocking(true, ignored);
   lastReceived_ = Clock::now();
   nextOnlineCheck_ = lastReceived_ + RandomPhase(core_->settings.playersOnlineIntervalMs, this);
   ArmTimer();
@@ -154,7 +175,7 @@ void Session::Handle(std::string_view bytes) {
   if (state_ == State::AwaitingHello && decoded.type != TypeByte(MessageType::Hello)) {
     return Strike(decoded.type, ErrorCode::HelloRequired, "the first message must be Hello");
   }
-  std::visit([this](const auto& m) { On(m); }, *decoded.message);
+  std::visit([this](auto& m) { On(m); }, *decoded.message);
 }
 
 void Session::Refuse(std::uint8_t request, ErrorCode code, std::string detail) {
@@ -193,19 +214,19 @@ void Session::On(const net::rooms::Hello& m) {
 }
 
 void Session::On(const net::rooms::JoinRandom&) {
-  if (!RequireLobby(MessageType::JoinRandom)) return;
+  if (!RequireLobby(MessageType::JoinRandom) || !Admit(MessageType::JoinRandom)) return;
   SetQueueLimit(core_->settings.maxQueuedBytes);
   Place(MessageType::JoinRandom, core_->lobby.JoinRandom(version_, shared_from_this(), nickName_));
 }
 
 void Session::On(const net::rooms::CreateRoom& m) {
-  if (!RequireLobby(MessageType::CreateRoom)) return;
+  if (!RequireLobby(MessageType::CreateRoom) || !Admit(MessageType::CreateRoom)) return;
   SetQueueLimit(core_->settings.maxQueuedBytes);
   Place(MessageType::CreateRoom, core_->lobby.Create(version_, m, shared_from_this(), nickName_));
 }
 
 void Session::On(const net::rooms::JoinRoom& m) {
-  if (!RequireLobby(MessageType::JoinRoom)) return;
+  if (!RequireLobby(MessageType::JoinRoom) || !Admit(MessageType::JoinRoom)) return;
   SetQueueLimit(core_->settings.maxQueuedBytes);
   Place(MessageType::JoinRoom, core_->lobby.JoinByName(version_, m.name, shared_from_this(), nickName_));
 }
@@ -216,9 +237,9 @@ void Session::On(const net::rooms::LeaveRoom&) {
   SendMessage(net::rooms::Left{});
 }
 
-void Session::On(const net::rooms::SetRoomProps& m) {
+void Session::On(net::rooms::SetRoomProps& m) {
   if (!RequireRoom(MessageType::SetRoomProps)) return;
-  Write(MessageType::SetRoomProps, room_->SetRoomProps(actor_, m.changes));
+  Write(MessageType::SetRoomProps, room_->SetRoomProps(actor_, std::move(m.changes)));
 }
 
 void Session::On(const net::rooms::SetRoomOpen& m) {
@@ -226,9 +247,9 @@ void Session::On(const net::rooms::SetRoomOpen& m) {
   Write(MessageType::SetRoomOpen, room_->SetOpen(actor_, m.open));
 }
 
-void Session::On(const net::rooms::SetPlayerProps& m) {
+void Session::On(net::rooms::SetPlayerProps& m) {
   if (!RequireRoom(MessageType::SetPlayerProps)) return;
-  Write(MessageType::SetPlayerProps, room_->SetPlayerProps(actor_, m.actor, m.changes));
+  Write(MessageType::SetPlayerProps, room_->SetPlayerProps(actor_, m.actor, std::move(m.changes)));
 }
 
 void Session::On(const net::rooms::Ping& m) { SendMessage(net::rooms::Pong{m.clientTime, core_->clock.Now()}); }
@@ -255,6 +276,17 @@ bool Session::RequireRoom(MessageType request) {
   return false;
 }
 
+// A newcomer to a room takes a seat, unless the server sheds load now: the
+// players already in rooms keep their pace (LoadGate).
+bool Session::Admit(MessageType request) {
+  const char* busy = core_->gate.Busy();
+  if (!busy && !core_->gate.TakeSeat()) busy = "every seat of the server is taken; try again later";
+  if (!busy) return true;
+  core_->metrics.busyRefusals.Add(1);
+  Refuse(TypeByte(request), ErrorCode::ServerBusy, busy);
+  return false;
+}
+
 void Session::SetQueueLimit(std::size_t bytes) {
   std::lock_guard lock(queueMutex_);
   queueLimit_ = bytes;
@@ -262,6 +294,7 @@ void Session::SetQueueLimit(std::size_t bytes) {
 
 void Session::Place(MessageType request, const Lobby::Placement& placement) {
   if (placement.error != ErrorCode::Ok) {
+    core_->gate.ReleaseSeat();
     SetQueueLimit(core_->settings.maxLobbyQueuedBytes);
     return Refuse(TypeByte(request), placement.error, net::rooms::ErrorCodeName(placement.error));
   }
@@ -279,6 +312,7 @@ void Session::Write(MessageType request, ErrorCode result) {
 void Session::LeaveRoom() {
   if (!room_) return;
   if (room_->Leave(actor_)) core_->lobby.Remove(version_, room_);
+  core_->gate.ReleaseSeat();
   room_.reset();
   actor_ = 0;
   if (state_ == State::InRoom) state_ = State::Lobby;
@@ -298,8 +332,10 @@ std::unique_lock<std::mutex> Session::LockQueue() {
 void Session::Send(Frame frame) {
   auto lock = LockQueue();
   if (queueShut_) return;
-  if (queuedBytes_ + frame->size() > queueLimit_) {
-    // A reader this slow would hold memory for everyone; drop it at once.
+  // A reader this slow would hold memory for everyone; drop it at once. So
+  // is one with a long queue while all queues together pass their budget.
+  if (queuedBytes_ + frame->size() > queueLimit_ ||
+      (queuedBytes_ > core_->settings.maxLobbyQueuedBytes && core_->gate.OverQueueBudget())) {
     queueShut_ = true;
     boost::asio::post(ws_.get_executor(), [self = shared_from_this()] {
       if (self->state_ == State::Finished) return;
@@ -311,48 +347,90 @@ void Session::Send(Frame frame) {
     return;
   }
   queuedBytes_ += frame->size();
+  core_->gate.AddQueued(static_cast<std::int64_t>(frame->size()));
   queue_.push_back(std::move(frame));
-  if (!writing_) {
-    writing_ = true;
-    boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+  if (writing_) return;
+  writing_ = true;
+  if (OnOwnThread()) {
+    // No hop through the executor: the frame leaves now, most often in this
+    // very call.
+    if (lock.owns_lock()) lock.unlock();
+    return WriteNext();
   }
+  boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+}
+
+bool Session::OnOwnThread() const {
+  if (core_->settings.ioThreads == 1) return true;
+  if (strand_) return strand_->running_in_this_thread();
+  return ownIo_ && ownIo_->running_in_this_thread();
 }
 
 void Session::WriteNext() {
-  bool closeNow = false;
-  {
-    auto lock = LockQueue();
-    // A closing handshake the client began ends the data: nothing may follow its reply.
-    if (state_ == State::Finished || queue_.empty() || !ws_.is_open()) {
-      writing_ = false;
-      closeNow = closeAfterDrain_ && state_ != State::Finished && ws_.is_open();
-      closeAfterDrain_ = false;
-    } else {
-      // The frames go out as they are: headers here, payloads shared with the
-      // other recipients of a broadcast.
-      inFlight_ = std::min(queue_.size(), kMaxGather);
-      headers_.resize(inFlight_ * kMaxHeader);
-      gather_.clear();
-      for (std::size_t i = 0; i < inFlight_; ++i) {
-        const std::string& payload = *queue_[i];
-        unsigned char* header = headers_.data() + i * kMaxHeader;
-        gather_.push_back(boost::asio::buffer(header, FrameHeader(payload.size(), header)));
-        gather_.push_back(boost::asio::buffer(payload));
+  while (true) {
+    bool closeNow = false;
+    {
+      auto lock = LockQueue();
+      // A closing handshake the client began ends the data: nothing may follow its reply.
+      if (state_ == State::Finished || queue_.empty() || !ws_.is_open()) {
+        writing_ = false;
+        closeNow = closeAfterDrain_ && state_ != State::Finished && ws_.is_open();
+        closeAfterDrain_ = false;
+      } else {
+        GatherQueued();
       }
     }
+    if (closeNow) {
+      websocket::close_reason reason(websocket::close_code::normal, net::rooms::DisconnectCauseName(closeCause_));
+      ws_.async_close(reason, [self = shared_from_this()](beast::error_code) { self->CloseSocket(); });
+      return;
+    }
+    if (inFlight_ == 0 || !WriteGathered()) return;
   }
-  if (closeNow) {
-    websocket::close_reason reason(websocket::close_code::normal, net::rooms::DisconnectCauseName(closeCause_));
-    ws_.async_close(reason, [self = shared_from_this()](beast::error_code) { self->CloseSocket(); });
-    return;
-  }
-  if (inFlight_ == 0) return;
-  ws_.next_layer().async_write_some(gather_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-    self->OnWrite(ec);
-  });
 }
 
-void Session::OnWrite(beast::error_code ec) {
+// The frames go out as they are: headers here, payloads shared with the other
+// recipients of a broadcast. Called with the queue locked.
+void Session::GatherQueued() {
+  inFlight_ = std::min(queue_.size(), kMaxGather);
+  headers_.resize(inFlight_ * kMaxHeader);
+  gather_.clear();
+  for (std::size_t i = 0; i < inFlight_; ++i) {
+    const std::string& payload = *queue_[i];
+    unsigned char* header = headers_.data() + i * kMaxHeader;
+    gather_.push_back(boost::asio::buffer(header, FrameHeader(payload.size(), header)));
+    gather_.push_back(boost::asio::buffer(payload));
+  }
+}
+
+// One non-blocking send when no other write is under way (the WebSocket
+// layer's pongs and closes also pass the stream); what the socket does not
+// take then leaves asynchronously, and OnWrite carries on. True when all of it
+// went out now.
+bool Session::WriteGathered() {
+  SessionStream& stream = ws_.next_layer();
+  std::size_t written = 0;
+  if (stream.Idle()) {
+    beast::error_code ec;
+    written = stream.socket().send(gather_, 0, ec);
+    if (ec == boost::asio::error::would_block || ec == boost::asio::error::try_again) {
+      written = 0;
+    } else if (ec) {
+      OnWrite(ec);
+      return false;
+    }
+    if (written == boost::asio::buffer_size(gather_)) {
+      TakeWritten();
+      return true;
+    }
+  }
+  DropWritten(gather_, written);
+  stream.async_write_some(gather_,
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
+  return false;
+}
+
+void Session::TakeWritten() {
   std::size_t frames = inFlight_;
   std::size_t payloadBytes = 0;
   {
@@ -363,11 +441,21 @@ void Session::OnWrite(beast::error_code ec) {
     }
     queuedBytes_ -= payloadBytes;
     inFlight_ = 0;
-    if (ec) writing_ = false;
   }
-  if (ec) return CloseSocket();
+  core_->gate.AddQueued(-static_cast<std::int64_t>(payloadBytes));
   core_->metrics.messagesOut.Add(frames);
   core_->metrics.bytesOut.Add(payloadBytes);
+}
+
+void Session::OnWrite(beast::error_code ec) {
+  TakeWritten();
+  if (ec) {
+    {
+      auto lock = LockQueue();
+      writing_ = false;
+    }
+    return CloseSocket();
+  }
   WriteNext();
 }
 
@@ -394,6 +482,7 @@ void Session::Close(DisconnectCause cause, std::string text) {
     queueShut_ = true;
     closeAfterDrain_ = true;
     queuedBytes_ += frame->size();
+    core_->gate.AddQueued(static_cast<std::int64_t>(frame->size()));
     queue_.push_back(std::move(frame));
     if (!writing_) {
       writing_ = true;

@@ -1,12 +1,14 @@
 // One WebSocket connection of the room service: its state machine (hello,
 // lobby, in a room, closing), its limits (size, rate, malformed messages,
-// silence) and its output queue with one write outstanding: what queued up
-// while a write was out leaves in the next one, several frames in one call.
-// Everything but Send runs on the session's strand; Send may be called from any
-// thread (rooms broadcast from the thread of whoever changed them). With one
-// I/O thread (RoomSettings::ioThreads) all of it runs on that thread.
+// silence) and its output queue with one write outstanding: a frame sent on
+// the session's own thread is written at once when the socket takes it; what
+// queued up while a write was out leaves in the next one, several frames in one
+// call. Everything but Send runs on the session's strand; Send may be called
+// from any thread (rooms broadcast from the thread of whoever changed them).
+// With one I/O thread (RoomSettings::ioThreads) all of it runs on that thread.
 #pragma once
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -15,6 +17,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "net/rooms/messages.h"
@@ -28,7 +31,10 @@ namespace server::rooms {
 
 class Session : public Peer, public std::enable_shared_from_this<Session> {
  public:
-  // The socket must already run on a strand of its own.
+  using OwnStrand = boost::asio::strand<boost::asio::io_context::executor_type>;
+
+  // The socket must already run on a strand of its own, or on an I/O context
+  // that one thread runs.
   Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCore> core);
   ~Session() override;
 
@@ -54,9 +60,10 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   void On(const net::rooms::CreateRoom& m);
   void On(const net::rooms::JoinRoom& m);
   void On(const net::rooms::LeaveRoom& m);
-  void On(const net::rooms::SetRoomProps& m);
+  // The two property writes hand their changes over to the room.
+  void On(net::rooms::SetRoomProps& m);
   void On(const net::rooms::SetRoomOpen& m);
-  void On(const net::rooms::SetPlayerProps& m);
+  void On(net::rooms::SetPlayerProps& m);
   void On(const net::rooms::Ping& m);
   void On(const net::rooms::SetNickName& m);
   template <class ServerMessage>
@@ -64,13 +71,18 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
 
   bool RequireLobby(net::rooms::MessageType request);
   bool RequireRoom(net::rooms::MessageType request);
+  bool Admit(net::rooms::MessageType request);
   void Place(net::rooms::MessageType request, const Lobby::Placement& placement);
   void SetQueueLimit(std::size_t bytes);
   void Write(net::rooms::MessageType request, net::rooms::ErrorCode result);
   void LeaveRoom();
   void SendMessage(const net::rooms::Message& message);
 
+  bool OnOwnThread() const;
   void WriteNext();
+  void GatherQueued();
+  bool WriteGathered();
+  void TakeWritten();
   void OnWrite(boost::beast::error_code ec);
   void Close(net::rooms::DisconnectCause cause, std::string text);
   void CloseSocket();
@@ -84,6 +96,10 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   boost::beast::websocket::stream<SessionStream> ws_;
   std::shared_ptr<ServiceCore> core_;
   boost::asio::steady_timer timer_;
+  // Where the session runs with several I/O threads: a strand of its own, or
+  // an I/O context that one thread runs. Send writes at once only from there.
+  std::optional<OwnStrand> strand_;
+  std::optional<boost::asio::io_context::executor_type> ownIo_;
   boost::beast::flat_buffer buffer_;
   RateLimiter limiter_;
   State state_ = State::Handshake;

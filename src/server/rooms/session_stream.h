@@ -19,6 +19,10 @@ class SessionStream : public boost::beast::tcp_stream {
  public:
   using boost::beast::tcp_stream::tcp_stream;
 
+  // No write under way, so bytes written straight to the socket now cannot
+  // land inside another's frame.
+  bool Idle() const { return !writing_; }
+
   // Writes all of `buffers` before it completes (a short write would let
   // another write slip into the middle of a frame).
   template <class ConstBufferSequence, class WriteHandler>

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "engine/ui/ui_canvas.h"
@@ -14,6 +16,7 @@
 #include "game/drawing/draw_tracer.h"
 #include "game/frame/rand.h"
 #include "game/frame/util.h"
+#include "game/match/turn_state.h"
 #include "net/remote_config/remote_config_client.h"
 #include "support/config_fixture.h"
 #include "support/quiz_turn_scene.h"
@@ -66,6 +69,36 @@ TEST_F(QuizManagerOffline, AnswersAreShuffledWithTheSharedGeneratorAfterTheDeriv
   EXPECT_TRUE(IntroShown());
   EXPECT_TRUE(NoPlaytoQuit::I()->watch) << "a guesser is expected to act";
   EXPECT_EQ(scene.Quiz().textSec->text, "60");
+}
+
+// Every device reads the same turn and derives the same four answers, but the
+// shuffle is a choice of its own: it draws from what the device's generator
+// held before the turn's derivation reseeded it, so devices differ.
+TEST_F(QuizManagerOffline, DevicesReadingOneTurnShowTheSameAnswersEachInItsOwnOrder) {
+  std::vector<std::string> themes;
+  for (int i = 0; i < 24; ++i) themes.push_back("おだい" + std::to_string(i));
+  const std::vector<std::string> adjectives = {"あかい", "おおきな", "ちいさな", "ねむい"};
+  const ThemeInputs inputs{&themes, &adjectives, 0.5f, 0.5f};
+  const std::int32_t seed = scene.Pun().ServerTimestamp() - 10;
+  TurnState::DecideTheme(-1, seed, inputs);
+  RoomProperty::SetupTurn(scene.Pun(), 2, "", "", seed);
+  const std::array<std::string, 4> derived = TurnState::answers;
+
+  std::set<std::array<std::string, 4>> orders;
+  for (std::int32_t past : {11, 222, 3333, 44444, 555555, 6666666, 77777777, 888888888}) {
+    SCOPED_TRACE(past);
+    scene.Reload();
+    Rand::global.SetSeed(past, 0);  // this device's own draws so far
+    int timeLimit = 0;
+    ASSERT_TRUE(TurnState::SetupByRoomProp(*scene.Pun().CurrentRoom(), timeLimit, inputs));
+    EXPECT_EQ(TurnState::answers, derived) << "the same answers on every device";
+    scene.Show();
+    std::array<std::string, 4> shown;
+    for (int i = 0; i < 4; ++i) shown[i] = Label(i);
+    EXPECT_EQ(Label(scene.Quiz().CorrectAnswerIndex()), derived[0]);
+    orders.insert(shown);
+  }
+  EXPECT_GE(orders.size(), 3u) << "the order is each device's own";
 }
 
 // One guess per turn: right, wrong or given up, and a second tap changes nothing.

@@ -47,6 +47,8 @@ TEST(ScriptAction, RefusesBadLinesNamingThem) {
       {"{\"wait_state\": []}", "at least one play state"},
       {"{\"when\": \"draw\"}", "when wants \"do\""},
       {"{\"repeat\": 2, \"do\": [{\"fly\": 1}]}", "no known verb"},
+      {"{\"repeat\": 2, \"until_scene\": 3, \"do\": []}", "\"until_scene\" wants a scene name"},
+      {"{\"wait\": 1, \"until_scene\": \"SceneResult\"}", "wait takes no \"until_scene\""},
       {"{\"drag\": [[0.5, 1.5]]}", "x and y from 0 to 1"},
       {"{\"drag\": []}", "wants a list of [x, y]"},
       {"{\"finish\": false}", "finish wants true"},

@@ -172,6 +172,20 @@ TEST_F(ScriptRunnerTest, DragMovesEvenlyAlongThePathFromFirstPointToLast) {
   EXPECT_LT(longest, shortest * 1.6f) << "an even pace (a step cuts the corner at most)";
 }
 
+TEST_F(ScriptRunnerTest, ARepeatUntilASceneEndsWhenItLoadsDroppingTheWaitInProgress) {
+  world.RegisterScene("SceneEnd", [](engine::World&) {});
+  engine::UiButton* button =
+      engine::UiCanvas::Ensure(world).GetObject().Find("ButtonA")->GetComponent<engine::UiButton>();
+  button->AddOnClick([this] { world.LoadScene("SceneEnd"); });
+  // The wait would fail long before the frame limit; the scene's load must end it first.
+  Run(R"({"repeat": 50, "until_scene": "SceneEnd", "do": [{"tap": "ButtonA"}, {"wait_state": "draw", "timeout": 20}]}
+{"wait_scene": "SceneEnd", "timeout": 1}
+)");
+  EXPECT_TRUE(runner->Finished());
+  EXPECT_EQ(runner->ExitCode(), 0);
+  EXPECT_EQ(clicks["ButtonA"], 1) << "no second round once the scene is in";
+}
+
 TEST_F(ScriptRunnerTest, AFailedActionIsOneLineNamingItAndExitCodeThree) {
   struct Case {
     std::string script;

@@ -5,6 +5,7 @@
 #include "game/canvas/pen_palette.h"
 #include "game/widgets/confetti.h"
 #include "game/widgets/performance_optimizer.h"
+#include "game/widgets/text_fit.h"
 #include "game/widgets/ui_notice.h"
 #include "game/widgets/ui_sprite_button.h"
 
@@ -95,6 +96,25 @@ ConfettiDice SeededDice(std::mt19937& rng) {
   d.InsideUnitSphere = [unit] { return engine::Vec3{unit(), unit(), unit()} * 0.5f; };
   d.Index = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
   return d;
+}
+
+// A box 200 wide (184 usable) and 200 tall, sizes 20..60, at most 4 lines.
+TEST(TextFit, TakesTheLargestSizeAtWhichTheTextsOwnAndWrappedLinesFit) {
+  struct Case {
+    const char* text;
+    float size;
+  };
+  const Case cases[] = {
+      {"ねこ", 60},                  // the largest size
+      {"ねこねこねこねこ", 46},      // 8 ems: two lines at 46 beat one at 23
+      {"ねこ\nいぬ", 60},            // two lines of its own, each short
+      {"ね\nこ\nい\nぬ", 40},        // four lines of its own: the height bounds it
+      {"ね\nこ\nい\nぬ\nか", 32},    // more lines of its own than allowed: one line each
+      {"ねこねこねこねこ\nい", 46},  // the long line wraps in two: three lines in all
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TextFit::FitSize(c.text, 200, 200, 60, 20, 4), c.size) << c.text;
+  }
 }
 
 TEST(Confetti, PiecesRiseThenFallOutWithinBoundedFrames) {

@@ -1,0 +1,110 @@
+#include "server/rooms/load_gate.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
+
+namespace server::rooms {
+
+namespace {
+
+constexpr auto kProbeInterval = std::chrono::milliseconds(100);
+// Probes in a row that must all come late: half a second of being behind.
+constexpr int kLateProbesToShed = 5;
+
+}  // namespace
+
+// What a probe tells the gate, shared by both: the probe itself (its timer)
+// is owned only by its own pending wait, so it ends on its I/O thread once
+// stopped, or with its I/O context when that goes first. A timer must never
+// outlive its context, and the gate may.
+struct LoadGate::Signal {
+  std::atomic<int> late{0};  // consecutive late probes
+  std::atomic<bool> stopped{false};
+};
+
+namespace {
+
+class Probe : public std::enable_shared_from_this<Probe> {
+ public:
+  Probe(const boost::asio::any_io_executor& executor, std::chrono::milliseconds maxLag,
+        std::shared_ptr<LoadGate::Signal> signal)
+      : timer_(executor), maxLag_(maxLag), signal_(std::move(signal)) {}
+
+  void Start() {
+    boost::asio::post(timer_.get_executor(), [self = shared_from_this()] { self->Arm(); });
+  }
+
+ private:
+  void Arm() {
+    if (signal_->stopped.load(std::memory_order_relaxed)) return;
+    due_ = std::chrono::steady_clock::now() + kProbeInterval;
+    timer_.expires_at(due_);
+    timer_.async_wait([self = shared_from_this()](boost::system::error_code ec) {
+      if (!ec) self->OnTick();
+    });
+  }
+  void OnTick() {
+    bool late = std::chrono::steady_clock::now() - due_ > maxLag_;
+    std::atomic<int>& count = signal_->late;
+    count.store(late ? count.load(std::memory_order_relaxed) + 1 : 0, std::memory_order_relaxed);
+    Arm();
+  }
+
+  boost::asio::steady_timer timer_;
+  const std::chrono::milliseconds maxLag_;
+  const std::shared_ptr<LoadGate::Signal> signal_;
+  std::chrono::steady_clock::time_point due_;
+};
+
+}  // namespace
+
+LoadGate::LoadGate(const RoomSettings& settings) : settings_(settings) {}
+
+LoadGate::~LoadGate() { StopProbes(); }
+
+void LoadGate::AddProbe(const boost::asio::any_io_executor& executor) {
+  if (settings_.maxLagMs == 0) return;
+  auto signal = std::make_shared<Signal>();
+  std::make_shared<Probe>(executor, std::chrono::milliseconds(settings_.maxLagMs), signal)->Start();
+  std::lock_guard lock(probesMutex_);
+  probes_.push_back(std::move(signal));
+}
+
+// A probe sees this at its next tick (within kProbeInterval) and arms no more.
+void LoadGate::StopProbes() {
+  std::lock_guard lock(probesMutex_);
+  for (const auto& signal : probes_) signal->stopped.store(true, std::memory_order_relaxed);
+  probes_.clear();
+}
+
+const char* LoadGate::Busy() const {
+  {
+    std::lock_guard lock(probesMutex_);
+    for (const auto& signal : probes_) {
+      if (signal->late.load(std::memory_order_relaxed) >= kLateProbesToShed) {
+        return "the server is behind on its work; try again later";
+      }
+    }
+  }
+  if (OverQueueBudget()) return "the server holds too much unsent output; try again later";
+  return nullptr;
+}
+
+bool LoadGate::TakeSeat() {
+  std::int64_t seated = seats_.fetch_add(1, std::memory_order_relaxed);
+  if (settings_.maxPlayersInRooms == 0 || seated < static_cast<std::int64_t>(settings_.maxPlayersInRooms)) {
+    return true;
+  }
+  seats_.fetch_sub(1, std::memory_order_relaxed);
+  return false;
+}
+
+void LoadGate::ReleaseSeat() { seats_.fetch_sub(1, std::memory_order_relaxed); }
+
+bool LoadGate::OverQueueBudget() const {
+  return settings_.maxQueuedTotal != 0 &&
+         queued_.load(std::memory_order_relaxed) > static_cast<std::int64_t>(settings_.maxQueuedTotal);
+}
+
+}  // namespace server::rooms

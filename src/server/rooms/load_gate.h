@@ -1,0 +1,56 @@
+// Admission under load: whether the room service takes a new connection or a
+// new player into a room now. Past what the server carries it refuses newcomers
+// (ServerBusy for joins, HTTP 503 for upgrades) instead of letting every room
+// slow down and output pile up in memory. Three signals:
+//   - seats: players in rooms, bounded by maxPlayersInRooms (0: no bound);
+//   - lag: a probe on each I/O executor every 100 ms; a loop counts as behind
+//     while each of the last few probes woke later than maxLagMs (a single
+//     stall, a page fault or a descheduled process, does not shed);
+//   - queued output across all sessions, bounded by maxQueuedTotal.
+// Thread-safe: atomics, and probes that run on the executors they were given.
+#pragma once
+
+#include <atomic>
+#include <boost/asio/any_io_executor.hpp>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "server/rooms/room_settings.h"
+
+namespace server::rooms {
+
+class LoadGate {
+ public:
+  explicit LoadGate(const RoomSettings& settings);
+  ~LoadGate();
+
+  // Starts a lag probe on `executor` (one per I/O context).
+  void AddProbe(const boost::asio::any_io_executor& executor);
+  // Ends the probes (each within 100 ms, on its own thread), so that the I/O
+  // threads can run out of work at shutdown. Safe after an I/O context is gone.
+  void StopProbes();
+
+  // Why newcomers are turned away now, or null while they are welcome.
+  const char* Busy() const;
+  // A place in a room for one player; false when maxPlayersInRooms are seated.
+  bool TakeSeat();
+  void ReleaseSeat();
+  // Output waiting in the sessions' queues, added when queued and taken off
+  // when written or dropped.
+  void AddQueued(std::int64_t bytes) { queued_.fetch_add(bytes, std::memory_order_relaxed); }
+  bool OverQueueBudget() const;
+
+  // What one lag probe reports (load_gate.cpp).
+  struct Signal;
+
+ private:
+  const RoomSettings& settings_;
+  std::atomic<std::int64_t> seats_{0};
+  std::atomic<std::int64_t> queued_{0};
+  mutable std::mutex probesMutex_;  // taken per join or upgrade, never per message
+  std::vector<std::shared_ptr<Signal>> probes_;
+};
+
+}  // namespace server::rooms

@@ -1,0 +1,103 @@
+// Shedding load: past its configured bounds the room service turns newcomers
+// away with a clear answer (ServerBusy for joins, HTTP 503 for upgrades), while
+// the players already in rooms go on being served. The bounds are forced tiny
+// here, so no load is needed to reach them.
+#include <gtest/gtest.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <functional>
+
+#include "room_service_fixture.h"
+#include "support/room_test_client.h"
+
+namespace server::rooms {
+namespace {
+
+using namespace net::rooms;
+using quibbo::testing::PumpUntil;
+using quibbo::testing::RoomTestClient;
+
+bool Connect(RoomTestClient& c, std::uint16_t port) {
+  return c.ConnectTo(port, "1.0.0") && PumpUntil({&c}, [&] { return c.connected; });
+}
+
+bool Enter(RoomTestClient& c, std::uint16_t port, const std::string& room, bool create) {
+  if (!Connect(c, port)) return false;
+  if (create) {
+    c->CreateRoom(room, RoomOptions{});
+  } else {
+    c->JoinRoom(room);
+  }
+  return PumpUntil({&c}, [&] { return c.joined; });
+}
+
+TEST(RoomLoadShedding, JoinsPastTheSeatBoundAreRefusedWithServerBusyAndTheRoomGoesOn) {
+  RoomSettings settings;
+  settings.maxPlayersInRooms = 2;
+  LoopbackRoomServer server(settings);
+  RoomTestClient first, second, newcomer;
+  ASSERT_TRUE(Enter(first, server.Port(), "r", /*create=*/true));
+  ASSERT_TRUE(Enter(second, server.Port(), "r", /*create=*/false));
+  ASSERT_TRUE(Connect(newcomer, server.Port()));
+
+  struct Case {
+    const char* way;
+    std::function<void(RoomClient&)> ask;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"create", [](RoomClient& c) { c.CreateRoom("s", RoomOptions{}); }, "create failed ServerBusy"},
+      {"join by name", [](RoomClient& c) { c.JoinRoom("r"); }, "join failed ServerBusy"},
+      {"random join", [](RoomClient& c) { c.JoinRandomRoom(); }, "join random failed ServerBusy"},
+  };
+  for (const Case& c : cases) {
+    c.ask(newcomer.Client());
+    EXPECT_TRUE(PumpUntil({&newcomer}, [&] { return newcomer.Saw(c.refusal); })) << c.way;
+    EXPECT_FALSE(newcomer.joined) << c.way;
+  }
+  EXPECT_EQ(server.Metrics().busyRefusals.Value(), 3u);
+  EXPECT_EQ(server.Metrics().rooms.Value(), 1);
+
+  // The room already in is served as before.
+  first->SetRoomProperties({{"T", Value::Byte(2)}});
+  ASSERT_TRUE(PumpUntil({&first, &second}, [&] { return !second.propertyLog.empty(); }));
+  EXPECT_EQ(second.propertyLog.back(), "1:room.T=byte 2");
+
+  // A seat given up is a seat to take.
+  second->LeaveRoom();
+  ASSERT_TRUE(PumpUntil({&first, &second}, [&] { return first.Saw("left 2"); }));
+  newcomer->JoinRoom("r");
+  ASSERT_TRUE(PumpUntil({&first, &newcomer}, [&] { return newcomer.joined; }));
+  EXPECT_EQ(newcomer->LocalActorNumber(), 3);
+}
+
+TEST(RoomLoadShedding, UpgradesPastTheConnectionBoundGet503WithRetryAfter) {
+  RoomSettings settings;
+  settings.maxConnections = 1;
+  LoopbackRoomServer server(settings);
+  RoomTestClient first;
+  ASSERT_TRUE(Connect(first, server.Port()));
+
+  boost::asio::io_context io;
+  boost::beast::websocket::stream<boost::beast::tcp_stream> ws(io);
+  boost::beast::error_code ec;
+  boost::beast::get_lowest_layer(ws).socket().connect({boost::asio::ip::make_address("127.0.0.1"), server.Port()},
+                                                      ec);
+  ASSERT_FALSE(ec) << ec.message();
+  boost::beast::websocket::response_type response;
+  ws.handshake(response, "127.0.0.1", "/rooms", ec);
+  EXPECT_EQ(ec, boost::beast::websocket::error::upgrade_declined) << ec.message();
+  EXPECT_EQ(response.result_int(), 503u);
+  EXPECT_EQ(response[boost::beast::http::field::retry_after], "5");
+  EXPECT_NE(response.body().find("room connections"), std::string::npos) << response.body();
+  EXPECT_EQ(server.Metrics().busyRefusals.Value(), 1u);
+
+  // The connection already in still gets its room.
+  first->CreateRoom("r", RoomOptions{});
+  ASSERT_TRUE(PumpUntil({&first}, [&] { return first.joined; }));
+}
+
+}  // namespace
+}  // namespace server::rooms
