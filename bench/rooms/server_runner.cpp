@@ -20,6 +20,8 @@ std::string ReadAll(const std::string& path) {
   return out.str();
 }
 
+}  // namespace
+
 // "3-4,7" -> cores 3, 4 and 7; false on anything else.
 bool ParseCpus(const std::string& text, cpu_set_t& set) {
   CPU_ZERO(&set);
@@ -38,8 +40,6 @@ bool ParseCpus(const std::string& text, cpu_set_t& set) {
   }
   return any;
 }
-
-}  // namespace
 
 ServerRunner::ServerRunner(std::string binary, std::vector<std::string> args, std::string cpus)
     : binary_(std::move(binary)), args_(std::move(args)), cpus_(std::move(cpus)) {

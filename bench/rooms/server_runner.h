@@ -3,6 +3,8 @@
 // and memory, optionally pinned to a set of cores. One thread.
 #pragma once
 
+#include <sched.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +12,9 @@
 #include "support/child_process.h"
 
 namespace bench {
+
+// "3-4,7" -> cores 3, 4 and 7 (as `taskset -c` takes them); false on anything else.
+bool ParseCpus(const std::string& text, cpu_set_t& set);
 
 class ServerRunner {
  public:

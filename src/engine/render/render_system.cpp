@@ -50,6 +50,13 @@ void RenderSystem::Render() {
   if (due) TakeScreenshot();
 }
 
+void RenderSystem::ScreenshotNextFrame(std::string path) {
+  options_.screenshotPath = std::move(path);
+  options_.screenshotFrame = frames_ + 1;
+  screenshotWritten_ = false;
+  screenshotError_ = "the frame was not reached";
+}
+
 void RenderSystem::TakeScreenshot() {
   auto pixels = renderer_->ReadPixels();
   base::Status written = pixels ? WritePng(options_.screenshotPath, pixels.Value()) : base::Status(pixels.Error());

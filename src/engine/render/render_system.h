@@ -37,6 +37,8 @@ class RenderSystem : public FrameHooks {
   Renderer& GetRenderer() { return *renderer_; }
   FontLibrary& Fonts() { return fonts_; }
   long FramesDrawn() const { return frames_; }
+  // Writes the next frame's picture to `path` (replacing the screenshot asked for at creation).
+  void ScreenshotNextFrame(std::string path);
   // Whether the screenshot was written, and why not.
   bool ScreenshotWritten() const { return screenshotWritten_; }
   const std::string& ScreenshotError() const { return screenshotError_; }

@@ -188,6 +188,10 @@ void DrawManager::UpdateEarned() {
   const net::rooms::Room& room = *pun.CurrentRoom();
   const int round = RoomProperty::GetRound(room);
   if (round <= 0 || !RoomProperty::IsEveryoneFinished(room)) return;
+  // The master's turn change brings the next round with it while this drawer still waits to
+  // reload: after the last uncounted turn that round is 1, and this turn's right answers must not
+  // count in it.
+  if (RoomProperty::GetTurn(room) != TurnState::turnCount) return;
   resultEarned_ = DrawerEarned(RoomProperty::GetNumberOfRightAnswer(room), round);
   TurnLog::current.earned = resultEarned_;
   PlayerProperty::SetEarned(pun, pun.LocalPlayer(), resultEarned_);

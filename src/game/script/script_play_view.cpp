@@ -16,6 +16,11 @@ class ScenePlayView : public PlayView {
     QuizManager* quiz = QuizManager::I();
     return quiz ? quiz->CorrectAnswerIndex() : -1;
   }
+  std::string Theme() const override { return ScenePlay::I() ? ScenePlay::currentTheme : std::string(); }
+  float TimeLeft() const override {
+    ScenePlay* play = ScenePlay::I();
+    return play ? play->TimeLeft() : 0.0f;
+  }
 };
 
 }  // namespace

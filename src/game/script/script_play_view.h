@@ -1,5 +1,6 @@
-// What a script reads of the play scene: the name of the state it is in, and
-// which answer button of the guessing panel shows the right answer. Behind an
+// What a script or a bot reads of the play scene: the name of the state it is
+// in, which answer button of the guessing panel shows the right answer, and
+// the turn's theme and time left (what the screen shows). Behind an
 // interface so the runner's tests can stand in for a scene that is not there.
 // Main thread only.
 #pragma once
@@ -16,6 +17,10 @@ class PlayView {
   virtual std::string StateName() const = 0;
   // 0..3: the button (in this device's shown order) holding the right answer; -1 while no answers show.
   virtual int RightAnswerButton() const = 0;
+  // The theme of the turn that was read; empty before.
+  virtual std::string Theme() const { return {}; }
+  // Seconds left of the turn's time limit; 0 when no play scene runs.
+  virtual float TimeLeft() const { return 0; }
 };
 
 // The running game's play scene and guessing panel.

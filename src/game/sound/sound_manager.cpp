@@ -57,9 +57,16 @@ void SoundManager::Awake() {
   MusicSource->SetVolume(1);
   SoundSources.clear();
   for (int i = 0; i < channels_; ++i) SoundSources.push_back(std::make_unique<engine::AudioChannel>());
-  const SoundBank& bank = GameSounds();
-  MusicClip = bank.music;
-  SoundClip = bank.effects;
+  // A muted game (bots, --mute) is muted for its whole run: it never synthesises the clips, which
+  // hold most of a headless game's memory. Empty clips play nothing.
+  if (device.Muted()) {
+    MusicClip.assign(kMusicCount, nullptr);
+    SoundClip.assign(kEffectCount, nullptr);
+  } else {
+    const SoundBank& bank = GameSounds();
+    MusicClip = bank.music;
+    SoundClip = bank.effects;
+  }
   frame = 0;
   soundFrame.assign(SoundClip.size(), -2);
 }
