@@ -31,7 +31,6 @@ const char* kBotBin = "quibbo-bot";
 #endif
 
 constexpr int kBots = 4;
-constexpr int kFinalRound = 8;
 
 // One bot's view of the match: its turn lines and its result line.
 struct BotLog {

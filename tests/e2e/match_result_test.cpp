@@ -15,7 +15,6 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-constexpr int kFinalRound = 8;
 
 class MatchResultTest : public PlayFixture {
  protected:

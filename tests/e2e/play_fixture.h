@@ -21,6 +21,9 @@
 
 namespace quibbo::e2e {
 
+// A match has eight counted rounds; the last counts double.
+inline constexpr int kFinalRound = 8;
+
 // One game process and its files.
 struct PlayerRun {
   std::string name;
