@@ -8,13 +8,16 @@
 
 #include "game/backend/nc_artist.h"
 #include "game/backend/nc_doodle.h"
+#include "game/canvas/draw_line_data.h"
 #include "game/canvas/draw_point_data.h"
+#include "game/canvas/stroke_arrays.h"
 #include "game/drawing/draw_tracer.h"
 #include "game/frame/game.h"
 #include "game/match/room_property.h"
 #include "game/match/typed_props.h"
 #include "game/match/ui_players.h"
 #include "game/quiz/quiz_manager.h"
+#include "game/script/script_play_view.h"
 #include "game/storage/kv_save_data.h"
 #include "integration/play_scene_fixture.h"
 #include "support/config_fixture.h"
@@ -73,10 +76,19 @@ TEST_F(PlaySceneFlow, AGuesserPlaysTheMastersTurnAndMovesOnWithTheTurnCounter) {
   EXPECT_EQ(ScenePlay::turnCount, RoomProperty::GetTurn(DeviceRoom()));
   EXPECT_FALSE(ScenePlay::answers[0].empty());
 
+  // What a script or a bot reads of the guessing panel's canvas: the master's lines as they are replayed.
+  std::unique_ptr<script::PlayView> view = script::MakeScenePlayView();
+  EXPECT_EQ(view->LinesShown(), 0);
+  DrawLine line = DrawLineData::Create(1, 0, {0.2f, 0.2f}, 0);
+  DrawLineData::AddLastPoint(line, {0.8f, 0.8f}, 0.1f);
+  PlayerProperty::SetLineData(master.pun, master.pun.LocalPlayer(), 0, EncodeLine(line));
+  EXPECT_TRUE(Run([&] { return view->LinesShown() == 1; })) << view->LinesShown();
+
   engine::Weak<ScenePlay> before(ScenePlay::I());
   int turn = RoomProperty::GetTurn(master.Room());
   RoomProperty::SetNextTurn(master.pun);
   ASSERT_TRUE(Run([&] { return !before && ScenePlay::I(); })) << "the scene loads afresh";
+  EXPECT_EQ(view->LinesShown(), 0) << "the next turn's canvas has shown nothing";
   EXPECT_EQ(PlayerProperty::GetTurn(DevicePun().LocalPlayer()), (turn + 1) & 0xff)
       << "the new scene's first frame resets the player for the new turn";
   EXPECT_TRUE(Run([&] { return InState("ready"); })) << State();

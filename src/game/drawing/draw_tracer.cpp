@@ -51,6 +51,7 @@ void DrawTracer::SetDrawerID(int drawerId) {
   dpdIndex_ = 0;
   startTime_ = 0;
   speed_ = 1;
+  linesShown_ = 0;
   finished_ = false;
   simpleDraw_.Clear();
 }
@@ -73,6 +74,7 @@ void DrawTracer::SetDrawPointData(Drawing lines, float spanSec, float offsetSec)
   time_ = offsetSec;
   dpdIndex_ = 0;
   index_ = 0;
+  linesShown_ = 0;
   finished_ = false;
   drawerID_ = 0;
   simpleDraw_.Clear();
@@ -187,6 +189,7 @@ void DrawTracer::StartLine() {
   const DrawPointData& first = line[static_cast<std::size_t>(index_)];
   Util::Error(first.Code() != CodeX::None, "Not point in 2nd of data");
   simpleDraw_.StartDraw(ScreenOf(first), true);
+  ++linesShown_;
 }
 
 void DrawTracer::NextLine() {

@@ -63,6 +63,9 @@ class DrawTracer : public engine::Behaviour, public ReplayLink {
   int dpdIndex() const { return dpdIndex_; }
   int index() const { return index_; }
   int drawerID() const { return drawerID_; }
+  // Strokes this replay has begun to draw on the canvas (undo and clear lines,
+  // and lines abandoned before their first point, are none); what a guesser has seen.
+  int linesShown() const { return linesShown_; }
   SimpleDrawingTool& simpleDraw() { return simpleDraw_; }
 
   // Whether finishing exports the canvas as the next numbered JPEG (the game: yes).
@@ -95,6 +98,7 @@ class DrawTracer : public engine::Behaviour, public ReplayLink {
   int dpdIndex_ = 0;
   int index_ = 0;
   int drawerID_ = 0;
+  int linesShown_ = 0;
   bool finished_ = false;
 };
 

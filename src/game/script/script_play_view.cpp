@@ -1,5 +1,6 @@
 #include "game/script/script_play_view.h"
 
+#include "game/drawing/draw_tracer.h"
 #include "game/quiz/quiz_manager.h"
 #include "game/scenes/scene_play.h"
 
@@ -20,6 +21,11 @@ class ScenePlayView : public PlayView {
   float TimeLeft() const override {
     ScenePlay* play = ScenePlay::I();
     return play ? play->TimeLeft() : 0.0f;
+  }
+  // The scene's replayer registers once its panel shows, so the drawer's device has none.
+  int LinesShown() const override {
+    DrawTracer* tracer = ScenePlay::I() ? DrawTracer::I() : nullptr;
+    return tracer ? tracer->linesShown() : 0;
   }
 };
 

@@ -73,6 +73,7 @@ void BotBrain::BeginFrame() {
   double now = world_.Time().UnscaledTime();
   WatchProgress(now);
   if (failed_) return;
+  WatchLines(now);
   TakePictures(now);
   if (plan_) return StepPlan(now);
   if (HandleOverlays(now)) return;
@@ -130,6 +131,7 @@ void BotBrain::EndTurn() {
   turnPlanned_ = false;
   turnShot_ = false;
   messageTried_ = false;
+  firstLineAt_ = -1;
   lookupAt_ = -1;
   drawAttempts_ = 0;
   recorded_.reset();
@@ -156,6 +158,11 @@ void BotBrain::WatchProgress(double now) {
     Fail("stuck in " + scene_ + (state_.empty() ? "" : " (" + state_ + ")") + " for " +
          std::to_string(static_cast<int>(now - changedAt_)) + " s");
   }
+}
+
+// A guesser's look at the drawing starts with the first line it sees, whatever the bot is doing then.
+void BotBrain::WatchLines(double now) {
+  if (state_ == "quiz" && firstLineAt_ < 0 && play_->LinesShown() > 0) firstLineAt_ = now;
 }
 
 // An advertisement to close or a network error to retry, over whatever scene.
@@ -229,8 +236,11 @@ void BotBrain::DecidePlay(double now) {
     messageTried_ = true;
   }
   if (state_ == "quiz") {
+    double sinceFirstLine = firstLineAt_ < 0 ? -1 : now - firstLineAt_;
+    if (!GuessDue(sinceFirstLine, play_->TimeLeft())) return;
     turnPlanned_ = true;
-    Start("the guess", GuessPlan(rng_, options_.accuracy, options_.chatChance, play_->TimeLeft()),
+    if (sinceFirstLine < 0) Say("no line came; answers before the time is up");
+    Start("the guess", GuessPlan(rng_, options_.accuracy, options_.chatChance, play_->TimeLeft(), sinceFirstLine),
           {"quiz", "next_turn"});
   } else if (state_ == "draw") {
     DecideDraw(now);

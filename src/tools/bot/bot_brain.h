@@ -77,6 +77,7 @@ class BotBrain : public engine::FrameHooks {
   void DecideResult(double now);
   bool HandleOverlays(double now);
   void WatchProgress(double now);
+  void WatchLines(double now);
   bool InTurn() const;
   void EndTurn();
   void TakePictures(double now);
@@ -99,6 +100,8 @@ class BotBrain : public engine::FrameHooks {
   bool turnPlanned_ = false;
   bool turnShot_ = false;
   bool messageTried_ = false;
+  // When the guesser's canvas first showed a line this turn; -1 before.
+  double firstLineAt_ = -1;
   bool resultShot_ = false;
   int turnsPictured_ = 0;
   bool inRoomSaid_ = false;

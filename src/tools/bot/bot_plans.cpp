@@ -13,7 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-// A person glances at the first lines before answering; nobody answers in the last seconds' panic.
+// A person looks at the first lines a while before answering; nobody answers in the last seconds' panic.
 constexpr double kFirstLook = 2.0;
 constexpr double kLongestLook = 9.0;
 constexpr float kLastSeconds = 3.0f;
@@ -133,9 +133,12 @@ double Uniform(std::mt19937& rng, double low, double high) {
   return std::uniform_real_distribution<double>(low, high)(rng);
 }
 
-json GuessPlan(std::mt19937& rng, double accuracy, double chatChance, float timeLeft) {
+bool GuessDue(double sinceFirstLine, float timeLeft) { return sinceFirstLine >= 0 || timeLeft <= kLastSeconds; }
+
+json GuessPlan(std::mt19937& rng, double accuracy, double chatChance, float timeLeft, double sinceFirstLine) {
   double latest = std::max(0.0, static_cast<double>(timeLeft - kLastSeconds));
-  double look = std::min(Uniform(rng, kFirstLook, kLongestLook), latest);
+  double look = Uniform(rng, kFirstLook, kLongestLook) - std::max(0.0, sinceFirstLine);
+  look = std::clamp(look, 0.0, latest);
   bool right = Uniform(rng, 0, 1) < accuracy;
   json plan = json::array({{{"wait", look}}, {{"answer", right ? "correct" : "wrong"}, {"timeout", 5}}});
   if (Uniform(rng, 0, 1) < chatChance) {

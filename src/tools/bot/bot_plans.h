@@ -14,10 +14,18 @@
 
 namespace quibbo::bot {
 
-// A guesser's turn: looks at the lines for a human-like while (never past
-// the time left), taps the right answer with probability `accuracy` and a
-// wrong one otherwise, and now and then sends a chat phrase afterwards.
-nlohmann::json GuessPlan(std::mt19937& rng, double accuracy, double chatChance, float timeLeft);
+// Whether a guesser plans its guess now: once its canvas has shown a line
+// (`sinceFirstLine` seconds ago; negative while none has), or, with none
+// yet, when the turn is down to the last seconds anybody answers in.
+bool GuessDue(double sinceFirstLine, float timeLeft);
+
+// A guesser's turn: looks at the lines for a human-like while counted from
+// the first one it saw (`sinceFirstLine` seconds ago; negative: none came),
+// never into the turn's last seconds, taps the right answer with probability
+// `accuracy` and a wrong one otherwise, and now and then sends a chat phrase
+// afterwards.
+nlohmann::json GuessPlan(std::mt19937& rng, double accuracy, double chatChance, float timeLeft,
+                         double sinceFirstLine);
 
 // A recorded drawing redrawn: each line a drag through its points, with its
 // colour and pen chosen first, undo and clear lines as their buttons; the

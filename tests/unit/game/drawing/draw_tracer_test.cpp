@@ -108,10 +108,12 @@ TEST_F(DrawTracerTest, InspectionSpeedCatchesUpTwentyWordsAFrame) {
   tracer->SetDrawPointData(strokes, 1, 86400);
   EXPECT_EQ(StepsUntilFinished(100), 5 + 1) << "90 words in 5 frames, finished in the next";
   EXPECT_EQ(tool.CommandCount(), 2u) << "three strokes, one undone";
+  EXPECT_EQ(tracer->linesShown(), 3) << "an undone stroke was seen all the same; the undo line is none";
 
   Drawing terminated = strokes;
   terminated.push_back({Code(12, CodeX::Terminate)});
   tracer->SetDrawPointData(terminated, 1, 86400);
+  EXPECT_EQ(tracer->linesShown(), 0) << "a new drawing starts unseen";
   EXPECT_EQ(StepsUntilFinished(100), 5) << "the 91st word is in frame 5 and finishes it";
 }
 
@@ -149,6 +151,7 @@ TEST_F(DrawTracerTest, CorruptWordsEndTheirLine) {
     EXPECT_GT(StepsUntilFinished(20), 0) << c.name;
     EXPECT_EQ(tracer->dpdIndex(), static_cast<int>(c.drawing.size())) << c.name << ": every line replayed";
     EXPECT_EQ(tool.CommandCount(), c.strokes) << c.name;
+    EXPECT_EQ(tracer->linesShown(), static_cast<int>(c.strokes)) << c.name << ": a lone Init shows nothing";
     EXPECT_FALSE(tool.isDrawing()) << c.name << ": no stroke left open";
   }
 }
@@ -186,6 +189,7 @@ TEST_F(DrawTracerTest, LiveReplayWaitsForAMissingLine) {
   for (int i = 0; i < 10; ++i) tracer->Step(kFrame);
   ASSERT_TRUE(tracer->dpdListList());
   EXPECT_EQ(tracer->dpdListList()->size(), 1u) << "line 2 waits for line 1";
+  EXPECT_EQ(tracer->linesShown(), 1);
 
   PlayerProperty::SetLineData(pun, pun.LocalPlayer(), 1, EncodeLine(lines[1]));
   PlayerProperty::SetLineData(pun, pun.LocalPlayer(), 3, EncodeLine(lines[3]));
@@ -193,6 +197,7 @@ TEST_F(DrawTracerTest, LiveReplayWaitsForAMissingLine) {
   EXPECT_EQ(tracer->dpdListList()->size(), 2u) << "one line a frame";
   for (int i = 0; i < 200 && !tracer->finished(); ++i) tracer->Step(kFrame);
   EXPECT_TRUE(tracer->finished()) << "the Terminate line ends the live replay";
+  EXPECT_EQ(tracer->linesShown(), 2) << "the clear line draws no stroke";
   ASSERT_EQ(TurnLog::current.linesReceived.size(), 4u);
   for (std::size_t n = 0; n < 4; ++n) EXPECT_EQ(TurnLog::current.linesReceived[n], EncodeLine(lines[n])) << n;
 

@@ -1,9 +1,11 @@
 // The bots' plans: a recorded drawing turned into the taps and drags that
-// redraw it, the scribbles for themes nobody drew, and the guess's timing.
+// redraw it, the scribbles for themes nobody drew, and the guess's timing
+// from the first line the guesser saw.
 #include "tools/bot/bot_plans.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "game/canvas/draw_line_data.h"
@@ -89,14 +91,62 @@ TEST(BotScribblePlan, EveryPictureHasTheFiveStrokesAFinishNeedsInAColourThatShow
   }
 }
 
-TEST(BotGuessPlan, AnswersByTheAccuracyAndBeforeTheLastSeconds) {
+TEST(BotGuessPlan, AnswersByTheAccuracy) {
   std::mt19937 rng(7);
   for (int i = 0; i < 50; ++i) {
-    json always = GuessPlan(rng, 1.0, 0, 30);
-    EXPECT_EQ(always[1]["answer"], "correct");
-    EXPECT_EQ(GuessPlan(rng, 0.0, 0, 30)[1]["answer"], "wrong");
-    // With 4 s left a person still answers, but not in the last 3.
-    EXPECT_LE(GuessPlan(rng, 1.0, 0, 4)[0]["wait"].get<double>(), 1.0);
+    EXPECT_EQ(GuessPlan(rng, 1.0, 0, 30, 0)[1]["answer"], "correct");
+    EXPECT_EQ(GuessPlan(rng, 0.0, 0, 30, 0)[1]["answer"], "wrong");
+  }
+}
+
+// A guesser looks at the drawing, not at the clock: its plan waits for the first line shown, or
+// for the last seconds when none comes.
+TEST(BotGuessPlan, IsDueOnceALineShowsOrTheTurnIsNearlyOver) {
+  struct Case {
+    const char* name;
+    double sinceFirstLine;
+    float timeLeft;
+    bool due;
+  };
+  const Case cases[] = {
+      {"an empty canvas at the turn's start", -1, 40, false},
+      {"an empty canvas a moment before the last seconds", -1, 3.1f, false},
+      {"an empty canvas at the last seconds", -1, 3, true},
+      {"an empty canvas past the time", -1, -0.5f, true},
+      {"the first line in this frame", 0, 40, true},
+      {"a line shown late", 0, 1, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GuessDue(c.sinceFirstLine, c.timeLeft), c.due) << c.name;
+}
+
+TEST(BotGuessPlan, LooksAWhileFromTheFirstLineButNeverIntoTheLastSeconds) {
+  struct Case {
+    const char* name;
+    float timeLeft;
+    double sinceFirstLine;
+    double shortest, longest;  // the wait before the answer
+  };
+  const Case cases[] = {
+      {"a line just shown: 2 to 9 s", 40, 0, 2, 9},
+      {"a line shown under the opening message 1.5 s ago: the look counts from it", 40, 1.5, 0.5, 7.5},
+      {"a line shown 10 s ago: at once", 40, 10, 0, 0},
+      {"the first line with 6 s left: 3 s at most", 6, 0, 2, 3},
+      {"the first line with 2 s left: at once", 2, 0, 0, 0},
+      {"no line by the last seconds: at once", 3, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    double shortest = 1e9, longest = -1;
+    for (unsigned seed = 0; seed < 60; ++seed) {
+      std::mt19937 rng(seed);
+      double wait = GuessPlan(rng, 1.0, 0, c.timeLeft, c.sinceFirstLine)[0]["wait"].get<double>();
+      shortest = std::min(shortest, wait);
+      longest = std::max(longest, wait);
+    }
+    EXPECT_GE(shortest, c.shortest - 1e-6) << c.name;
+    EXPECT_LE(longest, c.longest + 1e-6) << c.name;
+    if (c.longest - c.shortest > 1) {
+      EXPECT_GT(longest - shortest, 1) << c.name << ": a human-like spread";
+    }
   }
 }
 
