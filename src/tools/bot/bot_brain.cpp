@@ -162,7 +162,9 @@ void BotBrain::WatchProgress(double now) {
 
 // A guesser's look at the drawing starts with the first line it sees, whatever the bot is doing then.
 void BotBrain::WatchLines(double now) {
-  if (state_ == "quiz" && firstLineAt_ < 0 && play_->LinesShown() > 0) firstLineAt_ = now;
+  if (state_ != "quiz" || firstLineAt_ >= 0 || play_->LinesShown() == 0) return;
+  firstLineAt_ = now;
+  Say("sees the first line");
 }
 
 // An advertisement to close or a network error to retry, over whatever scene.

@@ -16,7 +16,7 @@ namespace quibbo::bot {
 
 // Whether a guesser plans its guess now: once its canvas has shown a line
 // (`sinceFirstLine` seconds ago; negative while none has), or, with none
-// yet, when the turn is down to the last seconds anybody answers in.
+// yet, once the turn is down to its last seconds, the latest a guess comes.
 bool GuessDue(double sinceFirstLine, float timeLeft);
 
 // A guesser's turn: looks at the lines for a human-like while counted from
