@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "play_fixture.h"
+#include "support/sample_drawing.h"
 
 namespace quibbo::e2e {
 namespace {
@@ -60,7 +61,7 @@ using DoodleJourneyTest = PlayFixture;
 
 TEST_F(DoodleJourneyTest, ANewcomersPublishedDrawingReachesASecondNewcomersFreeQuiz) {
   // Another player's online drawing (it has a theme, so the free quiz never serves it).
-  std::string recorded = StoreDoodle("とおりすがり", "いぬ", FiveStrokes());
+  std::string recorded = StoreDoodle("とおりすがり", "いぬ", testing::FiveShortLines());
   ASSERT_FALSE(recorded.empty());
 
   PlayerRun& first = Launch(kNewcomer, scripts::Text(scripts::Then(NameOnTheTitleAndGoOnline(kNewcomer),

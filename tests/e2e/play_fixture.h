@@ -40,8 +40,6 @@ struct PlayerRun {
 
 // The stroke words of every line, one after the other: what the doodle's "dataList" holds.
 std::vector<std::int64_t> Flatten(const nlohmann::json& lines);
-// Five short strokes in five colours, as a doodle's "dataList" holds them.
-std::vector<std::int32_t> FiveStrokes();
 
 class PlayFixture : public ::testing::Test {
  protected:

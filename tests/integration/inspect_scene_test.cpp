@@ -16,8 +16,6 @@
 #include "game/backend/nc_doodle.h"
 #include "game/backend/nc_settings.h"
 #include "game/backend/nc_user.h"
-#include "game/canvas/draw_line_data.h"
-#include "game/canvas/stroke_arrays.h"
 #include "game/frame/game.h"
 #include "game/layouts/service_prefabs.h"
 #include "game/match/online_manager.h"
@@ -30,6 +28,7 @@
 #include "support/http_client.h"
 #include "support/pump.h"
 #include "support/run_program.h"
+#include "support/sample_drawing.h"
 #include "support/server_process.h"
 #include "support/temp_dir.h"
 
@@ -38,18 +37,7 @@ namespace {
 
 using nlohmann::json;
 
-// Five short lines: enough to be stored and replayed.
-std::vector<std::int32_t> FiveLines() {
-  Drawing drawing;
-  for (int i = 0; i < 5; ++i) {
-    float y = 0.2f + 0.15f * static_cast<float>(i);
-    DrawLine line = DrawLineData::Create(i % 13, 1, {0.2f, y}, 0.1f * i);
-    DrawLineData::AddNewPoint(line, {0.5f, y + 0.05f}, 0.1f * i + 0.05f);
-    DrawLineData::AddLastPoint(line, {0.8f, y}, 0.1f * i + 0.1f);
-    drawing.push_back(line);
-  }
-  return FlattenDrawing(drawing);
-}
+using testing::FiveShortLines;
 
 class InspectSceneTest : public ::testing::Test {
  protected:
@@ -159,9 +147,9 @@ class InspectSceneTest : public ::testing::Test {
 };
 
 TEST_F(InspectSceneTest, VerdictsAreStoredAndCountedAndTheLastOneLeadsBackToTheTitle) {
-  std::string liked = Doodle("ねこ", 30, FiveLines());
-  std::string rejected = Doodle("いぬ", 20, FiveLines());
-  std::string accepted = Doodle("うま", 10, FiveLines());
+  std::string liked = Doodle("ねこ", 30, FiveShortLines());
+  std::string rejected = Doodle("いぬ", 20, FiveShortLines());
+  std::string accepted = Doodle("うま", 10, FiveShortLines());
   LaunchModerator();
   // The moderator reported this one as a player before: the reject counts all the same.
   NCArtist::GetMyObj()->AddUnique("reportList", rejected);
@@ -190,7 +178,7 @@ TEST_F(InspectSceneTest, VerdictsAreStoredAndCountedAndTheLastOneLeadsBackToTheT
 
 TEST_F(InspectSceneTest, ShortDoodlesArePassedOverAndDeletedOnlyOnceADayOld) {
   std::string shortOne = Doodle("みじかい", 40, {1003, 5});
-  std::string good = Doodle("ながい", 10, FiveLines());
+  std::string good = Doodle("ながい", 10, FiveShortLines());
   std::int64_t created = *net::backend::ParseIsoTime(Stored("Doodle", shortOne).value("createdAt", ""));
   LaunchModerator();
 
