@@ -59,7 +59,10 @@ class Probe : public std::enable_shared_from_this<Probe> {
 
 }  // namespace
 
-LoadGate::LoadGate(const RoomSettings& settings) : settings_(settings) {}
+LoadGate::LoadGate(const RoomSettings& settings)
+    : settings_(settings),
+      joinTurns_(settings.joinsPerSecond, settings.joinsBurst),
+      upgradeTurns_(settings.upgradesPerSecond, settings.upgradesBurst) {}
 
 LoadGate::~LoadGate() { StopProbes(); }
 
@@ -101,6 +104,18 @@ bool LoadGate::TakeSeat() {
 }
 
 void LoadGate::ReleaseSeat() { seats_.fetch_sub(1, std::memory_order_relaxed); }
+
+bool LoadGate::TakeJoinTurn() {
+  if (settings_.joinsPerSecond == 0) return true;
+  std::lock_guard lock(turnsMutex_);
+  return joinTurns_.Take();
+}
+
+bool LoadGate::TakeUpgradeTurn() {
+  if (settings_.upgradesPerSecond == 0) return true;
+  std::lock_guard lock(turnsMutex_);
+  return upgradeTurns_.Take();
+}
 
 bool LoadGate::OverQueueBudget() const {
   return settings_.maxQueuedTotal != 0 &&

@@ -6,7 +6,10 @@
 //   - lag: a probe on each I/O executor every 100 ms; a loop counts as behind
 //     while each of the last few probes woke later than maxLagMs (a single
 //     stall, a page fault or a descheduled process, does not shed);
-//   - queued output across all sessions, bounded by maxQueuedTotal.
+//   - queued output across all sessions, bounded by maxQueuedTotal;
+//   - the rate of newcomers: joins and upgrades each take a token from a
+//     bucket (joinsPerSecond, upgradesPerSecond), so that a ramp cannot seat
+//     more players than the server takes on before the lag signal shows.
 // Thread-safe: atomics, and probes that run on the executors they were given.
 #pragma once
 
@@ -17,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "server/rooms/rate_limiter.h"
 #include "server/rooms/room_settings.h"
 
 namespace server::rooms {
@@ -37,6 +41,10 @@ class LoadGate {
   // A place in a room for one player; false when maxPlayersInRooms are seated.
   bool TakeSeat();
   void ReleaseSeat();
+  // A newcomer's turn under the rate bounds; false while joins (or upgrades)
+  // come faster than joinsPerSecond (upgradesPerSecond) allows.
+  bool TakeJoinTurn();
+  bool TakeUpgradeTurn();
   // Output waiting in the sessions' queues, added when queued and taken off
   // when written or dropped.
   void AddQueued(std::int64_t bytes) { queued_.fetch_add(bytes, std::memory_order_relaxed); }
@@ -51,6 +59,9 @@ class LoadGate {
   std::atomic<std::int64_t> queued_{0};
   mutable std::mutex probesMutex_;  // taken per join or upgrade, never per message
   std::vector<std::shared_ptr<Signal>> probes_;
+  std::mutex turnsMutex_;  // taken per admitted join or upgrade
+  RateLimiter joinTurns_;
+  RateLimiter upgradeTurns_;
 };
 
 }  // namespace server::rooms

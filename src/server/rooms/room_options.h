@@ -58,6 +58,20 @@ inline void AddRoomOptions(CLI::App& app, RoomSettings& s) {
       ->capture_default_str();
   g->add_option("--rooms-max-connections", s.maxConnections, "open room connections (0: no bound)")
       ->capture_default_str();
+  g->add_option("--rooms-joins-per-second", s.joinsPerSecond,
+                "joins and creates admitted per second, sustained, before ServerBusy (0: no bound)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  g->add_option("--rooms-joins-burst", s.joinsBurst, "joins and creates admitted at once")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  g->add_option("--rooms-upgrades-per-second", s.upgradesPerSecond,
+                "connections admitted per second, sustained, before HTTP 503 (0: no bound)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  g->add_option("--rooms-upgrades-burst", s.upgradesBurst, "connections admitted at once")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   g->add_option("--rooms-min-timeout-ms", s.minDisconnectTimeoutMs, "lowest disconnect time-out a client may ask")
       ->capture_default_str();
   g->add_option("--rooms-max-timeout-ms", s.maxDisconnectTimeoutMs, "highest disconnect time-out a client may ask")

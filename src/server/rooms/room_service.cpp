@@ -105,12 +105,14 @@ void RoomService::Accept(boost::beast::tcp_stream stream, http::Request upgrade)
   std::make_shared<Session>(std::move(socket), core_)->Start(std::move(upgrade));
 }
 
-const char* RoomService::Refusal() const {
+const char* RoomService::Refusal() {
   const RoomSettings& s = core_->settings;
   if (s.maxConnections != 0 && core_->metrics.connections.Value() >= static_cast<std::int64_t>(s.maxConnections)) {
     return "the server holds as many room connections as it takes; try again later";
   }
-  return core_->gate.Busy();
+  if (const char* busy = core_->gate.Busy()) return busy;
+  if (!core_->gate.TakeUpgradeTurn()) return "connections come faster than the server takes them; try again later";
+  return nullptr;
 }
 
 void RoomService::Shutdown() {

@@ -33,8 +33,9 @@ class RoomService {
   const RoomMetrics& Metrics() const;
 
  private:
-  // Why a new connection is turned away now (HTTP 503), or null.
-  const char* Refusal() const;
+  // Why a new connection is turned away now (HTTP 503), or null; an admitted
+  // one takes its turn under the upgrade rate.
+  const char* Refusal();
 
   std::shared_ptr<ServiceCore> core_;
   std::unique_ptr<RoomThreads> threads_;  // with several I/O threads; after core_, so it goes first

@@ -37,6 +37,13 @@ struct RoomSettings {
   std::uint32_t maxLagMs = 50;                     // how late the I/O loop may run, sustained
   std::size_t maxPlayersInRooms = 0;               // players in rooms at once
   std::size_t maxConnections = 0;                  // open room connections
+  // Newcomers admitted per second, sustained, and at once (token buckets):
+  // the lag signal needs half a second to show, so a ramp of joins must not
+  // seat more in that time than the server can take on. 0 turns a rate off.
+  double joinsPerSecond = 500;  // joins and creates that take a seat
+  double joinsBurst = 500;
+  double upgradesPerSecond = 1000;  // WebSocket upgrades to /rooms
+  double upgradesBurst = 1000;
   std::uint32_t minDisconnectTimeoutMs = 500;
   std::uint32_t maxDisconnectTimeoutMs = 120000;
   std::uint32_t helloTimeoutMs = 10000;          // time to send Hello after the handshake
@@ -54,6 +61,9 @@ struct RoomSettings {
              " bytes) must fit the send queue (" + std::to_string(maxQueuedBytes) + " bytes)";
     }
     if (maxLobbyQueuedBytes > maxQueuedBytes) return "the lobby send queue must not be larger than the send queue";
+    if ((joinsPerSecond != 0 && joinsBurst < 1) || (upgradesPerSecond != 0 && upgradesBurst < 1)) {
+      return "a rate of joins or upgrades that is set needs a burst of at least one";
+    }
     if (maxQueuedTotal != 0 && maxQueuedTotal < maxQueuedBytes) {
       return "the output budget of all connections must hold one connection's send queue";
     }

@@ -96,5 +96,63 @@ TEST(RoomLoadShedding, UpgradesPastTheConnectionBoundGet503WithRetryAfter) {
   ASSERT_TRUE(PumpUntil({&first}, [&] { return first.joined; }));
 }
 
+// An upgrade to /rooms on a plain socket, to see the HTTP answer itself.
+boost::beast::websocket::response_type Upgrade(std::uint16_t port, boost::beast::error_code& ec) {
+  boost::asio::io_context io;
+  boost::beast::websocket::stream<boost::beast::tcp_stream> ws(io);
+  boost::beast::websocket::response_type response;
+  boost::beast::get_lowest_layer(ws).socket().connect({boost::asio::ip::make_address("127.0.0.1"), port}, ec);
+  if (!ec) ws.handshake(response, "127.0.0.1", "/rooms", ec);
+  return response;
+}
+
+// The rate bounds: the burst is let in, the next newcomer is turned away the
+// same way as by the other bounds. The rates are so low that no token comes
+// back during a test, however slow the machine.
+TEST(RoomLoadShedding, NewcomersPastTheRateBoundsAreTurnedAway) {
+  struct Case {
+    const char* bound;
+    double RoomSettings::*rate;
+    double RoomSettings::*burst;
+    bool refusedAtUpgrade;  // else at the join
+    const char* why;        // in the 503 body
+  };
+  const Case cases[] = {
+      {"joins", &RoomSettings::joinsPerSecond, &RoomSettings::joinsBurst, false, "joins come faster"},
+      {"upgrades", &RoomSettings::upgradesPerSecond, &RoomSettings::upgradesBurst, true, "connections come faster"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bound);
+    RoomSettings settings;
+    settings.*c.rate = 0.001;
+    settings.*c.burst = 2;
+    LoopbackRoomServer server(settings);
+    RoomTestClient first, second;
+    ASSERT_TRUE(Enter(first, server.Port(), "r", /*create=*/true));
+    ASSERT_TRUE(Enter(second, server.Port(), "r", /*create=*/false));
+
+    if (c.refusedAtUpgrade) {
+      boost::beast::error_code ec;
+      auto response = Upgrade(server.Port(), ec);
+      EXPECT_EQ(ec, boost::beast::websocket::error::upgrade_declined) << ec.message();
+      EXPECT_EQ(response.result_int(), 503u);
+      EXPECT_EQ(response[boost::beast::http::field::retry_after], "5");
+      EXPECT_NE(response.body().find(c.why), std::string::npos) << response.body();
+    } else {
+      RoomTestClient newcomer;
+      ASSERT_TRUE(ConnectAndWait(newcomer, server.Port()));
+      newcomer->JoinRoom("r");
+      EXPECT_TRUE(PumpUntil({&newcomer}, [&] { return newcomer.Saw("join failed ServerBusy"); }));
+      EXPECT_FALSE(newcomer.joined);
+    }
+    EXPECT_EQ(server.Metrics().busyRefusals.Value(), 1u);
+
+    // The room already in is served as before.
+    first->SetRoomProperties({{"T", Value::Byte(2)}});
+    ASSERT_TRUE(PumpUntil({&first, &second}, [&] { return !second.propertyLog.empty(); }));
+    EXPECT_EQ(second.propertyLog.back(), "1:room.T=byte 2");
+  }
+}
+
 }  // namespace
 }  // namespace server::rooms
