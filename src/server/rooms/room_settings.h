@@ -40,9 +40,11 @@ struct RoomSettings {
   // Newcomers admitted per second, sustained, and at once (token buckets):
   // the lag signal needs half a second to show, so a ramp of joins must not
   // seat more in that time than the server can take on. 0 turns a rate off.
-  double joinsPerSecond = 500;  // joins and creates that take a seat
+  // Admission rates: off by default (0), since a slower door alone measured no gain
+  // under overload; an operator may bound the cost of a stampede of joins.
+  double joinsPerSecond = 0;  // joins and creates that take a seat
   double joinsBurst = 500;
-  double upgradesPerSecond = 1000;  // WebSocket upgrades to /rooms
+  double upgradesPerSecond = 0;  // WebSocket upgrades to /rooms
   double upgradesBurst = 1000;
   std::uint32_t minDisconnectTimeoutMs = 500;
   std::uint32_t maxDisconnectTimeoutMs = 120000;
