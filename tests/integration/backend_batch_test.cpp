@@ -104,5 +104,32 @@ TEST_P(BackendBatch, SignsUpAndLogsInLikeSingleRequests) {
 INSTANTIATE_TEST_SUITE_P(Storages, BackendBatch, ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres),
                          StorageName);
 
+// --batch-limit is the bound: a batch of exactly that many runs, one more is
+// refused whole and creates nothing.
+class BackendBatchLimit : public BackendTest {
+ protected:
+  std::vector<std::string> ExtraArgs() const override { return {"--batch-limit", "3"}; }
+};
+
+TEST_P(BackendBatchLimit, TheSettingBoundsEachBatch) {
+  auto user = SignUp("player");
+  json requests = json::array();
+  for (int i = 0; i < 3; ++i) requests.push_back(Entry("POST", "/parse/classes/Doodle", {{"n", i}}));
+  auto atLimit = user.http->Post("/parse/batch", json{{"requests", requests}});
+  ASSERT_EQ(atLimit.status, 200) << atLimit.body;
+  for (const auto& result : atLimit.Json()) EXPECT_TRUE(result.contains("success")) << atLimit.body;
+
+  requests.push_back(Entry("POST", "/parse/classes/Doodle", {{"n", 3}}));
+  auto over = user.http->Post("/parse/batch", json{{"requests", requests}});
+  EXPECT_EQ(over.status, 400) << over.body;
+  EXPECT_EQ(over.Json().value("code", 0), 107) << over.body;
+  EXPECT_NE(over.body.find("at most 3"), std::string::npos) << over.body;
+  auto found = user.http->Get("/parse/classes/Doodle?count=1&limit=0");
+  EXPECT_EQ(found.Json().value("count", -1), 3) << found.body;
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, BackendBatchLimit, ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres),
+                         StorageName);
+
 }  // namespace
 }  // namespace quibbo::testing
