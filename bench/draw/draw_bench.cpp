@@ -21,10 +21,12 @@
 #include "game/drawing/draw_tracer.h"
 #include "game/frame/game.h"
 #include "game/layouts/draw_panel_layout.h"
+#include "game/layouts/quiz_panel_layout.h"
 #include "game/layouts/ui_builders.h"
 #include "game/layouts/widget_prefabs.h"
 #include "game/match/online_manager.h"
 #include "game/match/player_property.h"
+#include "game/scenes/scene_play.h"
 #include "net/rooms/codec.h"
 #include "support/recording_match_host.h"
 
@@ -149,20 +151,28 @@ Drawing RecordedDrawing(float seconds, float everySec, int points) {
 }
 
 // A guesser's frame: the replay canvas follows the drawer's published lines
-// (the local player of the offline room plays the drawer) in their timing.
+// (the local player of the offline room plays the drawer) in their timing;
+// on its own or inside the whole guessing panel (answers, chat, overlays).
 void BM_PlayFrameLiveReplay(benchmark::State& state) {
   Game::mode = Game::Mode::FreeDraw;
   Headless game(static_cast<int>(state.range(0)), state.range(1) != 0);
+  const bool wholePanel = state.range(2) != 0;
   DrawTracer* tracer = nullptr;
   std::string error = game.Open([&](engine::World& w) {
     Paper(w);
     engine::Object& canvas = engine::UiCanvas::Ensure(w).GetObject();
-    ui::Card(canvas, "CanvasCard", {0, 8}, {kDrawCanvasWidth + 24, kDrawCanvasHeight + 24});
-    engine::Object& o = canvas.CreateChild("QuizCanvas");
-    o.SetLocalPosition({0, 8, 0});
-    auto& view = o.AddComponent<DrawingCanvasView>(kDrawCanvasWidth, kDrawCanvasHeight);
-    tracer = &o.AddComponent<DrawTracer>(view.Tool());
-    tracer->exportOnFinish = false;
+    if (wholePanel) {
+      QuizPanelParts quiz = BuildQuizPanel(canvas, ScenePlay::chatListJp);
+      quiz.panel->SetActive(true);
+      tracer = quiz.canvas->GetObject().GetComponent<DrawTracer>();
+    } else {
+      ui::Card(canvas, "CanvasCard", {0, 8}, {kDrawCanvasWidth + 24, kDrawCanvasHeight + 24});
+      engine::Object& o = canvas.CreateChild("QuizCanvas");
+      o.SetLocalPosition({0, 8, 0});
+      auto& view = o.AddComponent<DrawingCanvasView>(kDrawCanvasWidth, kDrawCanvasHeight);
+      tracer = &o.AddComponent<DrawTracer>(view.Tool());
+    }
+    if (tracer) tracer->exportOnFinish = false;
   });
   if (!error.empty() || tracer == nullptr) return state.SkipWithError(error.c_str());
   PunClient& pun = OnlineManager::I()->Pun();
@@ -178,7 +188,14 @@ void BM_PlayFrameLiveReplay(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(tracer->dpdListList()->size());
   Game::mode = Game::Mode::None;
 }
-BENCHMARK(BM_PlayFrameLiveReplay)->Args({450, 1})->Args({900, 1})->Args({450, 0})->Unit(benchmark::kMillisecond);
+// Args: screen width, render (1) or game code only (0), the whole guessing panel (1) or the canvas alone (0).
+BENCHMARK(BM_PlayFrameLiveReplay)
+    ->Args({450, 1, 0})
+    ->Args({900, 1, 0})
+    ->Args({450, 0, 0})
+    ->Args({450, 1, 1})
+    ->Args({900, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Bytes a drawer sends per stroke point: each line is one SetPlayerProps
 // message ("c" and "a" + index, as PlayerProperty.SetLineData sends it) in a

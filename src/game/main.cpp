@@ -101,15 +101,17 @@ int main(int argc, char** argv) {
     scriptActions = std::move(loaded).Value();
     // A script waits on servers and other players in real time; its waits are counted in frames.
     if (!fast) options.paceHeadless = true;
+    // Its pictures need frames drawn, also headless.
+    if (quibbo::script::UsesVerb(scriptActions, "screenshot")) run.render = true;
   }
 
   // Without --frames, a script's run is pictured as it ends ({"quit": true}).
   run.screenshotAtQuit = !scriptPath.empty();
   std::unique_ptr<quibbo::script::ScriptRunner> script;
-  int status = quibbo::RunGame(world, run, [&](engine::RenderSystem*) {
+  int status = quibbo::RunGame(world, run, [&](engine::RenderSystem* render) {
     if (scriptPath.empty()) return;
     script = std::make_unique<quibbo::script::ScriptRunner>(world, std::move(scriptActions),
-                                                            quibbo::script::MakeScenePlayView());
+                                                            quibbo::script::MakeScenePlayView(), render);
   });
   int scriptExit = script ? script->ExitCode() : 0;
   return status != 0 ? status : scriptExit;

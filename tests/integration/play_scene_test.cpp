@@ -94,7 +94,9 @@ TEST_F(PlaySceneFlow, AGuesserPlaysTheMastersTurnAndMovesOnWithTheTurnCounter) {
   EXPECT_TRUE(Run([&] { return InState("ready"); })) << State();
 }
 
-// Below 20 seconds left a player who arrives waits for the next turn.
+// Below 20 seconds left a player who comes to a running turn waits for the next one. The device
+// waits in the room before the turn is published, so that only the broadcast (not a connection
+// and a join, seconds on a loaded machine) comes between the clock set and the clock read.
 TEST_F(PlaySceneFlow, LateEntryWaitsWithLessThanTwentySecondsLeft) {
   struct Case {
     float secondsLeft;
@@ -102,12 +104,9 @@ TEST_F(PlaySceneFlow, LateEntryWaitsWithLessThanTwentySecondsLeft) {
   };
   for (Case c : {Case{19, "next_turn"}, Case{21, "quiz"}}) {
     SCOPED_TRACE(c.secondsLeft);
-    MatchPeer& master = Synced(Creator("room" + std::to_string(static_cast<int>(c.secondsLeft))));
-    PlayerProperty::InitProp(master.pun, master.pun.LocalPlayer());
-    Synced(master);
+    MatchPeer& master = MasterPeerThenDevice("room" + std::to_string(static_cast<int>(c.secondsLeft)));
+    ASSERT_TRUE(Run([&] { return InState("ready"); })) << State();
     MasterSetsUpTurn(master, master.Actor(), static_cast<float>(kTimeLimit) - c.secondsLeft);
-    ASSERT_TRUE(Pump([&] { return RoomProperty::GetStartTime32(master.Room()) != 0; }));
-    Device();
     ASSERT_TRUE(Run([&] { return InState(c.state); })) << State();
     Frames(3);
     EXPECT_EQ(State(), c.state);
@@ -135,6 +134,30 @@ TEST_F(PlaySceneFlow, QuitShowsWhileTheMatchWaitsOrThePlayerIsAlone) {
     }
     Frames(2);
     EXPECT_EQ(quit->ActiveSelf(), c.shown);
+  }
+}
+
+// The round banner shows as the turn's scene starts: in round 1, where points begin, and in
+// round 8, where they count double; in no other round.
+TEST_F(PlaySceneFlow, TheRoundBannerShowsInTheFirstAndTheLastRound) {
+  struct Case {
+    int round;
+    const char* banner;  // null: none
+  };
+  for (Case c : {Case{0, nullptr}, Case{1, "NoticePointStart"}, Case{5, nullptr}, Case{8, "NoticeFinalDouble"}}) {
+    SCOPED_TRACE(::testing::Message() << "round " << c.round);
+    MatchPeer& master = Synced(Creator("roomBanner" + std::to_string(c.round)));
+    PlayerProperty::InitProp(master.pun, master.pun.LocalPlayer());
+    ASSERT_TRUE(master.pun.SetRoomProperties({{RoomProperty::KeyRound8, Value::Byte(c.round)}}));
+    ASSERT_TRUE(Pump([&] { return RoomProperty::GetRound(master.Room()) == c.round; }));
+    Synced(master);
+    Device();
+    ASSERT_TRUE(Run([&] { return InState("ready"); })) << State();
+    Frames(2);
+    for (std::string name : {"NoticePointStart", "NoticeFinalDouble"}) {
+      EXPECT_EQ(world.Find(name) != nullptr, c.banner && name == c.banner) << name;
+    }
+    EndCase();
   }
 }
 

@@ -139,7 +139,8 @@ void Palette(Object& panelDraw, DrawManager::Panel& p) {
 void Tools(Object& panelDraw, DrawManager::Panel& p) {
   engine::UiButton& pen = ui::Button(panelDraw, "ButtonPen", {-330, kToolsY}, {160, kToolH}, "", look::blue);
   pen.GetObject().Find("Label")->SetActive(false);
-  p.textPenSize = &ui::Label(pen.GetObject(), "TextPenSize", {-30, 0}, {70, kToolH}, "●", 20, {1, 1, 1, 1});
+  // The dot grows with the pen (up to 50 units): it sits far enough left not to touch the caption.
+  p.textPenSize = &ui::Label(pen.GetObject(), "TextPenSize", {-42, 0}, {70, kToolH}, "●", 20, {1, 1, 1, 1});
   ui::Label(pen.GetObject(), "Caption", {30, 0}, {80, kToolH}, "ペン", look::small, {1, 1, 1, 1});
   ui::Button(panelDraw, "ButtonUndo", {-150, kToolsY}, {170, kToolH}, "もどす", look::yellow);
   ui::Button(panelDraw, "ButtonClear", {30, kToolsY}, {170, kToolH}, "けす", look::red);

@@ -20,6 +20,9 @@ struct VerbRule {
 };
 
 std::string IsString(const json& a) { return a.is_string() ? "" : "wants a string"; }
+std::string IsFileName(const json& a) {
+  return a.is_string() && !a.get<std::string>().empty() ? "" : "wants a file name";
+}
 std::string IsTrue(const json& a) { return a == true ? "" : "wants true"; }
 std::string IsSeconds(const json& a) {
   return a.is_number() && a.get<double>() >= 0 ? "" : "wants seconds (0 or more)";
@@ -86,6 +89,7 @@ const std::map<std::string, VerbRule>& Rules() {
       {"type", {IsString, {}}},
       {"wait", {IsSeconds, {}}},
       {"quit", {IsTrue, {}}},
+      {"screenshot", {IsFileName, {}}},
       {"answer", {IsAnswer, {"timeout"}}},
       {"finish", {IsTrue, {"timeout"}}},
       {"color", {IntIn(0, 12), {"timeout"}}},
@@ -148,6 +152,11 @@ std::string ScriptAction::Describe() const {
 
 double ScriptAction::Timeout(double fallback) const {
   return options.contains("timeout") ? options["timeout"].get<double>() : fallback;
+}
+
+bool UsesVerb(const std::vector<ScriptAction>& actions, const std::string& verb) {
+  return std::any_of(actions.begin(), actions.end(),
+                     [&](const ScriptAction& a) { return a.verb == verb || UsesVerb(a.body, verb); });
 }
 
 base::Result<ScriptAction> ParseAction(const json& object, int line) {

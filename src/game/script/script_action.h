@@ -33,6 +33,9 @@ struct ScriptAction {
 // The play scene's state names that wait_state and when accept.
 const std::vector<std::string>& PlayStateNames();
 
+// Whether `verb` is among the actions, nested ones included.
+bool UsesVerb(const std::vector<ScriptAction>& actions, const std::string& verb);
+
 // The whole script; the error names the line and what is wrong with it.
 base::Result<std::vector<ScriptAction>> ParseScript(const std::string& text);
 // One action object (for nested "do" lists and for tests).

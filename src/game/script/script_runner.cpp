@@ -13,8 +13,9 @@ std::string Short(const ScriptAction& action) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(engine::World& world, std::vector<ScriptAction> actions, std::unique_ptr<PlayView> play)
-    : world_(world), actions_(std::move(actions)), play_(std::move(play)), input_(world) {
+ScriptRunner::ScriptRunner(engine::World& world, std::vector<ScriptAction> actions, std::unique_ptr<PlayView> play,
+                           engine::RenderSystem* render)
+    : world_(world), actions_(std::move(actions)), play_(std::move(play)), render_(render), input_(world) {
   levels_.push_back({&actions_, 0, 1, {}});
   world_.Hooks().Add(*this);
 }
@@ -76,7 +77,7 @@ void ScriptRunner::BeginFrame() {
     engine::LogInfo("script: " + Short(*current_));
     verb_ = MakeVerb(*current_);
   }
-  ScriptContext context{world_, input_, *play_, world_.Time().UnscaledTime()};
+  ScriptContext context{world_, input_, *play_, world_.Time().UnscaledTime(), render_};
   StepResult result = verb_->Step(context);
   if (result.kind == StepResult::Kind::Failed) return Fail(*current_, result.why);
   if (result.kind != StepResult::Kind::Done) return;

@@ -16,6 +16,7 @@
 
 #include "engine/frame_hooks.h"
 #include "engine/input/input_injector.h"
+#include "engine/render/render_system.h"
 #include "engine/world.h"
 #include "game/script/script_action.h"
 #include "game/script/script_play_view.h"
@@ -27,7 +28,9 @@ class ScriptRunner : public engine::FrameHooks {
  public:
   static constexpr int kFailedExitCode = 3;
 
-  ScriptRunner(engine::World& world, std::vector<ScriptAction> actions, std::unique_ptr<PlayView> play);
+  // `render` draws the frames the screenshot verb pictures; null when the run draws none.
+  ScriptRunner(engine::World& world, std::vector<ScriptAction> actions, std::unique_ptr<PlayView> play,
+               engine::RenderSystem* render = nullptr);
   ~ScriptRunner() override;
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -58,6 +61,7 @@ class ScriptRunner : public engine::FrameHooks {
   engine::World& world_;
   std::vector<ScriptAction> actions_;
   std::unique_ptr<PlayView> play_;
+  engine::RenderSystem* render_;
   engine::InputInjector input_;
   std::vector<Level> levels_;
   const ScriptAction* current_ = nullptr;

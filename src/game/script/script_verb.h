@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/input/input_injector.h"
+#include "engine/render/render_system.h"
 #include "engine/world.h"
 #include "game/script/script_action.h"
 #include "game/script/script_play_view.h"
@@ -22,7 +23,8 @@ struct ScriptContext {
   engine::World& world;
   engine::InputInjector& input;
   const PlayView& play;
-  double now = 0;  // unscaled game seconds at this frame's start
+  double now = 0;                          // unscaled game seconds at this frame's start
+  engine::RenderSystem* render = nullptr;  // null when the run draws no frames
 };
 
 struct StepResult {

@@ -16,6 +16,7 @@ std::unique_ptr<ScriptVerb> MakeVerb(const ScriptAction& action) {
       {"type", MakeType},
       {"wait", MakeWait},
       {"quit", MakeQuit},
+      {"screenshot", MakeScreenshot},
       {"answer", MakeAnswer},
       {"report", MakeReport},
       {"finish", MakePanelButton},

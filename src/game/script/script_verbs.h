@@ -34,6 +34,7 @@ std::unique_ptr<ScriptVerb> MakeWaitScene(const ScriptAction& action);
 std::unique_ptr<ScriptVerb> MakeWaitState(const ScriptAction& action);
 std::unique_ptr<ScriptVerb> MakeWaitText(const ScriptAction& action);
 std::unique_ptr<ScriptVerb> MakeQuit(const ScriptAction& action);
+std::unique_ptr<ScriptVerb> MakeScreenshot(const ScriptAction& action);
 
 // The play verbs, each a tap on the real button of the drawing or guessing panel.
 std::unique_ptr<ScriptVerb> MakeAnswer(const ScriptAction& action);

@@ -37,6 +37,7 @@ TEST(ScriptAction, RefusesBadLinesNamingThem) {
       {"{\"fly\": true}", "no known verb"},
       {"{\"tap\": \"A\", \"undo\": true}", "two verbs"},
       {"{\"tap\": 3}", "tap wants a string"},
+      {"{\"screenshot\": \"\"}", "screenshot wants a file name"},
       {"{\"tap\": \"A\", \"seconds\": 1}", "tap takes no \"seconds\""},
       {"{\"tap\": \"A\", \"timeout\": -1}", "\"timeout\" wants seconds"},
       {"{\"color\": 13}", "color wants a whole number from 0 to 12"},

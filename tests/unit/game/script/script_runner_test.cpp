@@ -12,10 +12,13 @@
 
 #include "engine/input/input_system.h"
 #include "engine/main_loop.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_input_field.h"
 #include "game/layouts/ui_builders.h"
 #include "support/log_capture.h"
+#include "support/png_reader.h"
+#include "support/temp_dir.h"
 
 namespace quibbo::script {
 namespace {
@@ -81,11 +84,11 @@ class ScriptRunnerTest : public ::testing::Test {
   }
 
   // Runs the script to its end (or its failure), then two more frames so that the last input lands.
-  void Run(const std::string& text, int frameLimit = 3000) {
+  void Run(const std::string& text, int frameLimit = 3000, engine::RenderSystem* render = nullptr) {
     auto parsed = ParseScript(text);
     ASSERT_TRUE(parsed) << parsed.Message();
     auto view = std::make_unique<FakePlayView>(play);
-    runner = std::make_unique<ScriptRunner>(world, std::move(parsed).Value(), std::move(view));
+    runner = std::make_unique<ScriptRunner>(world, std::move(parsed).Value(), std::move(view), render);
     for (int i = 0; i < frameLimit && !runner->Finished() && !runner->Failed(); ++i) loop.Step();
     loop.Step();
     loop.Step();
@@ -202,6 +205,7 @@ TEST_F(ScriptRunnerTest, AFailedActionIsOneLineNamingItAndExitCodeThree) {
       {R"({"wait_text": "ないよ", "timeout": 0.2})", "line 1 wait_text \"ないよ\": no shown text holds it"},
       {R"({"color": 4, "timeout": 0.2})", "line 1 color 4: no shown object named ButtonColor4"},
       {R"({"drag": [[0.5, 0.5]], "on": "ButtonUnder", "timeout": 0.2})", "covered by Canvas/PanelOver"},
+      {R"({"screenshot": "shot.png"})", "line 1 screenshot \"shot.png\": this run draws no frames"},
   };
   for (const Case& c : cases) {
     testing::LogCapture log;
@@ -218,6 +222,30 @@ TEST_F(ScriptRunnerTest, AFailedActionIsOneLineNamingItAndExitCodeThree) {
     EXPECT_EQ(failures, 1) << c.script;
     EXPECT_TRUE(world.QuitRequested()) << c.script;
   }
+}
+
+// Pictures taken on the way: each is written in the frame of its step, and the script goes on.
+TEST_F(ScriptRunnerTest, ScreenshotsAreWrittenAsTheScriptGoesOn) {
+  testing::TempDir dir;
+  engine::RenderOptions drawing;
+  drawing.software = true;
+  auto render = engine::RenderSystem::Create(world, drawing);
+  ASSERT_TRUE(render.Ok()) << render.Message();
+  const std::string first = dir.File("first.png"), second = dir.File("second.png");
+  Run("{\"screenshot\": \"" + first + "\"}\n{\"tap\": \"ButtonA\"}\n{\"screenshot\": \"" + second +
+          "\"}\n{\"tap\": \"ButtonA\"}",
+      3000, render.Value().get());
+  EXPECT_TRUE(runner->Finished());
+  EXPECT_EQ(clicks["ButtonA"], 2) << "the script went on after each picture";
+  for (const std::string& path : {first, second}) {
+    std::optional<engine::Image> image = testing::ReadPng(path);
+    ASSERT_TRUE(image) << path;
+    EXPECT_GT(image->Width(), 0) << path;
+  }
+  testing::LogCapture log;
+  Run("{\"screenshot\": \"" + first + "/under-a-file.png" + "\"}", 3000, render.Value().get());
+  EXPECT_TRUE(runner->Failed()) << "a picture that cannot be written fails its action";
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error, "line 1 screenshot"));
 }
 
 TEST_F(ScriptRunnerTest, AScriptCutShortByTheGameStoppingFails) {
