@@ -403,6 +403,62 @@ TEST(RoomService, OffendersAreDroppedWithTheirCauseAndOthersAreServed) {
   EXPECT_FALSE(player.disconnected);
 }
 
+// A connection that never reads holds its unsent output in the server: before
+// it joins a room at most maxLobbyQueuedBytes, so idle newcomers cost little;
+// in a room up to maxQueuedBytes, so a joiner can always be sent the room.
+TEST(RoomService, AReaderThatNeverReadsIsDroppedSoonerBeforeItJoins) {
+  RoomSettings settings;
+  settings.opsPerSecond = 1e6;
+  settings.opsBurst = 1e6;
+  // Room for the replies below even if the socket buffers on the way take none.
+  settings.maxQueuedBytes = 32 * 1024 * 1024;
+  LoopbackRoomServer server(settings);
+  // 8 MiB of replies: past the lobby's 64 KiB by far, after the few MiB that
+  // loopback socket buffers can hold.
+  const std::size_t pings = 8 * 1024 * 1024 / Encode(Pong{0}).size();
+  constexpr std::size_t kFramesPerWrite = 4096;
+  struct Case {
+    const char* name;
+    bool inRoom;
+    bool dropped;
+  };
+  const std::vector<Case> cases = {{"in the lobby", false, true}, {"in a room", true, false}};
+  const std::vector<RoomTestClient*> none;
+  for (const Case& c : cases) {
+    RawRoomSocket reader;
+    ASSERT_TRUE(reader.Connect(server.Port()) && reader.Hello(60000)) << c.name;
+    if (c.inRoom) {
+      ASSERT_TRUE(reader.Send(CreateRoom{"slow", RoomOptions{}})) << c.name;
+      ASSERT_TRUE(reader.ReadUntil<Joined>()) << c.name;
+    }
+    auto overflows = server.Metrics().Disconnects(DisconnectCause::SendQueueOverflow);
+    auto received = server.Metrics().messagesIn.Value();
+    std::size_t sent = 0;
+    bool open = true;
+    while (open && sent < pings) {
+      std::string frames;
+      for (std::size_t i = 0; i < kFramesPerWrite && sent < pings; ++i, ++sent) {
+        std::string ping = Encode(Ping{static_cast<std::uint32_t>(sent)});
+        frames += MaskedFrameHeader(ping.size()) + ping;
+      }
+      open = reader.SendTcpBytes(frames);
+    }
+    if (c.dropped) {
+      EXPECT_TRUE(PumpUntil(
+          none, [&] { return server.Metrics().Disconnects(DisconnectCause::SendQueueOverflow) == overflows + 1; },
+          std::chrono::seconds(30)))
+          << c.name << ": still connected after " << sent << " unread replies";
+    } else {
+      ASSERT_TRUE(open) << c.name;
+      ASSERT_TRUE(PumpUntil(
+          none, [&] { return server.Metrics().messagesIn.Value() >= received + pings; }, std::chrono::seconds(30)))
+          << c.name;
+      EXPECT_EQ(server.Metrics().Disconnects(DisconnectCause::SendQueueOverflow), overflows) << c.name;
+      EXPECT_EQ(server.Metrics().connections.Value(), 1) << c.name;
+    }
+  }
+}
+
 TEST(RoomService, MalformedMessagesGetAnErrorNamingTheField) {
   LoopbackRoomServer server;
   RawRoomSocket s;
