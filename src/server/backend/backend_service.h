@@ -40,10 +40,19 @@ struct BackendSettings {
   int hashQueue = 64;
 };
 
-// Adds the /parse/ routes. The pool returned does the hashing; shut it down
-// once the HTTP server has stopped and before the storage closes.
-std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage> storage,
-                                   BackendSettings settings);
+// The backend's threads besides the I/O threads: shut them down once the HTTP
+// server has stopped and before the storage closes.
+struct BackendPools {
+  std::shared_ptr<WorkPool> hashing;     // password hashing
+  std::shared_ptr<WorkPool> increments;  // the combined increments' writes
+  void Shutdown() {
+    hashing->Shutdown();
+    increments->Shutdown();
+  }
+};
+
+// Adds the /parse/ routes.
+BackendPools Register(http::Router& router, std::shared_ptr<Storage> storage, BackendSettings settings);
 
 // Gives the user of that name the moderator role (101 when there is no such user).
 Status GrantModerator(Storage& storage, const std::string& username);
