@@ -36,13 +36,13 @@ http::Response CreateObject(BackendCall& call, const std::string& className) {
   if (!actor) return AnswerError(actor.Error());
   auto body = call.Body();
   if (!body) return AnswerError(body.Error());
-  auto changes = DecodeChanges(*body);
+  auto changes = DecodeChanges(std::move(*body));
   if (!changes) return AnswerError(changes.Error());
   StoredObject object;
   object.className = className;
   object.owner = actor->userId;
   object.createdAt = object.updatedAt = net::backend::NowMillis();
-  if (auto s = ApplyChanges(object.data, *changes); !s) return AnswerError(s.Error());
+  if (auto s = ApplyChanges(object.data, std::move(*changes)); !s) return AnswerError(s.Error());
   // Ids are random; a collision is retried with a fresh one.
   for (int attempt = 0; attempt < 3; ++attempt) {
     object.objectId = NewObjectId();
@@ -127,7 +127,7 @@ std::optional<http::Response> UpdateObject(BackendCall& call, const std::string&
   if (!actor) return AnswerError(actor.Error());
   auto body = call.Body();
   if (!body) return AnswerError(body.Error());
-  auto changes = DecodeChanges(*body);
+  auto changes = DecodeChanges(std::move(*body));
   if (!changes) return AnswerError(changes.Error());
   auto owner = InPlaceOwner(call, *actor, className, *changes);
   if (owner && call.increments != nullptr && call.reply) {
