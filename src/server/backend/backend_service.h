@@ -1,7 +1,8 @@
 // The backend API under /parse/: objects, queries, users and sessions, with
 // the access rules, over one Storage. Handlers run on the server's I/O
 // threads concurrently, except those that hash a password (sign-up, log-in,
-// a user's own changes), which run on a small pool of their own; the
+// a user's own changes), which run on a small pool of their own; increments
+// are answered from the pool that writes them (IncrementCombiner). The
 // storage is thread-safe.
 #pragma once
 
