@@ -110,7 +110,7 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
   backendSettings.appId = options.appId;
   // A like adds the configured step to a doodle's hot score.
   backendSettings.hotSteps = [service = *config] { return service->RecentIntegers("HotDelta"); };
-  auto hashing = server::backend::Register(router, storage, std::move(backendSettings));
+  auto backendPools = server::backend::Register(router, storage, std::move(backendSettings));
 
   if (!options.allowedOrigins.empty()) {
     router.SetCrossOrigin(std::make_shared<server::http::CrossOrigin>(options.allowedOrigins));
@@ -133,7 +133,7 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
   std::printf("listening on %s:%u\n", address.c_str(), static_cast<unsigned>(endpoint.port()));
   std::fflush(stdout);
   httpServer.Run();
-  hashing->Shutdown();  // before the I/O context and the storage go
+  backendPools.Shutdown();  // before the I/O context and the storage go
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // and acknowledged writes survive the server being killed.
 #include <signal.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "backend_fixture.h"
@@ -18,6 +19,7 @@ TEST_P(BackendConcurrency, FiftyClientsIncrementingTwoHundredTimesEndAtTenThousa
   std::string doodle = Create(owner, "Doodle", json{{"plays", 0}, {"rate", 0.0}, {"seen", {"0"}}});
   constexpr int kClients = 50, kEach = 200;
   std::vector<int> failures(kClients, 0);
+  std::vector<std::vector<std::int64_t>> answered(kClients);
   std::vector<std::thread> threads;
   for (int c = 0; c < kClients; ++c) {
     threads.emplace_back([&, c] {
@@ -30,7 +32,9 @@ TEST_P(BackendConcurrency, FiftyClientsIncrementingTwoHundredTimesEndAtTenThousa
         json body = {{"plays", {{"__op", "Increment"}, {"amount", 1}}}};
         if (c % 2 == 1) body["rate"] = {{"__op", "Increment"}, {"amount", 1.0}};
         if (i == 0) body["seen"] = {{"__op", "AddUnique"}, {"objects", {"c" + std::to_string(c)}}};
-        if (http.Put("/parse/classes/Doodle/" + doodle, body).status != 200) ++failures[c];
+        auto reply = http.Put("/parse/classes/Doodle/" + doodle, body);
+        if (reply.status != 200) ++failures[c];
+        if (reply.status == 200) answered[c].push_back(reply.Json().value("plays", std::int64_t{-1}));
       }
     });
   }
@@ -40,6 +44,13 @@ TEST_P(BackendConcurrency, FiftyClientsIncrementingTwoHundredTimesEndAtTenThousa
   EXPECT_EQ(got["plays"].dump(), "10000");
   EXPECT_EQ(got["rate"].dump(), "5000.0");  // 25 clients x 200 x 1.0
   EXPECT_EQ(got["seen"].size(), kClients + 1u);
+  // Each answer tells the count right after its own increment: every count once.
+  std::vector<std::int64_t> all;
+  for (const auto& counts : answered) all.insert(all.end(), counts.begin(), counts.end());
+  std::sort(all.begin(), all.end());
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(kClients * kEach));
+  for (std::size_t i = 0; i < all.size(); ++i)
+    ASSERT_EQ(all[i], static_cast<std::int64_t>(i + 1)) << "count " << i + 1;
 }
 
 TEST_P(BackendConcurrency, AcknowledgedWritesSurviveKillNine) {

@@ -30,6 +30,9 @@ class BackendCall {
   LoginLimiter* logins = nullptr;  // failed log-ins; null: no limit
   // Combines concurrent increments of one record; null: each is written alone.
   IncrementCombiner* increments = nullptr;
+  // Answers the request; a route that returns no answer has taken it, to
+  // answer later from another thread. Empty: every route answers at once.
+  http::Reply reply;
 
   // The body as a JSON object; 107 when it is not one.
   Result<nlohmann::json> Body() const;
@@ -45,8 +48,10 @@ http::Response AnswerError(const ApiError& error);
 // 155 with HTTP 429 and Retry-After: come back in `wait`.
 http::Response AnswerLimitExceeded(std::chrono::steady_clock::duration wait);
 
-// The routes, by resource; `rest` is the path after the resource's name.
-http::Response ClassRoutes(BackendCall& call, const std::string& className, const std::string& objectId);
+// The routes, by resource; `rest` is the path after the resource's name. A
+// class route answers later (no answer here) only when `call.reply` is set.
+std::optional<http::Response> ClassRoutes(BackendCall& call, const std::string& className,
+                                          const std::string& objectId);
 http::Response UserRoutes(BackendCall& call, const std::string& userId);
 http::Response LoginRoute(BackendCall& call);
 http::Response LogoutRoute(BackendCall& call);

@@ -86,7 +86,8 @@ bool AppIdMatches(const http::Request& req, const std::string& appId) {
   return it != req.end() && it->value() == appId;
 }
 
-http::Response Route(BackendCall& call) {
+// The answer, or none when the route took `call.reply` to answer later.
+std::optional<http::Response> Route(BackendCall& call) {
   auto segments = Segments(http::PathOf(call.request.target()));
   if (segments.empty()) return AnswerError(Fail(kInvalidClassName, "no resource named"));
   const std::string& resource = segments[0];
@@ -111,8 +112,7 @@ bool HashesPassword(const http::Request& req) {
 
 }  // namespace
 
-std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage> storage,
-                                   BackendSettings settings) {
+BackendPools Register(http::Router& router, std::shared_ptr<Storage> storage, BackendSettings settings) {
   auto shared = std::make_shared<BackendSettings>(std::move(settings));
   router.AddDecoder("/parse/", [](http::Request& req) -> std::optional<http::Response> {
     if (auto decoded = DecodeBodyConvention(req); !decoded) return AnswerError(decoded.Error());
@@ -122,7 +122,11 @@ std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage
   auto pool = std::make_shared<WorkPool>(shared->hashThreads, static_cast<std::size_t>(shared->hashQueue));
   auto logins = std::make_shared<LoginLimiter>(shared->loginFailuresPerName, shared->loginFailuresPerAddress,
                                                shared->loginFailureWindow);
-  auto increments = std::make_shared<IncrementCombiner>(*storage);
+  // Writers for the increments of as many records at once (PostgreSQL writes
+  // them in parallel, SQLite one after the other); more records waiting than
+  // the queue holds are written on the I/O thread that brings one.
+  auto incrementWriters = std::make_shared<WorkPool>(4, 4096);
+  auto increments = std::make_shared<IncrementCombiner>(*storage, incrementWriters);
   std::weak_ptr<WorkPool> weakPool = pool;
   // The router outlives its handlers: it is built before and destroyed after the server runs.
   const http::Router& routes = router;
@@ -142,18 +146,20 @@ std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage
       BackendCall call(*storage, *shared, req);
       call.peer = std::move(peer);
       call.increments = increments.get();
-      return reply(Route(call));
+      call.reply = std::move(reply);
+      if (auto answer = Route(call)) call.reply(std::move(*answer));
+      return;
     }
     auto job = [storage, shared, logins, req, peer, reply]() mutable {
       BackendCall call(*storage, *shared, req);
       call.peer = std::move(peer);
       call.logins = logins.get();
-      reply(Route(call));
+      reply(*Route(call));  // no reply to take: answered here
     };
     auto pool = weakPool.lock();
     if (!pool || !pool->Submit(std::move(job))) reply(AnswerLimitExceeded(std::chrono::seconds(1)));
   });
-  return pool;
+  return BackendPools{pool, incrementWriters};
 }
 
 Status GrantModerator(Storage& storage, const std::string& username) {

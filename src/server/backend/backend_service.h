@@ -1,7 +1,8 @@
 // The backend API under /parse/: objects, queries, users and sessions, with
 // the access rules, over one Storage. Handlers run on the server's I/O
 // threads concurrently, except those that hash a password (sign-up, log-in,
-// a user's own changes), which run on a small pool of their own; the
+// a user's own changes), which run on a small pool of their own; increments
+// are answered from the pool that writes them (IncrementCombiner). The
 // storage is thread-safe.
 #pragma once
 
@@ -40,10 +41,19 @@ struct BackendSettings {
   int hashQueue = 64;
 };
 
-// Adds the /parse/ routes. The pool returned does the hashing; shut it down
-// once the HTTP server has stopped and before the storage closes.
-std::shared_ptr<WorkPool> Register(http::Router& router, std::shared_ptr<Storage> storage,
-                                   BackendSettings settings);
+// The backend's threads besides the I/O threads: shut them down once the HTTP
+// server has stopped and before the storage closes.
+struct BackendPools {
+  std::shared_ptr<WorkPool> hashing;     // password hashing
+  std::shared_ptr<WorkPool> increments;  // the combined increments' writes
+  void Shutdown() {
+    hashing->Shutdown();
+    increments->Shutdown();
+  }
+};
+
+// Adds the /parse/ routes.
+BackendPools Register(http::Router& router, std::shared_ptr<Storage> storage, BackendSettings settings);
 
 // Gives the user of that name the moderator role (101 when there is no such user).
 Status GrantModerator(Storage& storage, const std::string& username);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "net/backend/iso_time.h"
 #include "server/backend/names.h"
@@ -83,7 +84,7 @@ Result<FieldChange> DecodeOperation(const std::string& field, const json& op) {
 
 // JSON numbers that do not fit a signed 64-bit integer are refused rather than
 // silently turned into something else.
-json Normalized(const json& value) {
+json Normalized(json value) {
   if (value.is_number_unsigned() && value.get<std::uint64_t>() <= INT64_MAX) {
     return json(static_cast<std::int64_t>(value.get<std::uint64_t>()));
   }
@@ -156,10 +157,10 @@ std::string TypeOf(const json& value) {
   }
 }
 
-Result<std::vector<FieldChange>> DecodeChanges(const json& body) {
+Result<std::vector<FieldChange>> DecodeChanges(json body) {
   if (!body.is_object()) return Fail(kInvalidJson, "the body must be a JSON object");
   std::vector<FieldChange> changes;
-  for (const auto& [field, value] : body.items()) {
+  for (auto& [field, value] : body.items()) {
     if (!IsValidName(field)) return Fail(kInvalidKeyName, "invalid field name");
     if (IsReservedField(field)) return Fail(kInvalidKeyName, "field " + field + " cannot be set");
     if (value.is_object() && value.contains("__op")) {
@@ -172,27 +173,35 @@ Result<std::vector<FieldChange>> DecodeChanges(const json& body) {
       return Fail(kIncorrectType, field + " does not fit a 64-bit integer");
     }
     if (auto s = CheckTypedValue(value); !s) return s.Error();
-    changes.push_back({field, FieldChange::Kind::Set, Normalized(value)});
+    changes.push_back({field, FieldChange::Kind::Set, Normalized(std::move(value))});
   }
   return changes;
 }
 
-Status ApplyChanges(json& fields, const std::vector<FieldChange>& changes) {
-  for (const auto& change : changes) {
+namespace {
+
+// Both forms of ApplyChanges: `Changes` is const for the copying one.
+template <typename Changes>
+Status ApplyEach(json& fields, Changes& changes) {
+  for (auto& change : changes) {
     switch (change.kind) {
       case FieldChange::Kind::Set: {
+        const json& value = change.value;
         auto it = fields.find(change.field);
         // JSON has one number type and many clients write 1.0 as 1: a whole
         // number is a double's value too. A fraction is never an integer.
-        if (it != fields.end() && it->is_number_float() && change.value.is_number_integer()) {
-          *it = change.value.get<double>();
+        if (it != fields.end() && it->is_number_float() && value.is_number_integer()) {
+          *it = value.get<double>();
           break;
         }
-        if (it != fields.end() && !it->is_null() && !change.value.is_null() &&
-            TypeOf(*it) != TypeOf(change.value)) {
-          return Fail(kIncorrectType, change.field + " is " + TypeOf(*it) + ", not " + TypeOf(change.value));
+        if (it != fields.end() && !it->is_null() && !value.is_null() && TypeOf(*it) != TypeOf(value)) {
+          return Fail(kIncorrectType, change.field + " is " + TypeOf(*it) + ", not " + TypeOf(value));
         }
-        fields[change.field] = change.value;
+        if constexpr (std::is_const_v<Changes>) {
+          fields[change.field] = change.value;
+        } else {
+          fields[change.field] = std::move(change.value);
+        }
         break;
       }
       case FieldChange::Kind::Increment:
@@ -207,5 +216,11 @@ Status ApplyChanges(json& fields, const std::vector<FieldChange>& changes) {
   }
   return OkStatus();
 }
+
+}  // namespace
+
+Status ApplyChanges(json& fields, const std::vector<FieldChange>& changes) { return ApplyEach(fields, changes); }
+
+Status ApplyChanges(json& fields, std::vector<FieldChange>&& changes) { return ApplyEach(fields, changes); }
 
 }  // namespace server::backend

@@ -13,8 +13,9 @@
 
 namespace server::backend {
 
-// `body` must be a JSON object of field names to values or operations.
-Result<std::vector<FieldChange>> DecodeChanges(const nlohmann::json& body);
+// `body` must be a JSON object of field names to values or operations; its
+// values move into the changes (a doodle's strokes are not copied).
+Result<std::vector<FieldChange>> DecodeChanges(nlohmann::json body);
 
 // The stored type of a value: "int", "double", "string", "bool", "array",
 // "object", "null", "date", "pointer<Class>".
@@ -23,5 +24,7 @@ std::string TypeOf(const nlohmann::json& value);
 // Applies the changes in order to `fields` (a JSON object); on an error
 // (111 for a wrong type) `fields` may be partly changed and must be dropped.
 Status ApplyChanges(nlohmann::json& fields, const std::vector<FieldChange>& changes);
+// The same, moving the values set into `fields` instead of copying them.
+Status ApplyChanges(nlohmann::json& fields, std::vector<FieldChange>&& changes);
 
 }  // namespace server::backend

@@ -2,34 +2,42 @@
 
 namespace server::backend {
 
-std::optional<StoredObject> IncrementCombiner::Increment(const std::string& className, const std::string& objectId,
-                                                         const std::vector<FieldChange>& increments,
-                                                         const std::string& requiredOwner) {
+void IncrementCombiner::Increment(const std::string& className, const std::string& objectId,
+                                  std::vector<FieldChange> increments, const std::string& requiredOwner,
+                                  Done done) {
   Key key = {className, objectId, requiredOwner};
   for (const auto& change : increments) key.push_back(change.field);
-  Job job{increments, std::nullopt, false};
-  std::unique_lock<std::mutex> lock(mutex_);
-  Slot& slot = slots_[key];
-  slot.waiting.push_back(&job);
-  while (!job.done) {
-    if (slot.writing) {
-      written_.wait(lock);
-      continue;
-    }
-    // No write to this record's counters runs: this thread writes all that wait.
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Slot& slot = slots_[key];
+    slot.waiting.push_back(std::make_unique<Job>(Job{std::move(increments), std::move(done), std::nullopt}));
+    if (slot.writing) return;  // it goes with the record's next group
     slot.writing = true;
-    std::vector<Job*> group;
-    group.swap(slot.waiting);
-    lock.unlock();
-    Write(className, objectId, requiredOwner, group);
-    lock.lock();
-    for (Job* j : group) j->done = true;
-    slot.writing = false;
-    // Threads still referring to the slot have a job in it, so an empty one is unused.
-    if (slot.waiting.empty()) slots_.erase(key);
-    written_.notify_all();
   }
-  return std::move(job.result);
+  // A full or stopped pool: this thread writes, as if it were a writer.
+  if (!writers_->Submit([this, key] { WriteNext(key); })) WriteNext(key);
+}
+
+void IncrementCombiner::WriteNext(const Key& key) {
+  for (;;) {
+    std::vector<std::unique_ptr<Job>> group;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      group.swap(slots_[key].waiting);
+    }
+    Write(key, group);
+    // Outside the lock: an answer may queue another increment of this record.
+    for (auto& job : group) job->done(std::move(job->result));
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto slot = slots_.find(key);
+      if (slot->second.waiting.empty()) {
+        slots_.erase(slot);
+        return;
+      }
+    }
+    if (writers_->Submit([this, key] { WriteNext(key); })) return;
+  }
 }
 
 namespace {
@@ -56,10 +64,10 @@ std::optional<std::vector<FieldChange>> Total(const std::vector<const std::vecto
 
 }  // namespace
 
-void IncrementCombiner::Write(const std::string& className, const std::string& objectId,
-                              const std::string& requiredOwner, const std::vector<Job*>& group) {
+void IncrementCombiner::Write(const Key& key, const std::vector<std::unique_ptr<Job>>& group) {
+  const std::string &className = key[0], &objectId = key[1], &requiredOwner = key[2];
   std::vector<const std::vector<FieldChange>*> all;
-  for (const Job* job : group) all.push_back(&job->increments);
+  for (const auto& job : group) all.push_back(&job->increments);
   auto sum = group.size() > 1 ? Total(all) : std::nullopt;
   if (sum) {
     if (auto written = storage_.IncrementInPlace(className, objectId, *sum, requiredOwner)) {
@@ -74,7 +82,7 @@ void IncrementCombiner::Write(const std::string& className, const std::string& o
       return;
     }
   }
-  for (Job* job : group)
+  for (const auto& job : group)
     job->result = storage_.IncrementInPlace(className, objectId, job->increments, requiredOwner);
 }
 

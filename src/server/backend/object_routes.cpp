@@ -36,13 +36,13 @@ http::Response CreateObject(BackendCall& call, const std::string& className) {
   if (!actor) return AnswerError(actor.Error());
   auto body = call.Body();
   if (!body) return AnswerError(body.Error());
-  auto changes = DecodeChanges(*body);
+  auto changes = DecodeChanges(std::move(*body));
   if (!changes) return AnswerError(changes.Error());
   StoredObject object;
   object.className = className;
   object.owner = actor->userId;
   object.createdAt = object.updatedAt = net::backend::NowMillis();
-  if (auto s = ApplyChanges(object.data, *changes); !s) return AnswerError(s.Error());
+  if (auto s = ApplyChanges(object.data, std::move(*changes)); !s) return AnswerError(s.Error());
   // Ids are random; a collision is retried with a fresh one.
   for (int attempt = 0; attempt < 3; ++attempt) {
     object.objectId = NewObjectId();
@@ -86,48 +86,67 @@ bool OnlyIntegerIncrements(const std::vector<FieldChange>& changes) {
   return true;
 }
 
-// The hot counters of the game: let the database add them up in one
-// statement, under the same access rules, when it can.
-std::optional<StoredObject> TryIncrementInPlace(BackendCall& call, const Actor& actor, const std::string& className,
-                                                const std::string& objectId,
-                                                const std::vector<FieldChange>& changes) {
+// The hot counters of the game: the database adds them up in one statement,
+// under the same access rules, when it can. The owner an increment requires
+// (it is allowed only as the owner), empty when anyone may; none when the
+// changes must take the checked path.
+std::optional<std::string> InPlaceOwner(BackendCall& call, const Actor& actor, const std::string& className,
+                                        const std::vector<FieldChange>& changes) {
   if (!OnlyIntegerIncrements(changes)) return std::nullopt;
-  std::string requiredOwner;
   RuleContext context = call.Rules();
-  if (!CheckUpdate(actor, className, "", changes, nullptr, context)) {
-    if (!CheckUpdate(actor, className, actor.userId, changes, nullptr, context)) return std::nullopt;
-    requiredOwner = actor.userId;  // allowed only as the owner
-  }
-  if (call.increments != nullptr) return call.increments->Increment(className, objectId, changes, requiredOwner);
-  return call.storage.IncrementInPlace(className, objectId, changes, requiredOwner);
+  if (CheckUpdate(actor, className, "", changes, nullptr, context)) return "";
+  if (CheckUpdate(actor, className, actor.userId, changes, nullptr, context)) return actor.userId;
+  return std::nullopt;
 }
 
-http::Response UpdateObject(BackendCall& call, const std::string& className, const std::string& objectId) {
-  auto actor = call.SignedIn();
-  if (!actor) return AnswerError(actor.Error());
-  auto body = call.Body();
-  if (!body) return AnswerError(body.Error());
-  auto changes = DecodeChanges(*body);
-  if (!changes) return AnswerError(changes.Error());
-  if (auto done = TryIncrementInPlace(call, *actor, className, objectId, *changes)) {
-    json out = ChangedFields(done->data, *changes);
-    out["updatedAt"] = net::backend::FormatIsoTime(done->updatedAt);
-    return Answer(200, out);
-  }
-  // The access check sees the owner and the counters as stored, inside the
-  // same atomic update; a refusal takes precedence over a type error.
-  RuleContext context = call.Rules();
-  auto updated = call.storage.Update(className, objectId, [&](const StoredObject& current) -> Result<json> {
+http::Response UpdatedAnswer(const StoredObject& updated, const std::vector<FieldChange>& changes) {
+  json out = ChangedFields(updated.data, changes);
+  out["updatedAt"] = net::backend::FormatIsoTime(updated.updatedAt);
+  return Answer(200, out);
+}
+
+// The access check sees the owner and the counters as stored, inside the
+// same atomic update; a refusal takes precedence over a type error.
+http::Response CheckedUpdate(Storage& storage, const Actor& actor, const RuleContext& context,
+                             const std::string& className, const std::string& objectId,
+                             const std::vector<FieldChange>& changes) {
+  auto updated = storage.Update(className, objectId, [&](const StoredObject& current) -> Result<json> {
     json data = current.data;
-    auto applied = ApplyChanges(data, *changes);
-    if (auto s = CheckUpdate(*actor, className, current.owner, *changes, &data, context); !s) return s.Error();
+    auto applied = ApplyChanges(data, changes);
+    if (auto s = CheckUpdate(actor, className, current.owner, changes, &data, context); !s) return s.Error();
     if (!applied) return applied.Error();
     return data;
   });
   if (!updated) return AnswerError(updated.Error());
-  json out = ChangedFields(updated->data, *changes);
-  out["updatedAt"] = net::backend::FormatIsoTime(updated->updatedAt);
-  return Answer(200, out);
+  return UpdatedAnswer(*updated, changes);
+}
+
+std::optional<http::Response> UpdateObject(BackendCall& call, const std::string& className,
+                                           const std::string& objectId) {
+  auto actor = call.SignedIn();
+  if (!actor) return AnswerError(actor.Error());
+  auto body = call.Body();
+  if (!body) return AnswerError(body.Error());
+  auto changes = DecodeChanges(std::move(*body));
+  if (!changes) return AnswerError(changes.Error());
+  auto owner = InPlaceOwner(call, *actor, className, *changes);
+  if (owner && call.increments != nullptr && call.reply) {
+    // Answered once the increment's group is written; the I/O thread goes on.
+    call.increments->Increment(className, objectId, *changes, *owner,
+                               [storage = &call.storage, actor = *actor, context = call.Rules(), className,
+                                objectId, changes = *changes,
+                                reply = std::move(call.reply)](std::optional<StoredObject> done) {
+                                 reply(done
+                                           ? UpdatedAnswer(*done, changes)
+                                           : CheckedUpdate(*storage, actor, context, className, objectId, changes));
+                               });
+    return std::nullopt;
+  }
+  if (owner) {
+    if (auto done = call.storage.IncrementInPlace(className, objectId, *changes, *owner))
+      return UpdatedAnswer(*done, *changes);
+  }
+  return CheckedUpdate(call.storage, *actor, call.Rules(), className, objectId, *changes);
 }
 
 http::Response DeleteObject(BackendCall& call, const std::string& className, const std::string& objectId) {
@@ -159,7 +178,8 @@ http::Response FindObjects(BackendCall& call, const std::string& className) {
 
 }  // namespace
 
-http::Response ClassRoutes(BackendCall& call, const std::string& className, const std::string& objectId) {
+std::optional<http::Response> ClassRoutes(BackendCall& call, const std::string& className,
+                                          const std::string& objectId) {
   if (!IsValidName(className)) return AnswerError(Fail(kInvalidClassName, "invalid class name"));
   if (IsSystemClass(className)) return AnswerError(Fail(kOperationForbidden, "use /parse/users for users"));
   if (!objectId.empty() && (objectId.size() > 64 || !IsValidName("x" + objectId))) {

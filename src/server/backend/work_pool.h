@@ -1,6 +1,6 @@
-// A small pool of threads with a bounded queue for the backend's slow work
-// (password hashing), so that it never holds the I/O threads that serve the
-// rooms, queries and configuration. Submit from any thread; Shutdown (or the
+// A small pool of threads with a bounded queue for the backend's work that
+// would otherwise hold the I/O threads that serve the rooms, queries and
+// configuration: password hashing, and waiting for the increments' writes. Submit from any thread; Shutdown (or the
 // destructor) from the owner's thread, once the I/O threads no longer submit.
 #pragma once
 
