@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -139,10 +140,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> serverArgs;
   app.add_option("--server-arg", serverArgs, "an option passed on to every server (repeatable)")
       ->allow_extra_args(false);
+  int lineMs = static_cast<int>(config.lineInterval.count());
+  app.add_option("--line-ms", lineMs,
+                 "the drawer's line interval: a shorter one loads each room more, so that one server thread "
+                 "fills up within the file-descriptor limit")
+      ->capture_default_str();
   app.add_option("--network-threads", config.networkThreads, "client network threads")->capture_default_str();
   app.add_option("--dispatchers", config.dispatchers, "client dispatch threads")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   config.measure = std::chrono::seconds(seconds);
+  config.lineInterval = std::chrono::milliseconds(std::max(1, lineMs));
   std::vector<Target> targets;
   std::vector<std::string> binaries = Split(server);
   for (std::size_t i = 0; i < binaries.size(); ++i) {
