@@ -75,7 +75,7 @@ int RunStep(const Target& target, int rooms, bench::LoadConfig config) {
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   double cpu = (runner.CpuSeconds() - cpuBefore) / wall / threads;
   double rssMiB = static_cast<double>(runner.RssBytes()) / 1048576.0;
-  std::printf("%8d %8d %10llu %9.2f %9.2f %9.2f %8.0f%% %10llu %6d %8d %8.0f %s\n", rooms, r.clientsJoined,
+  std::printf("%8d %8d %10llu %9.2f %9.2f %9.2f %8.1f%% %10llu %6d %8d %8.0f %s\n", rooms, r.clientsJoined,
               static_cast<unsigned long long>(r.linesMeasured), r.Percentile(0.5), r.Percentile(0.99),
               r.latenciesMs.empty() ? 0.0 : r.latenciesMs.back(), cpu * 100,
               static_cast<unsigned long long>(r.linesIncomplete), r.clientsLost, r.refusals, rssMiB,
