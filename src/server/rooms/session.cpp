@@ -345,8 +345,9 @@ bool Session::MovedHome() {
   beast::error_code ec;
   ws_.next_layer().MoveTo(*ownIo_, ec);
   if (!ec) core_->metrics.sessionsMoved.Add();
-  // The old timer's wait ends, aborted, on the old thread; the new timer is
-  // armed on the new thread, so that nothing of the session runs here again.
+  // The old timer's wait ends on the old thread (aborted, or OnTimer sees it
+  // is stale); the new timer is armed on the new thread, so that nothing of
+  // the session runs here again.
   timer_ = boost::asio::steady_timer(*ownIo_);
   boost::asio::post(*ownIo_, [self = shared_from_this()] { self->ResumeHere(); });
   return true;
@@ -396,6 +397,12 @@ void Session::Send(Frame frame) {
     return WriteNext();
   }
   boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+}
+
+// For a handler that may have been queued before the session moved.
+bool Session::StillHere() {
+  auto lock = LockQueue();
+  return OnOwnThread();
 }
 
 bool Session::OnOwnThread() const {
@@ -503,12 +510,7 @@ void Session::OnWrite(beast::error_code ec) {
 void Session::Shutdown(DisconnectCause cause) {
   auto lock = LockQueue();
   boost::asio::post(ws_.get_executor(), [self = shared_from_this(), cause] {
-    bool here = false;
-    {
-      auto guard = self->LockQueue();
-      here = self->OnOwnThread();
-    }
-    if (!here) return self->Shutdown(cause);  // it moved after the post
+    if (!self->StillHere()) return self->Shutdown(cause);  // it moved after the post
     if (self->state_ == State::Handshake) return self->CloseSocket();
     self->Close(cause, "the server is stopping");
   });
@@ -580,7 +582,10 @@ void Session::ArmTimer() {
 }
 
 void Session::OnTimer(beast::error_code ec) {
-  if (ec == boost::asio::error::operation_aborted || state_ == State::Finished) return;
+  // A wait that had already ended when the session moved still runs on the
+  // old thread; the session armed a new timer where it went.
+  if (ec == boost::asio::error::operation_aborted || !StillHere()) return;
+  if (state_ == State::Finished) return;
   if (state_ == State::Closing || state_ == State::Handshake) return CloseSocket();
   Clock::time_point now = Clock::now();
   if (now >= lastReceived_ + timeout_) {

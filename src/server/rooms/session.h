@@ -83,6 +83,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   bool MovedHome();
   void ResumeHere();
   bool OnOwnThread() const;
+  bool StillHere();
   void WriteNext();
   void GatherQueued();
   bool WriteGathered();

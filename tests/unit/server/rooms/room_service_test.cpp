@@ -489,13 +489,21 @@ TEST(RoomService, LimitsRefuseWritesWithNamedCodes) {
   EXPECT_EQ(master.refusals, 0);
 }
 
+// Also on the service's own threads, where b has moved to the room's thread.
 TEST(RoomService, ShutdownTellsEveryClientItsCause) {
-  LoopbackRoomServer server;
-  RoomTestClient a;
-  ASSERT_TRUE(Enter(a, server.Port(), "room0"));
-  server.Service().Shutdown();
-  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.disconnected; }));
-  EXPECT_EQ(a.lastCause, DisconnectCause::ServerShutdown);
+  for (int threads : {0, 4}) {
+    SCOPED_TRACE("I/O threads " + std::to_string(threads));
+    RoomSettings settings;
+    settings.ioThreads = threads;
+    LoopbackRoomServer server(settings);
+    RoomTestClient a, b;
+    ASSERT_TRUE(Enter(a, server.Port(), "room0"));
+    ASSERT_TRUE(Enter(b, server.Port(), "room0"));
+    server.Service().Shutdown();
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.disconnected && b.disconnected; }));
+    EXPECT_EQ(a.lastCause, DisconnectCause::ServerShutdown);
+    EXPECT_EQ(b.lastCause, DisconnectCause::ServerShutdown);
+  }
 }
 
 TEST(RoomService, MetricsCountConnectionsRoomsAndMessages) {
