@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -74,7 +75,7 @@ int RunStep(const Target& target, int rooms, bench::LoadConfig config) {
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   double cpu = (runner.CpuSeconds() - cpuBefore) / wall / threads;
   double rssMiB = static_cast<double>(runner.RssBytes()) / 1048576.0;
-  std::printf("%8d %8d %10llu %9.2f %9.2f %9.2f %8.0f%% %10llu %6d %8d %8.0f %s\n", rooms, r.clientsJoined,
+  std::printf("%8d %8d %10llu %9.2f %9.2f %9.2f %8.1f%% %10llu %6d %8d %8.0f %s\n", rooms, r.clientsJoined,
               static_cast<unsigned long long>(r.linesMeasured), r.Percentile(0.5), r.Percentile(0.99),
               r.latenciesMs.empty() ? 0.0 : r.latenciesMs.back(), cpu * 100,
               static_cast<unsigned long long>(r.linesIncomplete), r.clientsLost, r.refusals, rssMiB,
@@ -139,10 +140,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> serverArgs;
   app.add_option("--server-arg", serverArgs, "an option passed on to every server (repeatable)")
       ->allow_extra_args(false);
+  int lineMs = static_cast<int>(config.lineInterval.count());
+  app.add_option("--line-ms", lineMs,
+                 "the drawer's line interval: a shorter one loads each room more, so that one server thread "
+                 "fills up within the file-descriptor limit")
+      ->capture_default_str();
   app.add_option("--network-threads", config.networkThreads, "client network threads")->capture_default_str();
   app.add_option("--dispatchers", config.dispatchers, "client dispatch threads")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   config.measure = std::chrono::seconds(seconds);
+  config.lineInterval = std::chrono::milliseconds(std::max(1, lineMs));
   std::vector<Target> targets;
   std::vector<std::string> binaries = Split(server);
   for (std::size_t i = 0; i < binaries.size(); ++i) {

@@ -38,6 +38,23 @@ bool RawRoomSocket::SendTcpBytes(const std::string& bytes) {
 
 bool RawRoomSocket::Send(const net::rooms::Message& message) { return SendBytes(net::rooms::Encode(message)); }
 
+bool RawRoomSocket::SendTogether(const std::vector<net::rooms::Message>& messages) {
+  std::string bytes;
+  for (const auto& message : messages) {
+    std::string payload = net::rooms::Encode(message);
+    // A final binary frame from a client (RFC 6455 5.2): the shortest length
+    // form, and a zero mask so that the payload goes as it is.
+    std::uint64_t size = payload.size();
+    int lengthBytes = size < 126 ? 0 : size <= 0xFFFF ? 2 : 8;
+    bytes += '\x82';
+    bytes += static_cast<char>(0x80 | (lengthBytes == 0 ? size : lengthBytes == 2 ? 126 : 127));
+    for (int shift = 8 * (lengthBytes - 1); shift >= 0; shift -= 8)
+      bytes += static_cast<char>((size >> shift) & 0xFF);
+    bytes += std::string(4, '\0') + payload;
+  }
+  return SendTcpBytes(bytes);
+}
+
 bool RawRoomSocket::Ping() {
   beast::error_code ec;
   ws_.ping({}, ec);

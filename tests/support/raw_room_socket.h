@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "net/rooms/messages.h"
 
@@ -24,6 +25,9 @@ class RawRoomSocket {
   // header no WebSocket library would write.
   bool SendTcpBytes(const std::string& bytes);
   bool Send(const net::rooms::Message& message);
+  // Several messages in one TCP write, so that the server reads them in one
+  // go and holds the later ones while it handles the first.
+  bool SendTogether(const std::vector<net::rooms::Message>& messages);
   // A WebSocket ping control frame; its pong is consumed inside Read.
   bool Ping();
   // The next message (decoded with the format's maximum limits), or nothing

@@ -18,7 +18,7 @@ Lobby::Placement Lobby::JoinRandom(const std::string& version, const std::shared
 }
 
 Lobby::Placement Lobby::Create(const std::string& version, const net::rooms::CreateRoom& request,
-                               const std::shared_ptr<Peer>& peer, const std::string& nickName) {
+                               const std::shared_ptr<Peer>& peer, const std::string& nickName, std::size_t home) {
   if (request.name.empty()) return {ErrorCode::InvalidName, nullptr, 0};
   if (ErrorCode e = Room::CheckOptions(request.name, request.options, settings_); e != ErrorCode::Ok)
     return {e, nullptr, 0};
@@ -28,7 +28,7 @@ Lobby::Placement Lobby::Create(const std::string& version, const net::rooms::Cre
   // A room whose last player just left may still be listed until its Remove.
   if (existing != rooms.end() && !existing->second->Gone()) return {ErrorCode::RoomExists, nullptr, 0};
   if (existing == rooms.end() && roomCount_ >= settings_.maxRooms) return {ErrorCode::TooManyRooms, nullptr, 0};
-  auto room = std::make_shared<Room>(request.name, request.options, settings_);
+  auto room = std::make_shared<Room>(request.name, request.options, settings_, home);
   if (existing == rooms.end()) {
     rooms.emplace(request.name, room);
     ++roomCount_;

@@ -31,9 +31,10 @@ class Lobby {
 
   // Joins the first open, visible, not full room of the version (by name).
   Placement JoinRandom(const std::string& version, const std::shared_ptr<Peer>& peer, const std::string& nickName);
-  // Creates the named room and joins it as its first player and master client.
+  // Creates the named room and joins it as its first player and master
+  // client; the room's players gather on I/O thread `home` (Room::Home).
   Placement Create(const std::string& version, const net::rooms::CreateRoom& request,
-                   const std::shared_ptr<Peer>& peer, const std::string& nickName);
+                   const std::shared_ptr<Peer>& peer, const std::string& nickName, std::size_t home);
   Placement JoinByName(const std::string& version, const std::string& name, const std::shared_ptr<Peer>& peer,
                        const std::string& nickName);
 

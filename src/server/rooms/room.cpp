@@ -15,9 +15,10 @@ Frame EncodeFrame(const net::rooms::Message& message) {
 
 }  // namespace
 
-Room::Room(std::string name, const net::rooms::RoomOptions& options, const RoomSettings& settings)
+Room::Room(std::string name, const net::rooms::RoomOptions& options, const RoomSettings& settings, std::size_t home)
     : name_(std::move(name)),
       settings_(settings),
+      home_(home),
       maxPlayers_(options.maxPlayers),
       open_(options.open),
       visible_(options.visible),

@@ -21,7 +21,8 @@ namespace server::rooms {
 
 class Room {
  public:
-  Room(std::string name, const net::rooms::RoomOptions& options, const RoomSettings& settings);
+  // `home`: the I/O thread its players gather on (RoomService); 0 with one.
+  Room(std::string name, const net::rooms::RoomOptions& options, const RoomSettings& settings, std::size_t home);
 
   // Whether `options` may create the room `name` under `settings` (property
   // limits, the room state limit).
@@ -48,6 +49,7 @@ class Room {
   void SetNickName(std::int32_t actor, const std::string& nickName);
 
   const std::string& Name() const { return name_; }
+  std::size_t Home() const { return home_; }
   // A hint read without the lock (random join scans many rooms); Join re-checks.
   bool LooksJoinable() const { return joinable_.load(std::memory_order_relaxed); }
   bool Gone() const;
@@ -78,6 +80,7 @@ class Room {
 
   const std::string name_;
   const RoomSettings& settings_;
+  const std::size_t home_;
   mutable std::mutex mutex_;
   std::uint8_t maxPlayers_;
   bool open_;

@@ -31,7 +31,9 @@ RoomMetrics::RoomMetrics()
                                   "Property and open-flag writes refused (not master, not own player, limits).")),
       badMessages(GlobalCounter("quibbo_rooms_bad_messages_total", "Malformed or out-of-range messages.")),
       busyRefusals(GlobalCounter("quibbo_rooms_busy_refusals_total",
-                                 "Joins (ServerBusy) and connections (HTTP 503) refused to shed load.")) {
+                                 "Joins (ServerBusy) and connections (HTTP 503) refused to shed load.")),
+      sessionsMoved(GlobalCounter("quibbo_rooms_sessions_moved_total",
+                                  "Players moved to their room's I/O thread (with several threads).")) {
   for (std::uint16_t cause = 0; cause < kCauses; ++cause) {
     if (!Counted(cause)) continue;
     Labels labels = {{"cause", net::rooms::DisconnectCauseName(static_cast<DisconnectCause>(cause))}};

@@ -57,7 +57,8 @@ struct RoomMetrics {
   RoomCounter bytesOut;
   RoomCounter refusedWrites;  // property and open-flag writes refused with an error
   RoomCounter badMessages;
-  RoomCounter busyRefusals;  // joins refused with ServerBusy, upgrades with HTTP 503
+  RoomCounter busyRefusals;   // joins refused with ServerBusy, upgrades with HTTP 503
+  RoomCounter sessionsMoved;  // players moved to their room's I/O thread
 
   void CountDisconnect(net::rooms::DisconnectCause cause);
   std::uint64_t Disconnects(net::rooms::DisconnectCause cause) const;

@@ -70,7 +70,8 @@ void RefuseUpgrade(boost::beast::tcp_stream stream, const http::Request& upgrade
 RoomService::RoomService(const RoomSettings& settings) : core_(std::make_shared<ServiceCore>(settings)) {
   if (settings.ioThreads > 1) {
     threads_ = std::make_unique<RoomThreads>(settings.ioThreads);
-    for (const auto& executor : threads_->Executors()) core_->gate.AddProbe(executor);
+    core_->threads = threads_->Executors();
+    for (const auto& executor : core_->threads) core_->gate.AddProbe(executor);
   }
 }
 
@@ -94,7 +95,8 @@ void RoomService::Accept(boost::beast::tcp_stream stream, http::Request upgrade)
   // whatever executor the listener used: straight on the I/O context (not a
   // strand wrapped around the listener's strand), and none at all when one
   // thread runs everything.
-  asio::ip::tcp::socket socket = threads_ ? asio::ip::tcp::socket(threads_->Next())
+  const std::size_t thread = threads_ ? threads_->Next() : 0;
+  asio::ip::tcp::socket socket = threads_ ? asio::ip::tcp::socket(threads_->At(thread))
                                  : !io    ? asio::ip::tcp::socket(asio::make_strand(accepted.get_executor()))
                                  : core_->settings.ioThreads == 1 ? asio::ip::tcp::socket(*io)
                                                                   : asio::ip::tcp::socket(asio::make_strand(*io));
@@ -102,7 +104,7 @@ void RoomService::Accept(boost::beast::tcp_stream stream, http::Request upgrade)
     server::LogWarning("rooms: could not take over an accepted connection");
     return;
   }
-  std::make_shared<Session>(std::move(socket), core_)->Start(std::move(upgrade));
+  std::make_shared<Session>(std::move(socket), core_, thread)->Start(std::move(upgrade));
 }
 
 const char* RoomService::Refusal() {

@@ -36,9 +36,7 @@ std::vector<RoomThreads::Executor> RoomThreads::Executors() const {
   return out;
 }
 
-RoomThreads::Executor RoomThreads::Next() {
-  return contexts_[next_.fetch_add(1, std::memory_order_relaxed) % contexts_.size()]->get_executor();
-}
+std::size_t RoomThreads::Next() { return next_.fetch_add(1, std::memory_order_relaxed) % contexts_.size(); }
 
 void RoomThreads::Stop() {
   std::lock_guard lock(mutex_);

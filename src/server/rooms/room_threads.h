@@ -2,9 +2,10 @@
 // context per thread, so that a session, its socket and its timer live on one
 // thread with no strand, and the threads share no handler queue (one queue for
 // all of them made every thread wake for every handler). Sessions are spread
-// over the threads in turn; a broadcast to a session on another thread is one
-// post to that thread.
-// Construct and destroy on one thread; Next and Stop from any thread.
+// over the threads in turn when they connect, and each later moves to the
+// thread of the room it joins (Session::MovedHome): a broadcast to a session on
+// another thread is a post that wakes that thread.
+// Construct and destroy on one thread; the rest from any thread.
 #pragma once
 
 #include <atomic>
@@ -30,8 +31,9 @@ class RoomThreads {
 
   // Every thread's executor, in order.
   std::vector<Executor> Executors() const;
-  // The thread a new session goes to.
-  Executor Next();
+  // The thread a new session goes to, by its place in Executors().
+  std::size_t Next();
+  Executor At(std::size_t thread) const { return contexts_[thread]->get_executor(); }
   // From now on a thread ends once it has no more work (no session, no timer).
   void Stop();
 

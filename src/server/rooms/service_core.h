@@ -1,12 +1,14 @@
 // What every session of the room service shares: settings, the lobby, the
-// clock, the counters, the load gate and the list of open sessions (for
-// shutdown).
+// clock, the counters, the load gate, the service's own I/O threads and the
+// list of open sessions (for shutdown).
 // Thread-safe; sessions keep it alive through a shared pointer.
 #pragma once
 
+#include <boost/asio/io_context.hpp>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "server/rooms/load_gate.h"
 #include "server/rooms/lobby.h"
@@ -28,6 +30,9 @@ struct ServiceCore {
   RoomMetrics metrics;
   Lobby lobby;
   LoadGate gate;
+  // The service's own I/O threads by number (RoomThreads), empty when it runs
+  // on the listener's. Set once, before the first session.
+  std::vector<boost::asio::io_context::executor_type> threads;
 
   void Track(Session* session, std::weak_ptr<Session> weak);
   void Untrack(Session* session);

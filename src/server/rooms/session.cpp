@@ -66,12 +66,13 @@ std::optional<Executor> Target(const boost::asio::any_io_executor& executor) {
 
 }  // namespace
 
-Session::Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCore> core)
+Session::Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCore> core, std::size_t thread)
     : ws_(std::move(socket)),
       core_(std::move(core)),
       timer_(ws_.get_executor()),
       strand_(Target<OwnStrand>(ws_.get_executor())),
       ownIo_(Target<boost::asio::io_context::executor_type>(ws_.get_executor())),
+      thread_(thread),
       limiter_(core_->settings.opsPerSecond, core_->settings.opsBurst),
       timeout_(core_->settings.helloTimeoutMs),
       queueLimit_(core_->settings.maxLobbyQueuedBytes) {
@@ -150,6 +151,7 @@ void Session::OnRead(beast::error_code ec) {
     buffer_.clear();
     if (buffer_.capacity() > kKeptBufferBytes) buffer_.shrink_to_fit();
   }
+  if (MovedHome()) return;  // reading goes on there
   ReadMore();
 }
 
@@ -222,7 +224,7 @@ void Session::On(const net::rooms::JoinRandom&) {
 void Session::On(const net::rooms::CreateRoom& m) {
   if (!RequireLobby(MessageType::CreateRoom) || !Admit(MessageType::CreateRoom)) return;
   SetQueueLimit(core_->settings.maxQueuedBytes);
-  Place(MessageType::CreateRoom, core_->lobby.Create(version_, m, shared_from_this(), nickName_));
+  Place(MessageType::CreateRoom, core_->lobby.Create(version_, m, shared_from_this(), nickName_, thread_));
 }
 
 void Session::On(const net::rooms::JoinRoom& m) {
@@ -323,6 +325,42 @@ void Session::SendMessage(const net::rooms::Message& message) {
   Send(std::make_shared<const std::string>(net::rooms::Encode(message)));
 }
 
+// ---- the room's thread ----
+
+// A player runs on its room's thread (the creator's), so that a broadcast is
+// written in the writer's own handler instead of as one post, and often one
+// wake-up, per player on another thread. The move needs a moment with nothing
+// under way on the connection: here, between two messages (no read pending),
+// with the output queue empty and no write out. Until such a moment comes the
+// session works where it is, through posts. True when it moved: the old
+// thread must then leave the session alone, and reading resumes on the new
+// one.
+bool Session::MovedHome() {
+  if (state_ != State::InRoom || core_->threads.empty() || room_->Home() == thread_) return false;
+  auto lock = LockQueue();
+  if (writing_ || queueShut_ || !ws_.next_layer().Idle()) return false;
+  thread_ = room_->Home();
+  ownIo_ = core_->threads[thread_];
+  // A failure closes the socket: the first read there tells.
+  beast::error_code ec;
+  ws_.next_layer().MoveTo(*ownIo_, ec);
+  if (!ec) core_->metrics.sessionsMoved.Add();
+  // The old timer's wait ends on the old thread (aborted, or OnTimer sees it
+  // is stale); the new timer is armed on the new thread, so that nothing of
+  // the session runs here again.
+  timer_ = boost::asio::steady_timer(*ownIo_);
+  boost::asio::post(*ownIo_, [self = shared_from_this()] { self->ResumeHere(); });
+  return true;
+}
+
+void Session::ResumeHere() {
+  if (state_ == State::Finished) return;
+  // A close decided meanwhile (a send queue overflow, a shutdown) armed its
+  // own grace time.
+  if (state_ != State::Closing) ArmTimer();
+  ReadMore();
+}
+
 // ---- writing ----
 
 std::unique_lock<std::mutex> Session::LockQueue() {
@@ -359,6 +397,12 @@ void Session::Send(Frame frame) {
     return WriteNext();
   }
   boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+}
+
+// For a handler that may have been queued before the session moved.
+bool Session::StillHere() {
+  auto lock = LockQueue();
+  return OnOwnThread();
 }
 
 bool Session::OnOwnThread() const {
@@ -462,8 +506,11 @@ void Session::OnWrite(beast::error_code ec) {
 
 // ---- closing ----
 
+// From any thread, while the session may move: the handler follows it there.
 void Session::Shutdown(DisconnectCause cause) {
+  auto lock = LockQueue();
   boost::asio::post(ws_.get_executor(), [self = shared_from_this(), cause] {
+    if (!self->StillHere()) return self->Shutdown(cause);  // it moved after the post
     if (self->state_ == State::Handshake) return self->CloseSocket();
     self->Close(cause, "the server is stopping");
   });
@@ -535,7 +582,10 @@ void Session::ArmTimer() {
 }
 
 void Session::OnTimer(beast::error_code ec) {
-  if (ec == boost::asio::error::operation_aborted || state_ == State::Finished) return;
+  // A wait that had already ended when the session moved still runs on the
+  // old thread; the session armed a new timer where it went.
+  if (ec == boost::asio::error::operation_aborted || !StillHere()) return;
+  if (state_ == State::Finished) return;
   if (state_ == State::Closing || state_ == State::Handshake) return CloseSocket();
   Clock::time_point now = Clock::now();
   if (now >= lastReceived_ + timeout_) {

@@ -6,6 +6,8 @@
 // call. Everything but Send runs on the session's strand; Send may be called
 // from any thread (rooms broadcast from the thread of whoever changed them).
 // With one I/O thread (RoomSettings::ioThreads) all of it runs on that thread.
+// On the service's own threads a player moves to its room's thread once it is
+// in (MovedHome), so that the room's broadcasts rarely cross threads.
 #pragma once
 
 #include <boost/asio/io_context.hpp>
@@ -34,8 +36,8 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   using OwnStrand = boost::asio::strand<boost::asio::io_context::executor_type>;
 
   // The socket must already run on a strand of its own, or on an I/O context
-  // that one thread runs.
-  Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCore> core);
+  // that one thread runs: core->threads[thread] when the service has threads.
+  Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCore> core, std::size_t thread);
   ~Session() override;
 
   void Start(http::Request upgrade);
@@ -78,7 +80,10 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   void LeaveRoom();
   void SendMessage(const net::rooms::Message& message);
 
+  bool MovedHome();
+  void ResumeHere();
   bool OnOwnThread() const;
+  bool StillHere();
   void WriteNext();
   void GatherQueued();
   bool WriteGathered();
@@ -98,8 +103,11 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   boost::asio::steady_timer timer_;
   // Where the session runs with several I/O threads: a strand of its own, or
   // an I/O context that one thread runs. Send writes at once only from there.
+  // ownIo_ changes (MovedHome) on the session's thread under the queue lock:
+  // other threads read it under that lock only.
   std::optional<OwnStrand> strand_;
   std::optional<boost::asio::io_context::executor_type> ownIo_;
+  std::size_t thread_;  // the number of ownIo_ in core_->threads
   boost::beast::flat_buffer buffer_;
   RateLimiter limiter_;
   State state_ = State::Handshake;

@@ -2,12 +2,16 @@
 // several finished frames in one system call next to the WebSocket layer's own
 // writes (handshake, pong, close) without their bytes ever interleaving: each
 // write, from either side, goes out whole and one at a time, later ones wait.
-// Used on the session's strand only, like the socket it wraps.
+// It can also move its connection to another I/O context (MoveTo) while
+// nothing is under way on it: the WebSocket layer above keeps its state, and
+// the bytes it has read ahead, because only the socket underneath changes.
+// Used on the session's strand (or thread) only, like the socket it wraps.
 #pragma once
 
+#include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/async_result.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/teardown.hpp>
 #include <functional>
 #include <memory>
@@ -15,13 +19,47 @@
 
 namespace server::rooms {
 
-class SessionStream : public boost::beast::tcp_stream {
+class SessionStream {
  public:
-  using boost::beast::tcp_stream::tcp_stream;
+  using executor_type = boost::asio::any_io_executor;
+  using Socket = boost::asio::ip::tcp::socket;
+
+  explicit SessionStream(Socket socket) : socket_(std::move(socket)) {}
+
+  // The socket's executor: the WebSocket layer takes it for each operation it
+  // starts, so after MoveTo new operations complete on the new context.
+  executor_type get_executor() noexcept { return socket_.get_executor(); }
+  Socket& socket() { return socket_; }
 
   // No write under way, so bytes written straight to the socket now cannot
   // land inside another's frame.
   bool Idle() const { return !writing_; }
+
+  // Re-wraps the connection on `executor`'s context. Only with no read or
+  // write pending on the socket (release would abort them); the caller keeps
+  // that true. On failure the socket is closed.
+  void MoveTo(const executor_type& executor, boost::system::error_code& ec) {
+    auto protocol = socket_.local_endpoint(ec).protocol();
+    if (ec) return;
+    bool nonBlocking = socket_.non_blocking();
+    Socket::native_handle_type native = socket_.release(ec);
+    if (ec) return;
+    Socket moved(executor);
+    moved.assign(protocol, native, ec);
+    // The flag is Asio's, not the descriptor's: the new socket must be told
+    // again, or its send() would wait for room instead of saying "would block".
+    if (!ec) moved.non_blocking(nonBlocking, ec);
+    socket_ = std::move(moved);
+    if (ec) {
+      boost::system::error_code ignored;
+      socket_.close(ignored);
+    }
+  }
+
+  template <class MutableBufferSequence, class ReadHandler>
+  auto async_read_some(const MutableBufferSequence& buffers, ReadHandler&& handler) {
+    return socket_.async_read_some(buffers, std::forward<ReadHandler>(handler));
+  }
 
   // Writes all of `buffers` before it completes (a short write would let
   // another write slip into the middle of a frame).
@@ -41,7 +79,7 @@ class SessionStream : public boost::beast::tcp_stream {
       return;
     }
     writing_ = true;
-    boost::asio::async_write(static_cast<boost::beast::tcp_stream&>(*this), buffers,
+    boost::asio::async_write(socket_, buffers,
                              [this, handler = std::move(handler)](boost::system::error_code ec,
                                                                   std::size_t n) mutable {
                                writing_ = false;
@@ -54,12 +92,18 @@ class SessionStream : public boost::beast::tcp_stream {
                              });
   }
 
+  Socket socket_;
   bool writing_ = false;
   std::vector<std::function<void()>> waiting_;  // a vector: nothing allocated while idle
 };
 
-// The WebSocket layer's closing hooks (found by argument-dependent look-up):
-// those of the socket underneath, which only shut down and read.
+// The WebSocket layer's hooks (found by argument-dependent look-up): those of
+// the socket underneath, which only shut down, read and close.
+inline void beast_close_socket(SessionStream& stream) {
+  boost::system::error_code ignored;
+  stream.socket().close(ignored);
+}
+
 inline void teardown(boost::beast::role_type role, SessionStream& stream, boost::system::error_code& ec) {
   boost::beast::websocket::teardown(role, stream.socket(), ec);
 }

@@ -241,17 +241,12 @@ TEST(RoomService, TypedValuesRoundTripNullDeletesAndJoinersGetFullState) {
   EXPECT_EQ(late->CurrentRoom()->GetPlayer(2)->nickName, "player");
 }
 
-TEST(RoomService, EveryPeerAppliesAllChangesInOneOrder) {
-  RoomSettings settings;
-  settings.opsBurst = 1000;  // this test writes in one burst; the rate limit has its own test
-  LoopbackRoomServer server(settings);
-  RoomTestClient a, b, c;
+// Everybody writes at once: the master to the room, each to itself; the same
+// key on the room is written by nobody else, so order is all that differs.
+void WriteAtOnceAndCompare(RoomTestClient& a, RoomTestClient& b, RoomTestClient& c) {
   std::vector<RoomTestClient*> all{&a, &b, &c};
-  for (auto* x : all) ASSERT_TRUE(Enter(*x, server.Port(), "room0"));
   constexpr int kWrites = 40;
   for (int i = 0; i < kWrites; ++i) {
-    // Everybody writes at once: the master to the room, each to itself; the
-    // same key on the room is written by nobody else, so order is all that differs.
     a->SetRoomProperties({{"T", Value::Byte(static_cast<std::uint8_t>(i))}});
     a->SetPlayerProperties(1, {{"c", Value::Short(static_cast<std::int16_t>(i))}});
     b->SetPlayerProperties(2, {{"c", Value::Short(static_cast<std::int16_t>(i))}});
@@ -266,6 +261,22 @@ TEST(RoomService, EveryPeerAppliesAllChangesInOneOrder) {
   EXPECT_EQ(a.propertyLog, c.propertyLog);
   // The writer's own change reaches it through the broadcast, never before.
   EXPECT_EQ(a->CurrentRoom()->GetPlayer(1)->customProperties.at("c"), Value::Short(kWrites - 1));
+}
+
+// On the listener's thread, and on the service's own threads, where b and c
+// (accepted on other threads than a) move to the room's thread when they join.
+TEST(RoomService, EveryPeerAppliesAllChangesInOneOrder) {
+  for (int threads : {0, 4}) {
+    SCOPED_TRACE("I/O threads " + std::to_string(threads));
+    RoomSettings settings;
+    settings.ioThreads = threads;
+    settings.opsBurst = 1000;  // this test writes in one burst; the rate limit has its own test
+    LoopbackRoomServer server(settings);
+    RoomTestClient a, b, c;
+    for (auto* x : {&a, &b, &c}) ASSERT_TRUE(Enter(*x, server.Port(), "room0"));
+    WriteAtOnceAndCompare(a, b, c);
+    EXPECT_EQ(server.Metrics().sessionsMoved.Value(), threads == 0 ? 0u : 2u);
+  }
 }
 
 TEST(RoomService, ServerTimeAgreesBetweenClientsAcrossTheWrap) {
@@ -534,13 +545,21 @@ TEST(RoomService, LimitsRefuseWritesWithNamedCodes) {
   EXPECT_EQ(master.refusals, 0);
 }
 
+// Also on the service's own threads, where b has moved to the room's thread.
 TEST(RoomService, ShutdownTellsEveryClientItsCause) {
-  LoopbackRoomServer server;
-  RoomTestClient a;
-  ASSERT_TRUE(Enter(a, server.Port(), "room0"));
-  server.Service().Shutdown();
-  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.disconnected; }));
-  EXPECT_EQ(a.lastCause, DisconnectCause::ServerShutdown);
+  for (int threads : {0, 4}) {
+    SCOPED_TRACE("I/O threads " + std::to_string(threads));
+    RoomSettings settings;
+    settings.ioThreads = threads;
+    LoopbackRoomServer server(settings);
+    RoomTestClient a, b;
+    ASSERT_TRUE(Enter(a, server.Port(), "room0"));
+    ASSERT_TRUE(Enter(b, server.Port(), "room0"));
+    server.Service().Shutdown();
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.disconnected && b.disconnected; }));
+    EXPECT_EQ(a.lastCause, DisconnectCause::ServerShutdown);
+    EXPECT_EQ(b.lastCause, DisconnectCause::ServerShutdown);
+  }
 }
 
 TEST(RoomService, MetricsCountConnectionsRoomsAndMessages) {
