@@ -33,20 +33,30 @@ std::unique_ptr<HttpClient> Client(unsigned short port, const std::string& token
 }
 
 LoadFigures Drive(unsigned short port, const std::string& token, int clients, int count, const Request& request,
-                  pid_t server) {
+                  pid_t server, double rate) {
   std::atomic<int> next{0};
   std::atomic<int> failures{0};
   std::vector<std::vector<double>> perThread(clients);
   double cpu = CpuSeconds(server);
+  // The paced requests start once every connection is open.
+  std::vector<std::unique_ptr<HttpClient>> connections;
+  for (int c = 0; c < clients; ++c) connections.push_back(Client(port, token));
   auto start = Clock::now();
+  auto due = [&](int i) {
+    return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(i / rate));
+  };
   std::vector<std::thread> threads;
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
-      auto http = Client(port, token);
+      HttpClient& http = *connections[static_cast<std::size_t>(c)];
       perThread[c].reserve(static_cast<std::size_t>(count / clients + 1));
       for (int i; (i = next++) < count;) {
         auto t0 = Clock::now();
-        if (!request(*http, i)) ++failures;
+        if (rate > 0) {
+          t0 = due(i);
+          std::this_thread::sleep_until(t0);
+        }
+        if (!request(http, i)) ++failures;
         perThread[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
       }
     });

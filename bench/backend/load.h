@@ -24,10 +24,15 @@ struct LoadFigures {
 // One request of the load: `i` counts from 0 to the run's total; true when answered as expected.
 using Request = std::function<bool(quibbo::testing::HttpClient& http, int i)>;
 
-// Runs `count` requests over `clients` keep-alive connections, each request
-// sent when its client's previous answer is in (as wrk does).
+// Runs `count` requests over `clients` keep-alive connections. With `rate` 0
+// the loop is closed: each request is sent when its client's previous answer
+// is in (as wrk does), so the rate is the server's and the latency includes
+// the wait behind the other clients. With a rate, request i is due at
+// start + i / rate and sent by the first free connection; its latency is
+// counted from when it was due, so a server that falls behind shows the
+// queue it builds instead of slowing the senders down.
 LoadFigures Drive(unsigned short port, const std::string& token, int clients, int count, const Request& request,
-                  pid_t server);
+                  pid_t server, double rate = 0);
 
 // A client with the application id and the session token set.
 std::unique_ptr<quibbo::testing::HttpClient> Client(unsigned short port, const std::string& token);

@@ -9,6 +9,9 @@
 //              count tells whether an update was lost
 //   query      the solo quiz: ver <= 1.5, lang != 1, order -hot, limit 20,
 //              skip 0..1000, include artistObj; 50 clients
+//   paced      the same query sent at --query-rate per second, whatever the
+//              answers' pace, its latency counted from each request's due
+//              time (only with --query-rate)
 //   fetch      one doodle by id, 50 clients
 // Bounded in requests; see --help.
 #include <unistd.h>
@@ -52,13 +55,14 @@ struct Settings {
   int queries = 10000;
   int fetches = 50000;
   int clients = 50;
-  int threads = 0;  // 0: the server's default
+  int threads = 0;    // 0: the server's default
+  int queryRate = 0;  // the paced query's requests per second; 0: not run
   std::string serverCpus;
   std::string clientCpus;
   std::vector<Program> servers;
 };
 
-const char* kRequests[] = {"create", "hot increment", "solo-quiz query", "fetch"};
+const char* kRequests[] = {"create", "hot increment", "solo-quiz query", "solo-quiz query, paced", "fetch"};
 
 // The server under load, stopped (SIGTERM, SIGKILL after 20 s) however the run ends.
 struct Server {
@@ -200,16 +204,21 @@ std::map<std::string, LoadFigures> RunOne(const std::string& label, const std::s
   figures["hot increment"].failures += lost;
 
   const std::string where = UrlEncode(R"({"ver":{"$lte":1.5},"lang":{"$ne":1}})");
-  figures["solo-quiz query"] = bench_backend::Drive(
-      server.port, token, settings.clients, settings.queries,
-      [&](HttpClient& http, int i) {
-        int skip = (i * 37) % 1001;
-        auto reply = http.Get("/parse/classes/Doodle?where=" + where +
-                              "&order=-hot&limit=20&skip=" + std::to_string(skip) + "&include=artistObj");
-        return reply.status == 200 && reply.body.size() > 100;
-      },
-      server.pid);
+  auto quiz = [&](HttpClient& http, int i) {
+    int skip = (i * 37) % 1001;
+    auto reply = http.Get("/parse/classes/Doodle?where=" + where +
+                          "&order=-hot&limit=20&skip=" + std::to_string(skip) + "&include=artistObj");
+    return reply.status == 200 && reply.body.size() > 100;
+  };
+  figures["solo-quiz query"] = bench_backend::Drive(server.port, token, settings.clients, settings.queries, quiz,
+                                                    server.pid);
   Report(label, "solo-quiz query", figures["solo-quiz query"]);
+  if (settings.queryRate > 0) {
+    auto& paced = figures["solo-quiz query, paced"];
+    paced = bench_backend::Drive(server.port, token, settings.clients, settings.queries, quiz, server.pid,
+                                 settings.queryRate);
+    Report(label, "solo-quiz query, paced", paced, " (offered " + std::to_string(settings.queryRate) + "/s)");
+  }
 
   figures["fetch"] = bench_backend::Drive(
       server.port, token, settings.clients, settings.fetches,
@@ -233,8 +242,8 @@ std::string Thousands(double value) {
 
 std::string Cell(const LoadFigures& f, const std::string& request) {
   char text[160];
-  std::snprintf(text, sizeof text, "%s/s, p99 %.1f ms, %s us CPU", Thousands(f.rate).c_str(), f.p99,
-                Thousands(f.cpuPerRequest).c_str());
+  std::snprintf(text, sizeof text, "%s/s, median %.1f ms, p99 %.1f ms, %s us CPU", Thousands(f.rate).c_str(), f.p50,
+                f.p99, Thousands(f.cpuPerRequest).c_str());
   std::string out = text;
   if (request == "hot increment") out += f.failures ? ", " + std::to_string(f.failures) + " lost" : ", 0 lost";
   else if (f.failures) out += ", " + std::to_string(f.failures) + " failed";
@@ -263,7 +272,7 @@ void PrintTable(const std::string& storage, const Settings& settings,
 const char* kUsage =
     "usage: %s [--storage sqlite|postgres|both] [--doodles N] [--artists N] [--increments N]\n"
     "       [--queries N] [--fetches N] [--clients N] [--threads N] [--server [LABEL=]PATH[,...]]\n"
-    "       [--server-cpus LIST] [--client-cpus LIST]\n"
+    "       [--query-rate N] [--server-cpus LIST] [--client-cpus LIST]\n"
     "Seeds quibbo-server on loopback with N doodles (default 100000, from --clients 50 clients)\n"
     "and measures the create, hot increment, solo-quiz query and fetch requests, then prints\n"
     "one table per storage with a column per server program (several, comma-separated, run\n"
@@ -271,13 +280,16 @@ const char* kUsage =
     "(default: the server's own default). --server-cpus runs the server under taskset -c LIST\n"
     "(default: every CPU this driver may use);\n"
     "--client-cpus keeps the clients on LIST. --increments (20000), --queries (10000) and\n"
-    "--fetches (50000) bound the requests.\n";
+    "--fetches (50000) bound the requests. --query-rate N also sends the solo-quiz query at N\n"
+    "per second (open loop, --queries of them over the --clients connections) and counts each\n"
+    "latency from the request's due time, so that a server falling behind shows its queue.\n";
 
 bool ParseArguments(int argc, char** argv, Settings& settings) {
-  std::map<std::string, int*> numbers = {{"--doodles", &settings.doodles},       {"--artists", &settings.artists},
-                                         {"--increments", &settings.increments}, {"--queries", &settings.queries},
-                                         {"--fetches", &settings.fetches},       {"--clients", &settings.clients},
-                                         {"--threads", &settings.threads}};
+  std::map<std::string, int*> numbers = {
+      {"--doodles", &settings.doodles},       {"--artists", &settings.artists},
+      {"--increments", &settings.increments}, {"--queries", &settings.queries},
+      {"--fetches", &settings.fetches},       {"--clients", &settings.clients},
+      {"--threads", &settings.threads},       {"--query-rate", &settings.queryRate}};
   std::map<std::string, std::string*> texts = {{"--storage", &settings.storage},
                                                {"--server-cpus", &settings.serverCpus},
                                                {"--client-cpus", &settings.clientCpus}};
@@ -296,7 +308,7 @@ bool ParseArguments(int argc, char** argv, Settings& settings) {
       return false;
     }
   }
-  if (settings.doodles < 1 || settings.artists < 1 || settings.clients < 1) return false;
+  if (settings.doodles < 1 || settings.artists < 1 || settings.clients < 1 || settings.queryRate < 0) return false;
   // An unpinned server may use every core this driver may, not the clients' few.
   if (settings.serverCpus.empty()) settings.serverCpus = bench_backend::CurrentCpus();
   if (servers.empty()) servers = "ours=" + DefaultServer();
