@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace net::backend {
 namespace {
@@ -15,6 +14,31 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
   const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+struct CivilDate {
+  std::int64_t year;
+  unsigned month, day;
+};
+
+// The inverse of DaysFromCivil.
+CivilDate CivilFromDays(std::int64_t days) {
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(days - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned day = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+  return {static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2), month, day};
+}
+
+std::string FormatWithPrintf(std::int64_t year, unsigned month, unsigned day, int msOfDay) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<long long>(year), month, day,
+                msOfDay / 3600000, msOfDay / 60000 % 60, msOfDay / 1000 % 60, msOfDay % 1000);
+  return buf;
 }
 
 bool Digits(const std::string& s, std::size_t at, std::size_t n, int& out) {
@@ -30,14 +54,24 @@ bool Digits(const std::string& s, std::size_t at, std::size_t n, int& out) {
 }  // namespace
 
 std::string FormatIsoTime(std::int64_t millis) {
-  std::time_t seconds = static_cast<std::time_t>(millis >= 0 ? millis / 1000 : (millis - 999) / 1000);
-  int ms = static_cast<int>(millis - static_cast<std::int64_t>(seconds) * 1000);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, ms);
-  return buf;
+  std::int64_t days = millis >= 0 ? millis / 86400000 : (millis - 86399999) / 86400000;
+  auto msOfDay = static_cast<int>(millis - days * 86400000);
+  auto [year, month, day] = CivilFromDays(days);
+  // Years of other widths keep printf's spelling; the rest is written by
+  // hand, as a page of query answers formats two times per object.
+  if (year < 0 || year > 9999) return FormatWithPrintf(year, month, day, msOfDay);
+  std::string out = "0000-00-00T00:00:00.000Z";
+  auto put = [&out](std::size_t at, std::size_t width, int value) {
+    for (std::size_t i = at + width; i-- > at; value /= 10) out[i] = static_cast<char>('0' + value % 10);
+  };
+  put(0, 4, static_cast<int>(year));
+  put(5, 2, static_cast<int>(month));
+  put(8, 2, static_cast<int>(day));
+  put(11, 2, msOfDay / 3600000);
+  put(14, 2, msOfDay / 60000 % 60);
+  put(17, 2, msOfDay / 1000 % 60);
+  put(20, 3, msOfDay % 1000);
+  return out;
 }
 
 std::optional<std::int64_t> ParseIsoTime(const std::string& s) {

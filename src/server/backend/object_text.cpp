@@ -121,8 +121,18 @@ struct Shape {
   const std::map<ObjectKey, std::string>* targets = nullptr;  // included objects' text
 };
 
+// Ids, class names and times are plain ASCII: quoted as they are, without
+// the JSON writer and its copies; anything else goes through the writer.
 std::string Quoted(std::string_view text) {
-  return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+  bool plain = std::all_of(text.begin(), text.end(),
+                           [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+  if (!plain) return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
 }
 
 std::optional<ObjectKey> PointerIn(std::string_view value) {
