@@ -160,18 +160,34 @@ std::string FieldExpression(const std::string& field, SqlDialect dialect) {
   return "(data->'" + field + "')";
 }
 
+namespace {
+
+// The page's SELECT: seq (and the order keys as k0, k1... when asked), in
+// order, with limit and skip.
+std::string PageSql(Builder& b, const Query& query, bool keyColumns) {
+  std::string sql = "SELECT seq" + (keyColumns ? b.KeyColumns(query) : std::string()) + " FROM objects" +
+                    b.Where(query) + b.Order(query, [](std::size_t, const std::string& expr) { return expr; });
+  sql += " LIMIT " + b.Param(SqlParam::Kind::Int, query.limit);
+  sql += " OFFSET " + b.Param(SqlParam::Kind::Int, query.skip);
+  return sql;
+}
+
+}  // namespace
+
+SqlStatement BuildFindPage(const Query& query, SqlDialect dialect) {
+  Builder b(dialect);
+  std::string sql = PageSql(b, query, false);
+  return {sql, b.TakeParams()};
+}
+
 SqlStatement BuildFind(const Query& query, SqlDialect dialect) {
   Builder b(dialect);
   // The page is chosen from the index alone (the skipped rows are never read
   // from the table), then only its rows are fetched; one statement, one snapshot.
   // The page carries its order keys from the index, so putting its rows in
-  // order reads no field from their data (in SQLite a parse of each row).
-  std::string page = "SELECT seq" + b.KeyColumns(query) + " FROM objects" + b.Where(query) +
-                     b.Order(query, [](std::size_t, const std::string& expr) { return expr; });
-  page += " LIMIT " + b.Param(SqlParam::Kind::Int, query.limit);
-  page += " OFFSET " + b.Param(SqlParam::Kind::Int, query.skip);
-  std::string sql = "SELECT o.seq, o.id, o.owner, o.created_at, o.updated_at, o.data FROM (" + page +
-                    ") AS p JOIN objects o ON o.seq = p.seq" +
+  // order reads no field from their data.
+  std::string sql = "SELECT o.seq, o.id, o.owner, o.created_at, o.updated_at, o.data FROM (" +
+                    PageSql(b, query, true) + ") AS p JOIN objects o ON o.seq = p.seq" +
                     b.Order(query, [&](std::size_t i, const std::string&) {
                       return i < query.order.size() ? "p.k" + std::to_string(i) : std::string("p.seq");
                     });

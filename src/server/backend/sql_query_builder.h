@@ -29,6 +29,9 @@ struct SqlStatement {
 // Selects seq, id, owner, created_at, updated_at, data of the matching objects
 // in order, with limit and skip.
 SqlStatement BuildFind(const Query& query, SqlDialect dialect);
+// The seq of the matching objects in order, with limit and skip: the page
+// alone, chosen from the index, for a storage that reads its rows one by one.
+SqlStatement BuildFindPage(const Query& query, SqlDialect dialect);
 // Counts the matching objects (ignores order, limit and skip).
 SqlStatement BuildCount(const Query& query, SqlDialect dialect);
 

@@ -381,8 +381,19 @@ Result<TextQueryResult> SqliteStorage::FindText(const Query& query) {
     return OkStatus();
   };
   if (query.limit > 0) {
-    auto s = run(BuildFind(query, SqlDialect::Sqlite),
-                 [&](SqliteStatement& row) { result.objects.push_back(ReadText(row, query.className)); });
+    // The page from the index, then its rows by seq in the same snapshot, in
+    // the page's order: one joined statement sorted the page again and
+    // copied every row's text into its sorter and out.
+    if (auto e = (*db).ExecCached("BEGIN"); !e.empty()) return StorageFailure("find", e);
+    std::vector<std::int64_t> page;
+    auto s = run(BuildFindPage(query, SqlDialect::Sqlite),
+                 [&](SqliteStatement& row) { page.push_back(row.Int(0)); });
+    SqlStatement byRow{std::string(kSelectColumns) + " WHERE seq = ?", {{SqlParam::Kind::Int, 0}}};
+    for (std::size_t i = 0; s && i < page.size(); ++i) {
+      byRow.params[0].value = page[i];
+      s = run(byRow, [&](SqliteStatement& row) { result.objects.push_back(ReadText(row, query.className)); });
+    }
+    (*db).ExecCached("COMMIT");
     if (!s) return s.Error();
   }
   if (query.count) {
