@@ -3,6 +3,9 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
+#include <optional>
+
+#include "server/rooms/thread_load.h"
 
 namespace server::rooms {
 
@@ -20,16 +23,41 @@ constexpr int kLateProbesToShed = 5;
 // outlive its context, and the gate may.
 struct LoadGate::Signal {
   std::atomic<int> late{0};  // consecutive late probes
+  std::atomic<bool> saturated{false};
   std::atomic<bool> stopped{false};
 };
+
+bool BusyDoor::Add(double share) {
+  readings_[static_cast<std::size_t>(next_)] = share;
+  next_ = (next_ + 1) % kOpenReadings;
+  if (count_ < kOpenReadings) ++count_;
+  if (!closed_ && count_ >= kCloseReadings && Mean(kCloseReadings) >= closeAt_) {
+    closed_ = true;
+  } else if (closed_ && count_ >= kOpenReadings && Mean(kOpenReadings) <= openAt_) {
+    closed_ = false;
+  }
+  return closed_;
+}
+
+double BusyDoor::Mean(int last) const {
+  int n = last < count_ ? last : count_;
+  double sum = 0;
+  for (int i = 1; i <= n; ++i)
+    sum += readings_[static_cast<std::size_t>((next_ - i + kOpenReadings) % kOpenReadings)];
+  return n == 0 ? 0 : sum / n;
+}
 
 namespace {
 
 class Probe : public std::enable_shared_from_this<Probe> {
  public:
-  Probe(const boost::asio::any_io_executor& executor, std::chrono::milliseconds maxLag,
+  Probe(const boost::asio::any_io_executor& executor, const RoomSettings& settings,
         std::shared_ptr<LoadGate::Signal> signal)
-      : timer_(executor), maxLag_(maxLag), signal_(std::move(signal)) {}
+      : timer_(executor),
+        maxLag_(settings.maxLagMs),
+        door_(settings.maxBusyPercent / 100.0, settings.busyReopenPercent / 100.0),
+        watchBusy_(settings.maxBusyPercent != 0),
+        signal_(std::move(signal)) {}
 
   void Start() {
     boost::asio::post(timer_.get_executor(), [self = shared_from_this()] { self->Arm(); });
@@ -45,16 +73,39 @@ class Probe : public std::enable_shared_from_this<Probe> {
     });
   }
   void OnTick() {
-    bool late = std::chrono::steady_clock::now() - due_ > maxLag_;
-    std::atomic<int>& count = signal_->late;
-    count.store(late ? count.load(std::memory_order_relaxed) + 1 : 0, std::memory_order_relaxed);
+    auto now = std::chrono::steady_clock::now();
+    if (maxLag_.count() != 0) {
+      bool late = now - due_ > maxLag_;
+      std::atomic<int>& count = signal_->late;
+      count.store(late ? count.load(std::memory_order_relaxed) + 1 : 0, std::memory_order_relaxed);
+    }
+    if (watchBusy_) ReadBusy(now);
     Arm();
   }
 
+  // The first reading, and one taken on another thread of a shared context,
+  // only start the next interval.
+  void ReadBusy(std::chrono::steady_clock::time_point now) {
+    std::optional<ThreadTimes> times = ReadThreadTimes();
+    if (!times) return;
+    if (lastTimes_) {
+      auto wallNs = std::chrono::duration_cast<std::chrono::nanoseconds>(now - lastRead_).count();
+      if (std::optional<double> share = BusyShare(*lastTimes_, *times, wallNs)) {
+        signal_->saturated.store(door_.Add(*share), std::memory_order_relaxed);
+      }
+    }
+    lastTimes_ = times;
+    lastRead_ = now;
+  }
+
   boost::asio::steady_timer timer_;
-  const std::chrono::milliseconds maxLag_;
+  const std::chrono::milliseconds maxLag_;  // 0: not watched
+  BusyDoor door_;
+  const bool watchBusy_;
   const std::shared_ptr<LoadGate::Signal> signal_;
   std::chrono::steady_clock::time_point due_;
+  std::optional<ThreadTimes> lastTimes_;
+  std::chrono::steady_clock::time_point lastRead_;
 };
 
 }  // namespace
@@ -67,9 +118,9 @@ LoadGate::LoadGate(const RoomSettings& settings)
 LoadGate::~LoadGate() { StopProbes(); }
 
 void LoadGate::AddProbe(const boost::asio::any_io_executor& executor) {
-  if (settings_.maxLagMs == 0) return;
+  if (settings_.maxLagMs == 0 && settings_.maxBusyPercent == 0) return;
   auto signal = std::make_shared<Signal>();
-  std::make_shared<Probe>(executor, std::chrono::milliseconds(settings_.maxLagMs), signal)->Start();
+  std::make_shared<Probe>(executor, settings_, signal)->Start();
   std::lock_guard lock(probesMutex_);
   probes_.push_back(std::move(signal));
 }
@@ -91,6 +142,14 @@ const char* LoadGate::Busy() const {
     }
   }
   if (OverQueueBudget()) return "the server holds too much unsent output; try again later";
+  return nullptr;
+}
+
+const char* LoadGate::Saturated() const {
+  std::lock_guard lock(probesMutex_);
+  for (const auto& signal : probes_) {
+    if (signal->saturated.load(std::memory_order_relaxed)) return "the server is at capacity; try again later";
+  }
   return nullptr;
 }
 

@@ -280,6 +280,7 @@ bool Session::RequireRoom(MessageType request) {
 // players already in rooms keep their pace (LoadGate).
 bool Session::Admit(MessageType request) {
   const char* busy = core_->gate.Busy();
+  if (!busy) busy = core_->gate.Saturated();
   if (!busy && !core_->gate.TakeJoinTurn()) busy = "joins come faster than the server takes them; try again later";
   if (!busy && !core_->gate.TakeSeat()) busy = "every seat of the server is taken; try again later";
   if (!busy) return true;
