@@ -4,6 +4,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
 #include <optional>
+#include <random>
 
 #include "server/rooms/thread_load.h"
 
@@ -151,6 +152,11 @@ const char* LoadGate::Saturated() const {
     if (signal->saturated.load(std::memory_order_relaxed)) return "the server is at capacity; try again later";
   }
   return nullptr;
+}
+
+std::chrono::milliseconds LoadGate::SaturatedRefusalDelay() {
+  thread_local std::minstd_rand random{std::random_device{}()};
+  return std::chrono::milliseconds(std::uniform_int_distribution<int>(500, 2500)(random));
 }
 
 bool LoadGate::TakeSeat() {

@@ -23,6 +23,7 @@
 #include <array>
 #include <atomic>
 #include <boost/asio/any_io_executor.hpp>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -78,6 +79,10 @@ class LoadGate {
   // a new handshake, which costs the thread about what a whole join does; one
   // refused at its join stays and asks again with one small message.
   const char* Saturated() const;
+  // How long to hold a join refused by Saturated() before answering: at
+  // random, so that clients that ask again at once come back spread out and
+  // less often instead of in one burst a second, which the rooms in would feel.
+  static std::chrono::milliseconds SaturatedRefusalDelay();
   // A place in a room for one player; false when maxPlayersInRooms are seated.
   bool TakeSeat();
   void ReleaseSeat();

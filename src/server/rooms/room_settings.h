@@ -38,8 +38,8 @@ struct RoomSettings {
   // Share of its core an I/O thread takes, running or waiting for the core,
   // sustained, before newcomers are refused, and the share it must fall back
   // to before they are taken again (LoadGate, BusyDoor).
-  std::uint32_t maxBusyPercent = 70;
-  std::uint32_t busyReopenPercent = 55;
+  std::uint32_t maxBusyPercent = 60;
+  std::uint32_t busyReopenPercent = 45;
   std::size_t maxPlayersInRooms = 0;  // players in rooms at once
   std::size_t maxConnections = 0;     // open room connections
   // Newcomers admitted per second, sustained, and at once (token buckets):
