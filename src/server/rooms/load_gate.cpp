@@ -15,6 +15,12 @@ namespace {
 constexpr auto kProbeInterval = std::chrono::milliseconds(100);
 // Probes in a row that must all come late: half a second of being behind.
 constexpr int kLateProbesToShed = 5;
+// A thread that gets its core whenever it has work is left to the lag signal:
+// its loop falls behind visibly once it is saturated, and a burst of joins on
+// an otherwise idle server must not shed. What the lag probe misses is a
+// thread that shares its core: its busy share counts once it waits for the
+// core this much of the time.
+constexpr double kContendedWait = 0.1;
 
 }  // namespace
 
@@ -91,8 +97,9 @@ class Probe : public std::enable_shared_from_this<Probe> {
     if (!times) return;
     if (lastTimes_) {
       auto wallNs = std::chrono::duration_cast<std::chrono::nanoseconds>(now - lastRead_).count();
-      if (std::optional<double> share = BusyShare(*lastTimes_, *times, wallNs)) {
-        signal_->saturated.store(door_.Add(*share), std::memory_order_relaxed);
+      if (std::optional<ThreadShares> shares = SharesBetween(*lastTimes_, *times, wallNs)) {
+        double busy = shares->wait >= kContendedWait ? shares->run + shares->wait : 0;
+        signal_->saturated.store(door_.Add(busy), std::memory_order_relaxed);
       }
     }
     lastTimes_ = times;

@@ -5,11 +5,14 @@
 //   - seats: players in rooms, bounded by maxPlayersInRooms (0: no bound);
 //   - saturation: a probe on each I/O executor every 100 ms reads how much of
 //     its core the I/O thread took, running or waiting runnable for a core
-//     (thread_load.h); the door closes at maxBusyPercent and opens again only
-//     once the share is down to busyReopenPercent (BusyDoor). It sees a loop
-//     that is never idle even while each of its turns is short, which is how a
-//     server sharing its core falls behind: the backlog builds in the kernel's
-//     socket buffers, not in the loop's timers;
+//     (thread_load.h), counted while it waits for the core at least a tenth
+//     of the time (it shares the core with others); the door closes at
+//     maxBusyPercent and opens again only once the share is down to
+//     busyReopenPercent (BusyDoor). It sees a loop that is never idle even
+//     while each of its turns is short, which is how a server sharing its
+//     core falls behind: the backlog builds in the kernel's socket buffers,
+//     not in the loop's timers. Joins it refuses are answered after a random
+//     wait (SaturatedRefusalDelay), and connections are still taken;
 //   - lag: the same probe; a loop counts as behind while each of the last few
 //     probes woke later than maxLagMs (a single stall, a page fault or a
 //     descheduled process, does not shed);

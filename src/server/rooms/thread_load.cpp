@@ -42,10 +42,12 @@ std::optional<ThreadTimes> ReadThreadTimes() {
   return times;
 }
 
-std::optional<double> BusyShare(const ThreadTimes& before, const ThreadTimes& after, std::int64_t wallNs) {
+std::optional<ThreadShares> SharesBetween(const ThreadTimes& before, const ThreadTimes& after,
+                                          std::int64_t wallNs) {
   if (before.thread != after.thread || wallNs <= 0) return std::nullopt;
-  auto used = (after.runNs - before.runNs) + (after.waitNs - before.waitNs);
-  return static_cast<double>(used) / static_cast<double>(wallNs);
+  auto wall = static_cast<double>(wallNs);
+  return ThreadShares{static_cast<double>(after.runNs - before.runNs) / wall,
+                      static_cast<double>(after.waitNs - before.waitNs) / wall};
 }
 
 }  // namespace server::rooms

@@ -22,8 +22,14 @@ struct ThreadTimes {
 // neither can be read.
 std::optional<ThreadTimes> ReadThreadTimes();
 
-// The share of `wallNs` that the thread ran or waited to run between two
-// readings; null when they are of different threads or no time passed.
-std::optional<double> BusyShare(const ThreadTimes& before, const ThreadTimes& after, std::int64_t wallNs);
+// What share of a stretch of wall time the thread ran, and waited runnable.
+struct ThreadShares {
+  double run = 0;
+  double wait = 0;
+};
+
+// The shares between two readings; null when they are of different threads
+// or no time passed.
+std::optional<ThreadShares> SharesBetween(const ThreadTimes& before, const ThreadTimes& after, std::int64_t wallNs);
 
 }  // namespace server::rooms
