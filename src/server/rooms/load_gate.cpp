@@ -38,9 +38,12 @@ bool BusyDoor::Add(double share) {
   readings_[static_cast<std::size_t>(next_)] = share;
   next_ = (next_ + 1) % kOpenReadings;
   if (count_ < kOpenReadings) ++count_;
-  if (!closed_ && count_ >= kCloseReadings && Mean(kCloseReadings) >= closeAt_) {
-    closed_ = true;
-  } else if (closed_ && count_ >= kOpenReadings && Mean(kOpenReadings) <= openAt_) {
+  if (!closed_) {
+    if (count_ >= kCloseReadings && Mean(kCloseReadings) >= closeAt_) {
+      closed_ = true;
+      sinceClosed_ = 0;
+    }
+  } else if (++sinceClosed_ >= kOpenReadings && Mean(kOpenReadings) <= openAt_) {
     closed_ = false;
   }
   return closed_;

@@ -39,8 +39,8 @@ namespace server::rooms {
 
 // The saturation signal of one I/O thread, with hysteresis so that admission
 // does not flap: closes once the busy share of the last kCloseReadings probe
-// intervals (300 ms) averages at least closeAt, opens once that of the last
-// kOpenReadings (1 s) averages at most openAt. The longer look before opening
+// intervals (300 ms) averages at least closeAt, opens once that of the
+// kOpenReadings (1 s) since it closed averages at most openAt. The longer look before opening
 // lets the refused newcomers' own cost fade out of the readings. Shares are
 // fractions of one core (1.0: never idle). Used on its probe's thread only.
 class BusyDoor {
@@ -59,8 +59,9 @@ class BusyDoor {
   const double closeAt_;
   const double openAt_;
   std::array<double, kOpenReadings> readings_{};
-  int count_ = 0;  // readings so far, up to kOpenReadings
-  int next_ = 0;   // where the next reading goes
+  int count_ = 0;        // readings so far, up to kOpenReadings
+  int next_ = 0;         // where the next reading goes
+  int sinceClosed_ = 0;  // readings since the door closed: it opens on a whole second of them
   bool closed_ = false;
 };
 
