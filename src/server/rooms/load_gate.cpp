@@ -3,6 +3,10 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
+#include <optional>
+#include <random>
+
+#include "server/rooms/thread_load.h"
 
 namespace server::rooms {
 
@@ -11,6 +15,12 @@ namespace {
 constexpr auto kProbeInterval = std::chrono::milliseconds(100);
 // Probes in a row that must all come late: half a second of being behind.
 constexpr int kLateProbesToShed = 5;
+// A thread that gets its core whenever it has work is left to the lag signal:
+// its loop falls behind visibly once it is saturated, and a burst of joins on
+// an otherwise idle server must not shed. What the lag probe misses is a
+// thread that shares its core: its busy share counts once it waits for the
+// core this much of the time.
+constexpr double kContendedWait = 0.1;
 
 }  // namespace
 
@@ -20,16 +30,44 @@ constexpr int kLateProbesToShed = 5;
 // outlive its context, and the gate may.
 struct LoadGate::Signal {
   std::atomic<int> late{0};  // consecutive late probes
+  std::atomic<bool> saturated{false};
   std::atomic<bool> stopped{false};
 };
+
+bool BusyDoor::Add(double share) {
+  readings_[static_cast<std::size_t>(next_)] = share;
+  next_ = (next_ + 1) % kOpenReadings;
+  if (count_ < kOpenReadings) ++count_;
+  if (!closed_) {
+    if (count_ >= kCloseReadings && Mean(kCloseReadings) >= closeAt_) {
+      closed_ = true;
+      sinceClosed_ = 0;
+    }
+  } else if (++sinceClosed_ >= kOpenReadings && Mean(kOpenReadings) <= openAt_) {
+    closed_ = false;
+  }
+  return closed_;
+}
+
+double BusyDoor::Mean(int last) const {
+  int n = last < count_ ? last : count_;
+  double sum = 0;
+  for (int i = 1; i <= n; ++i)
+    sum += readings_[static_cast<std::size_t>((next_ - i + kOpenReadings) % kOpenReadings)];
+  return n == 0 ? 0 : sum / n;
+}
 
 namespace {
 
 class Probe : public std::enable_shared_from_this<Probe> {
  public:
-  Probe(const boost::asio::any_io_executor& executor, std::chrono::milliseconds maxLag,
+  Probe(const boost::asio::any_io_executor& executor, const RoomSettings& settings,
         std::shared_ptr<LoadGate::Signal> signal)
-      : timer_(executor), maxLag_(maxLag), signal_(std::move(signal)) {}
+      : timer_(executor),
+        maxLag_(settings.maxLagMs),
+        door_(settings.maxBusyPercent / 100.0, settings.busyReopenPercent / 100.0),
+        watchBusy_(settings.maxBusyPercent != 0),
+        signal_(std::move(signal)) {}
 
   void Start() {
     boost::asio::post(timer_.get_executor(), [self = shared_from_this()] { self->Arm(); });
@@ -45,16 +83,40 @@ class Probe : public std::enable_shared_from_this<Probe> {
     });
   }
   void OnTick() {
-    bool late = std::chrono::steady_clock::now() - due_ > maxLag_;
-    std::atomic<int>& count = signal_->late;
-    count.store(late ? count.load(std::memory_order_relaxed) + 1 : 0, std::memory_order_relaxed);
+    auto now = std::chrono::steady_clock::now();
+    if (maxLag_.count() != 0) {
+      bool late = now - due_ > maxLag_;
+      std::atomic<int>& count = signal_->late;
+      count.store(late ? count.load(std::memory_order_relaxed) + 1 : 0, std::memory_order_relaxed);
+    }
+    if (watchBusy_) ReadBusy(now);
     Arm();
   }
 
+  // The first reading, and one taken on another thread of a shared context,
+  // only start the next interval.
+  void ReadBusy(std::chrono::steady_clock::time_point now) {
+    std::optional<ThreadTimes> times = ReadThreadTimes();
+    if (!times) return;
+    if (lastTimes_) {
+      auto wallNs = std::chrono::duration_cast<std::chrono::nanoseconds>(now - lastRead_).count();
+      if (std::optional<ThreadShares> shares = SharesBetween(*lastTimes_, *times, wallNs)) {
+        double busy = shares->wait >= kContendedWait ? shares->run + shares->wait : 0;
+        signal_->saturated.store(door_.Add(busy), std::memory_order_relaxed);
+      }
+    }
+    lastTimes_ = times;
+    lastRead_ = now;
+  }
+
   boost::asio::steady_timer timer_;
-  const std::chrono::milliseconds maxLag_;
+  const std::chrono::milliseconds maxLag_;  // 0: not watched
+  BusyDoor door_;
+  const bool watchBusy_;
   const std::shared_ptr<LoadGate::Signal> signal_;
   std::chrono::steady_clock::time_point due_;
+  std::optional<ThreadTimes> lastTimes_;
+  std::chrono::steady_clock::time_point lastRead_;
 };
 
 }  // namespace
@@ -67,9 +129,9 @@ LoadGate::LoadGate(const RoomSettings& settings)
 LoadGate::~LoadGate() { StopProbes(); }
 
 void LoadGate::AddProbe(const boost::asio::any_io_executor& executor) {
-  if (settings_.maxLagMs == 0) return;
+  if (settings_.maxLagMs == 0 && settings_.maxBusyPercent == 0) return;
   auto signal = std::make_shared<Signal>();
-  std::make_shared<Probe>(executor, std::chrono::milliseconds(settings_.maxLagMs), signal)->Start();
+  std::make_shared<Probe>(executor, settings_, signal)->Start();
   std::lock_guard lock(probesMutex_);
   probes_.push_back(std::move(signal));
 }
@@ -92,6 +154,19 @@ const char* LoadGate::Busy() const {
   }
   if (OverQueueBudget()) return "the server holds too much unsent output; try again later";
   return nullptr;
+}
+
+const char* LoadGate::Saturated() const {
+  std::lock_guard lock(probesMutex_);
+  for (const auto& signal : probes_) {
+    if (signal->saturated.load(std::memory_order_relaxed)) return "the server is at capacity; try again later";
+  }
+  return nullptr;
+}
+
+std::chrono::milliseconds LoadGate::SaturatedRefusalDelay() {
+  thread_local std::minstd_rand random{std::random_device{}()};
+  return std::chrono::milliseconds(std::uniform_int_distribution<int>(500, 2500)(random));
 }
 
 bool LoadGate::TakeSeat() {

@@ -54,6 +54,13 @@ inline void AddRoomOptions(CLI::App& app, RoomSettings& s) {
   g->add_option("--rooms-max-lag-ms", s.maxLagMs,
                 "how late the I/O loop may run, sustained, before newcomers are refused (0: no bound)")
       ->capture_default_str();
+  g->add_option("--rooms-max-busy-percent", s.maxBusyPercent,
+                "share of its core an I/O thread takes, running or waiting for it, before newcomers are refused"
+                " (0: no bound)")
+      ->capture_default_str();
+  g->add_option("--rooms-busy-reopen-percent", s.busyReopenPercent,
+                "the share an I/O thread must fall back to before newcomers are taken again")
+      ->capture_default_str();
   g->add_option("--rooms-max-players-in-rooms", s.maxPlayersInRooms, "players in rooms at once (0: no bound)")
       ->capture_default_str();
   g->add_option("--rooms-max-connections", s.maxConnections, "open room connections (0: no bound)")

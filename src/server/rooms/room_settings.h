@@ -35,8 +35,13 @@ struct RoomSettings {
   // ServerBusy and WebSocket upgrades with HTTP 503. 0 turns a bound off.
   std::size_t maxQueuedTotal = 256 * 1024 * 1024;  // output waiting across all connections
   std::uint32_t maxLagMs = 50;                     // how late the I/O loop may run, sustained
-  std::size_t maxPlayersInRooms = 0;               // players in rooms at once
-  std::size_t maxConnections = 0;                  // open room connections
+  // Share of its core an I/O thread takes, running or waiting for the core,
+  // sustained, before newcomers are refused, and the share it must fall back
+  // to before they are taken again (LoadGate, BusyDoor).
+  std::uint32_t maxBusyPercent = 60;
+  std::uint32_t busyReopenPercent = 45;
+  std::size_t maxPlayersInRooms = 0;  // players in rooms at once
+  std::size_t maxConnections = 0;     // open room connections
   // Newcomers admitted per second, sustained, and at once (token buckets):
   // the lag signal needs half a second to show, so a ramp of joins must not
   // seat more in that time than the server can take on. 0 turns a rate off.
@@ -65,6 +70,9 @@ struct RoomSettings {
     if (maxLobbyQueuedBytes > maxQueuedBytes) return "the lobby send queue must not be larger than the send queue";
     if ((joinsPerSecond != 0 && joinsBurst < 1) || (upgradesPerSecond != 0 && upgradesBurst < 1)) {
       return "a rate of joins or upgrades that is set needs a burst of at least one";
+    }
+    if (maxBusyPercent > 100 || (maxBusyPercent != 0 && busyReopenPercent >= maxBusyPercent)) {
+      return "the busy share that sheds must be at most 100 % and above the one that takes newcomers again";
     }
     if (maxQueuedTotal != 0 && maxQueuedTotal < maxQueuedBytes) {
       return "the output budget of all connections must hold one connection's send queue";

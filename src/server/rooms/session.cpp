@@ -184,6 +184,19 @@ void Session::Refuse(std::uint8_t request, ErrorCode code, std::string detail) {
   SendMessage(net::rooms::Error{request, code, std::move(detail)});
 }
 
+// ServerBusy for a saturated thread, after LoadGate::SaturatedRefusalDelay;
+// dropped if the session has left the lobby by then.
+void Session::RefuseLater(std::uint8_t request, std::string detail) {
+  auto timer = std::make_shared<boost::asio::steady_timer>(ws_.get_executor());
+  timer->expires_after(LoadGate::SaturatedRefusalDelay());
+  timer->async_wait(
+      [timer, weak = weak_from_this(), request, detail = std::move(detail)](boost::system::error_code ec) mutable {
+        auto self = weak.lock();
+        if (ec || !self || self->state_ != State::Lobby) return;
+        self->Refuse(request, ErrorCode::ServerBusy, std::move(detail));
+      });
+}
+
 void Session::Strike(std::uint8_t request, ErrorCode code, std::string detail) {
   core_->metrics.badMessages.Add(1);
   Refuse(request, code, std::move(detail));
@@ -282,6 +295,13 @@ bool Session::RequireRoom(MessageType request) {
 // players already in rooms keep their pace (LoadGate).
 bool Session::Admit(MessageType request) {
   const char* busy = core_->gate.Busy();
+  if (!busy) {
+    if (const char* saturated = core_->gate.Saturated()) {
+      core_->metrics.busyRefusals.Add(1);
+      RefuseLater(TypeByte(request), saturated);
+      return false;
+    }
+  }
   if (!busy && !core_->gate.TakeJoinTurn()) busy = "joins come faster than the server takes them; try again later";
   if (!busy && !core_->gate.TakeSeat()) busy = "every seat of the server is taken; try again later";
   if (!busy) return true;

@@ -55,6 +55,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   bool AnnouncesTooMuch() const;
   void Handle(std::string_view bytes);
   void Refuse(std::uint8_t request, net::rooms::ErrorCode code, std::string detail);
+  void RefuseLater(std::uint8_t request, std::string detail);
   void Strike(std::uint8_t request, net::rooms::ErrorCode code, std::string detail);
 
   void On(const net::rooms::Hello& m);

@@ -4,10 +4,15 @@
 // here, so no load is needed to reach them.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <boost/asio/connect.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
+
+#include <atomic>
+#include <boost/asio/post.hpp>
 #include <functional>
+#include <thread>
 
 #include "room_service_fixture.h"
 #include "support/room_test_client.h"
@@ -152,6 +157,100 @@ TEST(RoomLoadShedding, NewcomersPastTheRateBoundsAreTurnedAway) {
     ASSERT_TRUE(PumpUntil({&first, &second}, [&] { return !second.propertyLog.empty(); }));
     EXPECT_EQ(second.propertyLog.back(), "1:room.T=byte 2");
   }
+}
+
+// Runs `fn` with the whole process on the one core it is on now, so that the
+// service's I/O threads, the clients and a spinning thread share it.
+class OneCore {
+ public:
+  OneCore() {
+    ::sched_getaffinity(0, sizeof all_, &all_);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(::sched_getcpu(), &one);
+    ::sched_setaffinity(0, sizeof one, &one);
+  }
+  ~OneCore() { ::sched_setaffinity(0, sizeof all_, &all_); }
+
+ private:
+  cpu_set_t all_;
+};
+
+// Keeps every thread of `io` busy in short turns (so its probe still runs)
+// while another thread on the same core competes for it, as a process
+// sharing the server's core does. Ends once the turns under way are done.
+class Saturation {
+ public:
+  explicit Saturation(boost::asio::io_context& io) : io_(io), rival_([this] { Spin(); }) {
+    for (int i = 0; i < kTurns; ++i) Turn();
+  }
+  ~Saturation() {
+    stop_ = true;
+    rival_.join();
+    while (ended_ < kTurns) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+
+ private:
+  static constexpr int kTurns = 2;  // one per listener thread
+  void Spin() {
+    while (!stop_) {
+    }
+  }
+  void Turn() {
+    boost::asio::post(io_, [this] {
+      auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+      while (std::chrono::steady_clock::now() < until) {
+      }
+      if (stop_) {
+        ++ended_;
+      } else {
+        Turn();
+      }
+    });
+  }
+  boost::asio::io_context& io_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> ended_{0};
+  std::thread rival_;
+};
+
+// Sharing its core and saturated, the server refuses joins (later, with
+// ServerBusy) but still takes connections; once it is idle again, joins are
+// taken again.
+TEST(RoomsLoadShedding, ASaturatedSharedCoreRefusesJoinsButTakesConnections) {
+  OneCore oneCore;
+  RoomSettings settings;
+  settings.maxLagMs = 0;  // the saturation signal alone
+  LoopbackRoomServer server(settings);
+  RoomTestClient first, newcomer;
+  ASSERT_TRUE(Enter(first, server.Port(), "r", /*create=*/true));
+  {
+    Saturation saturation(server.Context());
+    // The door closes within a few probes; joins until then may be taken.
+    bool refused = false;
+    for (int attempt = 0; attempt < 20 && !refused; ++attempt) {
+      RoomTestClient probe;
+      ASSERT_TRUE(ConnectAndWait(probe, server.Port())) << "connections are still taken";
+      probe->JoinRoom("r");
+      ASSERT_TRUE(PumpUntil(
+          {&probe}, [&] { return probe.joined || probe.Saw("join failed ServerBusy"); }, std::chrono::seconds(30)));
+      refused = !probe.joined;
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_GE(server.Metrics().busyRefusals.Value(), 1u);
+  }
+  // Idle again: the door opens after a second of quiet readings.
+  ASSERT_TRUE(ConnectAndWait(newcomer, server.Port()));
+  bool joined = false;
+  for (int attempt = 0; attempt < 30 && !joined; ++attempt) {
+    newcomer.events.clear();
+    newcomer->JoinRoom("r");
+    ASSERT_TRUE(PumpUntil(
+        {&newcomer}, [&] { return newcomer.joined || newcomer.Saw("join failed ServerBusy"); },
+        std::chrono::seconds(30)));
+    joined = newcomer.joined;
+  }
+  EXPECT_TRUE(joined);
 }
 
 }  // namespace

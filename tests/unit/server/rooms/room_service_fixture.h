@@ -19,6 +19,8 @@ class LoopbackRoomServer {
   std::uint16_t Port() const { return listener_.Port(); }
   const RoomMetrics& Metrics() const { return service_->Metrics(); }
   RoomService& Service() { return *service_; }
+  // The context the service's sessions and load probe run on.
+  boost::asio::io_context& Context() { return listener_.Context(); }
 
  private:
   http::Router router_;
