@@ -423,6 +423,10 @@ TEST(RoomService, AReaderThatNeverReadsIsDroppedSoonerBeforeItJoins) {
   settings.opsBurst = 1e6;
   // Room for the replies below even if the socket buffers on the way take none.
   settings.maxQueuedBytes = 32 * 1024 * 1024;
+  // The lobby case keeps the service's thread busy on purpose; on a loaded
+  // machine the load gate would then refuse the room case's create.
+  settings.maxBusyPercent = 0;
+  settings.maxLagMs = 0;
   LoopbackRoomServer server(settings);
   // 8 MiB of replies: past the lobby's 64 KiB by far, after the few MiB that
   // loopback socket buffers can hold.
