@@ -25,22 +25,22 @@ double Percentile(std::vector<double>& sorted, double p) {
 
 }  // namespace
 
-std::unique_ptr<HttpClient> Client(unsigned short port, const std::string& token) {
-  auto http = std::make_unique<HttpClient>(port, std::chrono::seconds(60));
+std::unique_ptr<HttpClient> Client(const Target& target) {
+  auto http = std::make_unique<HttpClient>(target.port, std::chrono::seconds(60));
   http->SetHeader("X-Parse-Application-Id", "quibbo");
-  http->SetHeader("X-Parse-Session-Token", token);
+  http->SetHeader("X-Parse-Session-Token", target.token);
+  http->SetReceiveBuffer(target.receiveBuffer);
   return http;
 }
 
-LoadFigures Drive(unsigned short port, const std::string& token, int clients, int count, const Request& request,
-                  pid_t server, double rate) {
+LoadFigures Drive(const Target& target, int clients, int count, const Request& request, double rate) {
   std::atomic<int> next{0};
   std::atomic<int> failures{0};
   std::vector<std::vector<double>> perThread(clients);
-  double cpu = CpuSeconds(server);
+  double cpu = CpuSeconds(target.server);
   // The paced requests start once every connection is open.
   std::vector<std::unique_ptr<HttpClient>> connections;
-  for (int c = 0; c < clients; ++c) connections.push_back(Client(port, token));
+  for (int c = 0; c < clients; ++c) connections.push_back(Client(target));
   auto start = Clock::now();
   auto due = [&](int i) {
     return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(i / rate));
@@ -71,7 +71,7 @@ LoadFigures Drive(unsigned short port, const std::string& token, int clients, in
   out.rate = count / seconds;
   out.p50 = Percentile(all, 0.5);
   out.p99 = Percentile(all, 0.99);
-  out.cpuPerRequest = (CpuSeconds(server) - cpu) * 1e6 / std::max(1, count);
+  out.cpuPerRequest = (CpuSeconds(target.server) - cpu) * 1e6 / std::max(1, count);
   out.failures = failures;
   return out;
 }
@@ -90,7 +90,7 @@ double CpuSeconds(pid_t pid) {
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-std::vector<int> ParseCpuList(const std::string& text) {
+std::vector<int> ParseNumberList(const std::string& text) {
   std::vector<int> out;
   std::stringstream parts(text);
   std::string part;

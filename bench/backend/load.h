@@ -21,6 +21,14 @@ struct LoadFigures {
   int requests = 0;
 };
 
+// Where the load goes and how its clients connect.
+struct Target {
+  unsigned short port = 0;
+  std::string token;      // the session token every request carries
+  int receiveBuffer = 0;  // the clients' SO_RCVBUF; 0: the kernel's default
+  pid_t server = -1;      // whose CPU time is counted
+};
+
 // One request of the load: `i` counts from 0 to the run's total; true when answered as expected.
 using Request = std::function<bool(quibbo::testing::HttpClient& http, int i)>;
 
@@ -31,18 +39,17 @@ using Request = std::function<bool(quibbo::testing::HttpClient& http, int i)>;
 // start + i / rate and sent by the first free connection; its latency is
 // counted from when it was due, so a server that falls behind shows the
 // queue it builds instead of slowing the senders down.
-LoadFigures Drive(unsigned short port, const std::string& token, int clients, int count, const Request& request,
-                  pid_t server, double rate = 0);
+LoadFigures Drive(const Target& target, int clients, int count, const Request& request, double rate = 0);
 
-// A client with the application id and the session token set.
-std::unique_ptr<quibbo::testing::HttpClient> Client(unsigned short port, const std::string& token);
+// A client of the target, with the application id and the session token set.
+std::unique_ptr<quibbo::testing::HttpClient> Client(const Target& target);
 
 // CPU seconds the server process has used (user and system); per request it
 // tells a change's cost apart from the load that other programs put on the machine.
 double CpuSeconds(pid_t pid);
 
-// "3-5,9" as the CPU numbers; empty when it is not such a list.
-std::vector<int> ParseCpuList(const std::string& text);
+// "3-5,9" as the numbers 3, 4, 5, 9 (CPUs, thread counts); empty when it is not such a list.
+std::vector<int> ParseNumberList(const std::string& text);
 // The CPUs this process may run on, as a taskset list ("0,1,2").
 std::string CurrentCpus();
 // Keeps this process's threads (and those it starts later) on `cpus`.

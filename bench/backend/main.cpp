@@ -45,6 +45,7 @@ using quibbo::testing::UrlEncode;
 struct Program {
   std::string label;
   std::string path;
+  int threads = 0;  // the server's --threads; 0: its default
 };
 
 struct Settings {
@@ -55,8 +56,8 @@ struct Settings {
   int queries = 10000;
   int fetches = 50000;
   int clients = 50;
-  int threads = 0;    // 0: the server's default
-  int queryRate = 0;  // the paced query's requests per second; 0: not run
+  int queryRate = 0;            // the paced query's requests per second; 0: not run
+  int clientReceiveBuffer = 0;  // the clients' SO_RCVBUF; 0: the kernel's default
   std::string serverCpus;
   std::string clientCpus;
   std::vector<Program> servers;
@@ -77,19 +78,19 @@ std::string DefaultServer() {
   return (self.parent_path() / "src/server/quibbo-server").string();
 }
 
-bool StartServer(Server& server, const std::string& binary, const std::string& dir, const std::string& db,
+bool StartServer(Server& server, const Program& program, const std::string& dir, const std::string& db,
                  const Settings& settings) {
   std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--data-dir", dir, "--password-iterations", "10000"};
-  if (settings.threads > 0) args.insert(args.end(), {"--threads", std::to_string(settings.threads)});
+  if (program.threads > 0) args.insert(args.end(), {"--threads", std::to_string(program.threads)});
   if (!db.empty()) args.insert(args.end(), {"--db", db});
-  std::string program = binary;
+  std::string binary = program.path;
   if (!settings.serverCpus.empty()) {
     args.insert(args.begin(), {"-c", settings.serverCpus, binary});
-    program = "/usr/bin/taskset";
+    binary = "/usr/bin/taskset";
   }
   quibbo::testing::ChildOptions options;
   options.outputPath = dir + "/server.log";
-  if (!server.process.Start(program, args, options)) return false;
+  if (!server.process.Start(binary, args, options)) return false;
   std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
   for (int i = 0; i < 3000; ++i) {
     std::string s = server.process.Output();
@@ -147,14 +148,14 @@ void Report(const std::string& label, const char* request, const LoadFigures& f,
 }
 
 // Seeds and measures one storage with one program; the figures by request, empty when it did not start.
-std::map<std::string, LoadFigures> RunOne(const std::string& label, const std::string& binary,
-                                          const std::string& db, const Settings& settings) {
+std::map<std::string, LoadFigures> RunOne(const std::string& label, const Program& program, const std::string& db,
+                                          const Settings& settings) {
   std::map<std::string, LoadFigures> figures;
   std::string dir = std::filesystem::temp_directory_path() / ("quibbo-bench-" + std::to_string(getpid()) + "-" +
                                                               std::to_string(std::hash<std::string>()(label)));
   std::filesystem::create_directories(dir);
   Server server;
-  if (!StartServer(server, binary, dir, db, settings)) {
+  if (!StartServer(server, program, dir, db, settings)) {
     std::printf("%s: the server did not start (see %s/server.log)\n", label.c_str(), dir.c_str());
     return figures;
   }
@@ -166,39 +167,36 @@ std::map<std::string, LoadFigures> RunOne(const std::string& label, const std::s
                 reply.body.c_str());
     return figures;
   }
-  std::string token = reply.Json().value("sessionToken", "");
+  bench_backend::Target target{server.port, reply.Json().value("sessionToken", ""), settings.clientReceiveBuffer,
+                               server.pid};
   std::vector<std::string> artists;
   {
-    auto owner = Client(server.port, token);
+    auto owner = Client(target);
     for (int a = 0; a < settings.artists; ++a) {
       nlohmann::json artist = {{"nickName", "artist " + std::to_string(a)}, {"artPlays", 0}, {"artPoint", 0}};
       artists.push_back(CreatedId(owner->Post("/parse/classes/Artist", artist)));
     }
   }
   std::vector<std::string> doodles(static_cast<std::size_t>(settings.doodles));
-  figures["create"] = bench_backend::Drive(
-      server.port, token, settings.clients, settings.doodles,
-      [&](HttpClient& http, int i) {
-        auto reply = http.Post("/parse/classes/Doodle", Doodle(i, artists));
-        doodles[static_cast<std::size_t>(i)] = CreatedId(reply);
-        return reply.status == 201;
-      },
-      server.pid);
+  figures["create"] = bench_backend::Drive(target, settings.clients, settings.doodles,
+                                           [&](HttpClient& http, int i) {
+                                             auto reply = http.Post("/parse/classes/Doodle", Doodle(i, artists));
+                                             doodles[static_cast<std::size_t>(i)] = CreatedId(reply);
+                                             return reply.status == 201;
+                                           });
   Report(label, "create", figures["create"], " (" + std::to_string(settings.doodles) + " doodles)");
   if (!db.empty()) Analyze(db);
 
   const std::string hot = doodles[0];
-  auto before = Client(server.port, token)->Get("/parse/classes/Doodle/" + hot).Json().value("plays", -1);
-  figures["hot increment"] = bench_backend::Drive(
-      server.port, token, settings.clients, settings.increments,
-      [&](HttpClient& http, int) {
+  auto before = Client(target)->Get("/parse/classes/Doodle/" + hot).Json().value("plays", -1);
+  figures["hot increment"] =
+      bench_backend::Drive(target, settings.clients, settings.increments, [&](HttpClient& http, int) {
         return http.Put("/parse/classes/Doodle/" + hot,
                         std::string(
                             R"({"plays":{"__op":"Increment","amount":1},"hot":{"__op":"Increment","amount":1}})"))
                    .status == 200;
-      },
-      server.pid);
-  auto after = Client(server.port, token)->Get("/parse/classes/Doodle/" + hot).Json().value("plays", -1);
+      });
+  auto after = Client(target)->Get("/parse/classes/Doodle/" + hot).Json().value("plays", -1);
   int lost = settings.increments - (after - before);
   Report(label, "hot increment", figures["hot increment"], ", lost " + std::to_string(lost));
   figures["hot increment"].failures += lost;
@@ -210,23 +208,18 @@ std::map<std::string, LoadFigures> RunOne(const std::string& label, const std::s
                           "&order=-hot&limit=20&skip=" + std::to_string(skip) + "&include=artistObj");
     return reply.status == 200 && reply.body.size() > 100;
   };
-  figures["solo-quiz query"] = bench_backend::Drive(server.port, token, settings.clients, settings.queries, quiz,
-                                                    server.pid);
+  figures["solo-quiz query"] = bench_backend::Drive(target, settings.clients, settings.queries, quiz);
   Report(label, "solo-quiz query", figures["solo-quiz query"]);
   if (settings.queryRate > 0) {
     auto& paced = figures["solo-quiz query, paced"];
-    paced = bench_backend::Drive(server.port, token, settings.clients, settings.queries, quiz, server.pid,
-                                 settings.queryRate);
+    paced = bench_backend::Drive(target, settings.clients, settings.queries, quiz, settings.queryRate);
     Report(label, "solo-quiz query, paced", paced, " (offered " + std::to_string(settings.queryRate) + "/s)");
   }
 
-  figures["fetch"] = bench_backend::Drive(
-      server.port, token, settings.clients, settings.fetches,
-      [&](HttpClient& http, int i) {
-        const auto& id = doodles[static_cast<std::size_t>(i * 7919) % doodles.size()];
-        return http.Get("/parse/classes/Doodle/" + id).status == 200;
-      },
-      server.pid);
+  figures["fetch"] = bench_backend::Drive(target, settings.clients, settings.fetches, [&](HttpClient& http, int i) {
+    const auto& id = doodles[static_cast<std::size_t>(i * 7919) % doodles.size()];
+    return http.Get("/parse/classes/Doodle/" + id).status == 200;
+  });
   Report(label, "fetch", figures["fetch"]);
   server.process.Stop(std::chrono::seconds(20));
   std::error_code ec;
@@ -253,7 +246,10 @@ std::string Cell(const LoadFigures& f, const std::string& request) {
 // | request | storage: program | ... | with one row per request.
 void PrintTable(const std::string& storage, const Settings& settings,
                 const std::vector<std::map<std::string, LoadFigures>>& runs) {
-  std::printf("\n| request (%s, server on CPUs %s) |", storage.c_str(), settings.serverCpus.c_str());
+  std::printf("\n| request (%s, server on CPUs %s%s) |", storage.c_str(), settings.serverCpus.c_str(),
+              settings.clientReceiveBuffer > 0
+                  ? (", clients' SO_RCVBUF " + std::to_string(settings.clientReceiveBuffer)).c_str()
+                  : "");
   for (const auto& program : settings.servers) std::printf(" %s |", program.label.c_str());
   std::printf("\n|---|");
   for (std::size_t i = 0; i < settings.servers.size(); ++i) std::printf("---|");
@@ -271,26 +267,31 @@ void PrintTable(const std::string& storage, const Settings& settings,
 
 const char* kUsage =
     "usage: %s [--storage sqlite|postgres|both] [--doodles N] [--artists N] [--increments N]\n"
-    "       [--queries N] [--fetches N] [--clients N] [--threads N] [--server [LABEL=]PATH[,...]]\n"
-    "       [--query-rate N] [--server-cpus LIST] [--client-cpus LIST]\n"
+    "       [--queries N] [--fetches N] [--clients N] [--threads N[,N...]] [--server [LABEL=]PATH[,...]]\n"
+    "       [--query-rate N] [--server-cpus LIST] [--client-cpus LIST] [--client-rcvbuf BYTES]\n"
     "Seeds quibbo-server on loopback with N doodles (default 100000, from --clients 50 clients)\n"
     "and measures the create, hot increment, solo-quiz query and fetch requests, then prints\n"
     "one table per storage with a column per server program (several, comma-separated, run\n"
     "one after the other: compare builds in one run). --threads passes the server's --threads\n"
-    "(default: the server's own default). --server-cpus runs the server under taskset -c LIST\n"
+    "(default: the server's own default); a list runs each program with each count in turn, as\n"
+    "columns LABEL tN. --server-cpus runs the server under taskset -c LIST\n"
     "(default: every CPU this driver may use);\n"
     "--client-cpus keeps the clients on LIST. --increments (20000), --queries (10000) and\n"
     "--fetches (50000) bound the requests. --query-rate N also sends the solo-quiz query at N\n"
     "per second (open loop, --queries of them over the --clients connections) and counts each\n"
-    "latency from the request's due time, so that a server falling behind shows its queue.\n";
+    "latency from the request's due time, so that a server falling behind shows its queue.\n"
+    "--client-rcvbuf sets the clients' socket receive buffer (SO_RCVBUF, before the connect;\n"
+    "default: the kernel's, the middle value of net.ipv4.tcp_rmem, which the query's answers fill).\n";
 
 bool ParseArguments(int argc, char** argv, Settings& settings) {
   std::map<std::string, int*> numbers = {
       {"--doodles", &settings.doodles},       {"--artists", &settings.artists},
       {"--increments", &settings.increments}, {"--queries", &settings.queries},
       {"--fetches", &settings.fetches},       {"--clients", &settings.clients},
-      {"--threads", &settings.threads},       {"--query-rate", &settings.queryRate}};
+      {"--query-rate", &settings.queryRate},  {"--client-rcvbuf", &settings.clientReceiveBuffer}};
+  std::string threads;
   std::map<std::string, std::string*> texts = {{"--storage", &settings.storage},
+                                               {"--threads", &threads},
                                                {"--server-cpus", &settings.serverCpus},
                                                {"--client-cpus", &settings.clientCpus}};
   std::string servers;
@@ -308,16 +309,23 @@ bool ParseArguments(int argc, char** argv, Settings& settings) {
       return false;
     }
   }
-  if (settings.doodles < 1 || settings.artists < 1 || settings.clients < 1 || settings.queryRate < 0) return false;
+  std::vector<int> threadCounts = threads.empty() ? std::vector<int>{0} : bench_backend::ParseNumberList(threads);
+  if (settings.doodles < 1 || settings.artists < 1 || settings.clients < 1 || settings.queryRate < 0 ||
+      settings.clientReceiveBuffer < 0 || threadCounts.empty())
+    return false;
   // An unpinned server may use every core this driver may, not the clients' few.
   if (settings.serverCpus.empty()) settings.serverCpus = bench_backend::CurrentCpus();
   if (servers.empty()) servers = "ours=" + DefaultServer();
   std::stringstream list(servers);
   for (std::string entry; std::getline(list, entry, ',');) {
     auto eq = entry.find('=');
-    Program program{eq == std::string::npos ? entry : entry.substr(0, eq),
-                    eq == std::string::npos ? entry : entry.substr(eq + 1)};
-    settings.servers.push_back(std::move(program));
+    std::string label = eq == std::string::npos ? entry : entry.substr(0, eq);
+    std::string path = eq == std::string::npos ? entry : entry.substr(eq + 1);
+    for (int count : threadCounts) {
+      if (count < 0) return false;
+      std::string column = threadCounts.size() > 1 ? label + " t" + std::to_string(count) : label;
+      settings.servers.push_back({column, path, count});
+    }
   }
   return true;
 }
@@ -329,7 +337,7 @@ void RunStorage(const std::string& storage, const Settings& settings) {
     if (storage == "postgres") {
       db = quibbo::testing::PostgresCluster::Shared().NewDatabase();
     }
-    runs.push_back(RunOne(storage + " " + program.label, program.path, db, settings));
+    runs.push_back(RunOne(storage + " " + program.label, program, db, settings));
   }
   PrintTable(storage, settings, runs);
 }
@@ -352,7 +360,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!settings.clientCpus.empty() && !bench_backend::PinTo(bench_backend::ParseCpuList(settings.clientCpus))) {
+  if (!settings.clientCpus.empty() && !bench_backend::PinTo(bench_backend::ParseNumberList(settings.clientCpus))) {
     std::printf("cannot keep the clients on CPUs %s\n", settings.clientCpus.c_str());
     return 2;
   }

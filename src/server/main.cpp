@@ -29,17 +29,25 @@ namespace {
 // A bad command line, as quibbo-tool answers one: one line and this status.
 constexpr int kUsageExit = 2;
 
-// The default number of I/O threads: the cores this process may run on
-// (taskset and cgroup CPU sets count, the machine's other cores do not), and
-// at least 4, since a storage read blocks its thread while the page comes from
-// the disk: on one core a single thread made every request wait for it.
-int DefaultThreads() {
+// The cores this process may run on: taskset and cgroup CPU sets count, the
+// machine's other cores do not.
+int AvailableCores() {
   cpu_set_t set;
   CPU_ZERO(&set);
   int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
   if (cores < 1) cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores, 4, 256);
+  return cores;
 }
+
+// The default I/O threads (and storage connections): one per core, and at
+// least 4, since an SQLite read blocks its thread while the page comes from the
+// disk (on one core, reading from the disk, 1 and 2 threads served a fifth and
+// three fifths of the quiz queries that 4 did). With PostgreSQL at least 8:
+// each call holds its thread over its round trips, and on one core 8 threads
+// served a fifth to four fifths more creates and queries than 4 (16 added
+// little and slowed the increments).
+// The rooms' own threads make no storage calls and take the SQLite rule.
+int DefaultThreads(bool postgres) { return std::clamp(AvailableCores(), postgres ? 8 : 4, 256); }
 
 std::shared_ptr<server::backend::Storage> OpenStorage(const server::ServerOptions& options) {
   std::error_code ec;
@@ -91,7 +99,7 @@ int Serve(const server::ServerOptions& options, const server::rooms::RoomSetting
   server::http::Router router;
   server::health::Register(router);
   server::rooms::RoomSettings roomsSettings = roomSettings;
-  roomsSettings.ioThreads = options.threads;
+  roomsSettings.ioThreads = options.roomThreads;
   auto rooms = server::rooms::Register(router, roomsSettings);
   if (options.remoteConfig.empty()) {
     std::fprintf(stderr, "no remote configuration beside the program; pass --remote-config FILE\n");
@@ -144,7 +152,6 @@ int main(int argc, char** argv) {
   server::ServerOptions options;
   options.dataDir = base::UserDataDir("quibbo-server");
   options.remoteConfig = base::FindShippedFile("remote-config.json");
-  options.threads = DefaultThreads();
   CLI::App app{"quibbo-server: the backend, rooms and remote configuration of Quibbo on one port"};
   app.add_option("--listen", options.listen, "address and port to listen on (port 0 picks a free one)")
       ->capture_default_str();
@@ -152,10 +159,10 @@ int main(int argc, char** argv) {
   app.add_option("--db", options.db,
                  "storage: sqlite:PATH or postgresql://... (default: SQLite in the data folder)");
   app.add_option("--app-id", options.appId, "application id clients must send")->capture_default_str();
-  app.add_option("--threads", options.threads,
-                 "I/O threads and storage connections (default: the cores the server may run on, at least 4)")
-      ->check(CLI::Range(1, 256))
-      ->capture_default_str();
+  auto* threads = app.add_option("--threads", options.threads,
+                                 "I/O threads and storage connections (default: the cores the server may run on, "
+                                 "at least 4, with PostgreSQL at least 8)")
+                      ->check(CLI::Range(1, 256));
   app.add_option("--allow-origin", options.allowedOrigins,
                  "web origin (https://host[:port]) whose pages may call the server; repeatable, * for any");
   app.add_option("--remote-config", options.remoteConfig,
@@ -219,6 +226,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "inconsistent room limits: %s\n", why.c_str());
     return kUsageExit;
   }
+  options.roomThreads = threads->count() > 0 ? options.threads : DefaultThreads(false);
+  if (threads->count() == 0) options.threads = DefaultThreads(server::backend::IsPostgres(options.db));
   if (!grantModerator.empty()) return GrantModerator(options, grantModerator);
   backend.loginFailureWindow = std::chrono::seconds(loginWindow);
   backend.sessionLifetime = std::chrono::seconds(sessionLifetime);

@@ -13,7 +13,8 @@ struct ServerOptions {
   // "sqlite:PATH" or "postgresql://..."; empty means an SQLite file in dataDir.
   std::string db;
   std::string appId = "quibbo";
-  int threads = 4;  // main sets the cores the process may run on
+  int threads = 4;      // I/O threads; main sets its default from the cores and the storage
+  int roomThreads = 4;  // the room service's own threads: --threads, else by the cores alone
   // Web origins whose pages may call the server (cross-origin requests); "*" any.
   std::vector<std::string> allowedOrigins;
   // The remote configuration file served at /config (main sets the one shipped

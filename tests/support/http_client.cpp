@@ -70,8 +70,15 @@ HttpReply HttpClient::SendOnce(const std::string& method, const std::string& tar
   if (!c.open) {
     c.stream.expires_after(timeout_);
     tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port_);
-    auto ec = RunOne(c.io, [&](auto handler) { c.stream.async_connect(endpoint, handler); });
+    beast::error_code ec;
+    if (receiveBuffer_ > 0) {
+      c.stream.socket().open(tcp::v4(), ec);
+      if (!ec) c.stream.socket().set_option(asio::socket_base::receive_buffer_size(receiveBuffer_), ec);
+    }
+    if (!ec) ec = RunOne(c.io, [&](auto handler) { c.stream.async_connect(endpoint, handler); });
     if (ec) {
+      beast::error_code ignored;
+      c.stream.socket().close(ignored);
       reply.error = "connect: " + ec.message();
       return reply;
     }

@@ -31,6 +31,11 @@ class HttpClient {
   // Sent with every later request; an empty value removes the header.
   void SetHeader(const std::string& name, const std::string& value);
 
+  // The socket receive buffer (SO_RCVBUF, set before the connect so that the
+  // window scale fits it) of the connections opened after this call. 0, the
+  // default, leaves the kernel's, which starts small and grows with the traffic.
+  void SetReceiveBuffer(int bytes) { receiveBuffer_ = bytes; }
+
   HttpReply Get(const std::string& target) { return Send("GET", target, ""); }
   HttpReply Delete(const std::string& target) { return Send("DELETE", target, ""); }
   HttpReply Post(const std::string& target, const std::string& body) { return Send("POST", target, body); }
@@ -52,6 +57,7 @@ class HttpClient {
   struct Connection;
   unsigned short port_;
   std::chrono::milliseconds timeout_;
+  int receiveBuffer_ = 0;
   std::map<std::string, std::string> headers_;
   std::unique_ptr<Connection> connection_;
 };

@@ -95,5 +95,7 @@ class Storage {
 // `connections` sizes the pool of reading (SQLite) or all (PostgreSQL) connections.
 Result<std::unique_ptr<Storage>> OpenStorage(const std::string& spec, const std::string& dataDir,
                                              int connections = 4);
+// True when `spec` names a PostgreSQL database, whose every call waits on round trips.
+bool IsPostgres(const std::string& spec);
 
 }  // namespace server::backend
