@@ -1,6 +1,5 @@
 #include "server/rooms/load_gate.h"
 
-#include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
@@ -32,7 +31,6 @@ constexpr double kContendedWait = 0.1;
 struct LoadGate::Signal {
   std::atomic<int> late{0};  // consecutive late probes
   std::atomic<bool> saturated{false};
-  std::atomic<int> closedReadings{0};  // of the busy door, 0 while open
   std::atomic<bool> stopped{false};
 };
 
@@ -105,7 +103,6 @@ class Probe : public std::enable_shared_from_this<Probe> {
       if (std::optional<ThreadShares> shares = SharesBetween(*lastTimes_, *times, wallNs)) {
         double busy = shares->wait >= kContendedWait ? shares->run + shares->wait : 0;
         signal_->saturated.store(door_.Add(busy), std::memory_order_relaxed);
-        signal_->closedReadings.store(door_.ClosedReadings(), std::memory_order_relaxed);
       }
     }
     lastTimes_ = times;
@@ -167,24 +164,9 @@ const char* LoadGate::Saturated() const {
   return nullptr;
 }
 
-std::chrono::milliseconds LoadGate::SaturatedRefusalDelay() const {
-  int closedReadings = 0;
-  {
-    std::lock_guard lock(probesMutex_);
-    for (const auto& signal : probes_) {
-      closedReadings = std::max(closedReadings, signal->closedReadings.load(std::memory_order_relaxed));
-    }
-  }
+std::chrono::milliseconds LoadGate::SaturatedRefusalDelay() {
   thread_local std::minstd_rand random{std::random_device{}()};
-  return RefusalHold(closedReadings, std::uniform_real_distribution<double>(0, 1)(random));
-}
-
-std::chrono::milliseconds LoadGate::RefusalHold(int closedReadings, double unit) {
-  constexpr int kReadingsToLongest = 150;  // 15 s
-  constexpr double kShortest = 500, kLongest = 2500, kLongestScale = 4;
-  double scale = 1 + (kLongestScale - 1) * std::clamp(closedReadings, 0, kReadingsToLongest) / kReadingsToLongest;
-  double ms = scale * (kShortest + (kLongest - kShortest) * std::clamp(unit, 0.0, 1.0));
-  return std::chrono::milliseconds(static_cast<std::int64_t>(ms));
+  return std::chrono::milliseconds(std::uniform_int_distribution<int>(500, 2500)(random));
 }
 
 bool LoadGate::TakeSeat() {

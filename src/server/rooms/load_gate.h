@@ -12,8 +12,7 @@
 //     while each of its turns is short, which is how a server sharing its
 //     core falls behind: the backlog builds in the kernel's socket buffers,
 //     not in the loop's timers. Joins it refuses are answered after a random
-//     wait that grows while the door stays closed (RefusalHold), and
-//     connections are still taken;
+//     wait (SaturatedRefusalDelay), and connections are still taken;
 //   - lag: the same probe; a loop counts as behind while each of the last few
 //     probes woke later than maxLagMs (a single stall, a page fault or a
 //     descheduled process, does not shed);
@@ -53,8 +52,6 @@ class BusyDoor {
   // One probe interval's busy share; returns whether the door is now closed.
   bool Add(double share);
   bool Closed() const { return closed_; }
-  // Readings since the door closed; 0 while it is open.
-  int ClosedReadings() const { return closed_ ? sinceClosed_ : 0; }
 
  private:
   double Mean(int last) const;  // of the last `last` readings (as many as there are)
@@ -86,18 +83,10 @@ class LoadGate {
   // a new handshake, which costs the thread about what a whole join does; one
   // refused at its join stays and asks again with one small message.
   const char* Saturated() const;
-  // How long to hold a join refused by Saturated() before answering
-  // (RefusalHold, for the door that has been closed longest).
-  std::chrono::milliseconds SaturatedRefusalDelay() const;
-  // The hold of a refused join, at `unit` (0 to 1, drawn at random) of its
-  // range: at random, so that clients that ask again at once come back spread
-  // out instead of in one burst, and longer the longer the door has stayed
-  // closed (`closedReadings` probes), since a client asks again as soon as it
-  // is answered: the askers' own traffic then fades while the overload lasts,
-  // and once the door opens they come back spread over seconds, not all within
-  // the few readings it takes to close again. From 0.5-2.5 s to 2-10 s after
-  // 15 s closed.
-  static std::chrono::milliseconds RefusalHold(int closedReadings, double unit);
+  // How long to hold a join refused by Saturated() before answering: at
+  // random, so that clients that ask again at once come back spread out and
+  // less often instead of in one burst a second, which the rooms in would feel.
+  static std::chrono::milliseconds SaturatedRefusalDelay();
   // A place in a room for one player; false when maxPlayersInRooms are seated.
   bool TakeSeat();
   void ReleaseSeat();

@@ -188,7 +188,7 @@ void Session::Refuse(std::uint8_t request, ErrorCode code, std::string detail) {
 // dropped if the session has left the lobby by then.
 void Session::RefuseLater(std::uint8_t request, std::string detail) {
   auto timer = std::make_shared<boost::asio::steady_timer>(ws_.get_executor());
-  timer->expires_after(core_->gate.SaturatedRefusalDelay());
+  timer->expires_after(LoadGate::SaturatedRefusalDelay());
   timer->async_wait(
       [timer, weak = weak_from_this(), request, detail = std::move(detail)](boost::system::error_code ec) mutable {
         auto self = weak.lock();

@@ -50,45 +50,6 @@ TEST(RoomsBusyDoor, ClosesOnSustainedSaturationAndOpensOnlyOnceWellBelow) {
   }
 }
 
-// How long a refused join is held: its random range, widened while the door
-// stays closed, up to a bound.
-TEST(RoomsBusyDoor, RefusalsAreHeldLongerTheLongerTheDoorStaysClosed) {
-  struct Hold {
-    const char* what;
-    int closedReadings;
-    double unit;
-    long long ms;
-  };
-  const Hold holds[] = {
-      {"just closed, shortest", 0, 0.0, 500},
-      {"just closed, longest", 0, 1.0, 2500},
-      {"just closed, midway", 0, 0.5, 1500},
-      {"closed 5 s: twice as long", 50, 0.0, 1000},
-      {"closed 5 s, longest", 50, 1.0, 5000},
-      {"closed 15 s: four times", 150, 0.0, 2000},
-      {"closed 15 s, longest", 150, 1.0, 10000},
-      {"no longer past 15 s", 100000, 1.0, 10000},
-      {"a unit out of range is held within it", 0, 2.0, 2500},
-  };
-  for (const Hold& h : holds) {
-    EXPECT_EQ(LoadGate::RefusalHold(h.closedReadings, h.unit).count(), h.ms) << h.what;
-  }
-}
-
-// The door counts its closed readings from the one that closed it.
-TEST(RoomsBusyDoor, CountsReadingsSinceItClosed) {
-  BusyDoor door(0.6, 0.45);
-  std::vector<int> counts;
-  for (double share : {1.0, 1.0, 1.0, 1.0, 1.0}) {
-    door.Add(share);
-    counts.push_back(door.ClosedReadings());
-  }
-  EXPECT_EQ(counts, (std::vector<int>{0, 0, 0, 1, 2}));
-  for (int i = 0; i < BusyDoor::kOpenReadings; ++i) door.Add(0);
-  EXPECT_FALSE(door.Closed());
-  EXPECT_EQ(door.ClosedReadings(), 0);
-}
-
 // The thread's own counters: a thread that spins has run, and a reading of
 // another thread is no interval at all.
 TEST(RoomsBusyDoor, ThreadTimesGrowWhileTheThreadRunsAndAreTheirThreadsOwn) {
