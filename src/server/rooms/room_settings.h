@@ -38,8 +38,8 @@ struct RoomSettings {
   // Share of its core an I/O thread takes, running or waiting for the core,
   // sustained, before newcomers are refused, and the share it must fall back
   // to before they are taken again (LoadGate, BusyDoor). One thread sharing
-  // its core with a busy process, at 4,990 rooms: these let about 1,200 rooms
-  // play with a p99 of 12-15 ms; 60/45 let 1,700-2,600 play at 16-82 ms.
+  // its core with a busy process, at 4,990 rooms: these let 1,200-1,700 rooms
+  // play with a p99 of 12-21 ms; 60/45 let 1,700-2,750 play at 16-82 ms.
   std::uint32_t maxBusyPercent = 50;
   std::uint32_t busyReopenPercent = 35;
   std::size_t maxPlayersInRooms = 0;  // players in rooms at once
