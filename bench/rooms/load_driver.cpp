@@ -20,9 +20,15 @@ using namespace net::rooms;
 
 constexpr int kPlayers = 4;
 constexpr int kWordsPerLine = 53;
-// A client the server turned away (ServerBusy, or HTTP 503 at the upgrade)
-// tries again after this, as the game does after "no match found".
-constexpr auto kRetryAfterRefusal = std::chrono::seconds(1);
+// A client whose upgrade failed (HTTP 503 from a server that sheds load, or a
+// handshake that timed out) connects again after this.
+constexpr auto kReconnectAfterRefusal = std::chrono::seconds(1);
+// A join answered ServerBusy is asked again as soon as the answer arrives, as
+// the game does (it creates a room after a failed join and joins after a failed
+// create), but no sooner than this after the last ask: an answer the server
+// does not hold would otherwise have the client ask faster than the server's
+// per-connection message rate allows.
+constexpr auto kMinAskInterval = std::chrono::milliseconds(100);
 
 std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -74,6 +80,7 @@ class LoadRoom {
     }
     void OnConnectedToMaster() override { Enter(); }
     void Enter() {
+      askedAt = Clock::now();
       if (slot_ == 0) {
         client.CreateRoom(room_.name, RoomOptions{});
       } else {
@@ -82,11 +89,11 @@ class LoadRoom {
     }
     void OnJoinRoomFailed(ErrorCode code, const std::string&) override {
       // The room may not exist yet: its creator may have been turned away.
-      retryAt = Clock::now() + (Refused(code) ? kRetryAfterRefusal : std::chrono::milliseconds(50));
+      retryAt = Refused(code) ? AskAgainAt() : Clock::now() + std::chrono::milliseconds(50);
     }
     void OnCreateRoomFailed(ErrorCode code, const std::string&) override {
       if (Refused(code)) {
-        retryAt = Clock::now() + kRetryAfterRefusal;
+        retryAt = AskAgainAt();
       } else {
         room_.failed = true;
       }
@@ -95,11 +102,12 @@ class LoadRoom {
     void OnDisconnected(DisconnectCause cause) override {
       if (cause == DisconnectCause::ConnectFailed && !room_.stopping) {
         room_.refused.fetch_add(1);
-        reconnectAt = Clock::now() + kRetryAfterRefusal;
+        reconnectAt = Clock::now() + kReconnectAfterRefusal;
       } else if (cause != DisconnectCause::ClientDisconnect) {
         room_.lost.fetch_add(1);
       }
     }
+    Clock::time_point AskAgainAt() const { return std::max(Clock::now(), askedAt + kMinAskInterval); }
     bool Refused(ErrorCode code) {
       if (code != ErrorCode::ServerBusy) return false;
       room_.refused.fetch_add(1);
@@ -113,6 +121,7 @@ class LoadRoom {
     RoomClient client;
     Clock::time_point retryAt{};
     Clock::time_point reconnectAt{};
+    Clock::time_point askedAt{};
   };
 
   LoadRoom(int index, std::shared_ptr<ClientNetwork> network, Dispatcher& dispatcher, const LoadConfig& config)

@@ -37,9 +37,11 @@ struct RoomSettings {
   std::uint32_t maxLagMs = 50;                     // how late the I/O loop may run, sustained
   // Share of its core an I/O thread takes, running or waiting for the core,
   // sustained, before newcomers are refused, and the share it must fall back
-  // to before they are taken again (LoadGate, BusyDoor).
-  std::uint32_t maxBusyPercent = 60;
-  std::uint32_t busyReopenPercent = 45;
+  // to before they are taken again (LoadGate, BusyDoor). One thread sharing
+  // its core with a busy process, at 4,990 rooms: these let 1,200-1,700 rooms
+  // play with a p99 of 12-21 ms; 60/45 let 1,700-2,750 play at 16-82 ms.
+  std::uint32_t maxBusyPercent = 50;
+  std::uint32_t busyReopenPercent = 35;
   std::size_t maxPlayersInRooms = 0;  // players in rooms at once
   std::size_t maxConnections = 0;     // open room connections
   // Newcomers admitted per second, sustained, and at once (token buckets):
