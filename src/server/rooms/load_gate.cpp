@@ -164,7 +164,7 @@ const char* LoadGate::Saturated() const {
   return nullptr;
 }
 
-std::chrono::milliseconds LoadGate::SaturatedRefusalDelay() {
+std::chrono::milliseconds LoadGate::RefusalDelay() {
   thread_local std::minstd_rand random{std::random_device{}()};
   return std::chrono::milliseconds(std::uniform_int_distribution<int>(500, 2500)(random));
 }

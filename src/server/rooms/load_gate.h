@@ -12,7 +12,8 @@
 //     while each of its turns is short, which is how a server sharing its
 //     core falls behind: the backlog builds in the kernel's socket buffers,
 //     not in the loop's timers. Joins it refuses are answered after a random
-//     wait (SaturatedRefusalDelay), and connections are still taken;
+//     wait (RefusalDelay, as every refused join), and connections are still
+//     taken;
 //   - lag: the same probe; a loop counts as behind while each of the last few
 //     probes woke later than maxLagMs (a single stall, a page fault or a
 //     descheduled process, does not shed);
@@ -83,10 +84,10 @@ class LoadGate {
   // a new handshake, which costs the thread about what a whole join does; one
   // refused at its join stays and asks again with one small message.
   const char* Saturated() const;
-  // How long to hold a join refused by Saturated() before answering: at
-  // random, so that clients that ask again at once come back spread out and
-  // less often instead of in one burst a second, which the rooms in would feel.
-  static std::chrono::milliseconds SaturatedRefusalDelay();
+  // How long to hold a refused join before answering: at random, so that
+  // clients that ask again at once come back spread out and less often instead
+  // of in one burst a second, which the rooms in would feel.
+  static std::chrono::milliseconds RefusalDelay();
   // A place in a room for one player; false when maxPlayersInRooms are seated.
   bool TakeSeat();
   void ReleaseSeat();

@@ -184,11 +184,11 @@ void Session::Refuse(std::uint8_t request, ErrorCode code, std::string detail) {
   SendMessage(net::rooms::Error{request, code, std::move(detail)});
 }
 
-// ServerBusy for a saturated thread, after LoadGate::SaturatedRefusalDelay;
-// dropped if the session has left the lobby by then.
+// ServerBusy after LoadGate::RefusalDelay; dropped if the session has left the
+// lobby by then.
 void Session::RefuseLater(std::uint8_t request, std::string detail) {
   auto timer = std::make_shared<boost::asio::steady_timer>(ws_.get_executor());
-  timer->expires_after(LoadGate::SaturatedRefusalDelay());
+  timer->expires_after(LoadGate::RefusalDelay());
   timer->async_wait(
       [timer, weak = weak_from_this(), request, detail = std::move(detail)](boost::system::error_code ec) mutable {
         auto self = weak.lock();
@@ -292,21 +292,18 @@ bool Session::RequireRoom(MessageType request) {
 }
 
 // A newcomer to a room takes a seat, unless the server sheds load now: the
-// players already in rooms keep their pace (LoadGate).
+// players already in rooms keep their pace (LoadGate). Every such refusal is
+// held: the game asks again as soon as its answer arrives (a failed join
+// creates a room, a failed create joins the next), so an answer at once would
+// have it ask faster than the connection's message rate allows and be dropped.
 bool Session::Admit(MessageType request) {
   const char* busy = core_->gate.Busy();
-  if (!busy) {
-    if (const char* saturated = core_->gate.Saturated()) {
-      core_->metrics.busyRefusals.Add(1);
-      RefuseLater(TypeByte(request), saturated);
-      return false;
-    }
-  }
+  if (!busy) busy = core_->gate.Saturated();
   if (!busy && !core_->gate.TakeJoinTurn()) busy = "joins come faster than the server takes them; try again later";
   if (!busy && !core_->gate.TakeSeat()) busy = "every seat of the server is taken; try again later";
   if (!busy) return true;
   core_->metrics.busyRefusals.Add(1);
-  Refuse(TypeByte(request), ErrorCode::ServerBusy, busy);
+  RefuseLater(TypeByte(request), busy);
   return false;
 }
 

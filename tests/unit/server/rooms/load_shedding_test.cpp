@@ -75,6 +75,41 @@ TEST(RoomLoadShedding, JoinsPastTheSeatBoundAreRefusedWithServerBusyAndTheRoomGo
   EXPECT_EQ(newcomer->LocalActorNumber(), 3);
 }
 
+// The game asks again as soon as a refusal arrives (a failed join creates a
+// room, a failed create joins the next). Refusals are held, so such a client
+// asks a few times a second and stays, instead of passing its connection's
+// message rate and being dropped.
+TEST(RoomLoadShedding, AClientThatAsksAgainAtOnceIsHeldBackNotDropped) {
+  RoomSettings settings;
+  settings.maxPlayersInRooms = 2;
+  LoopbackRoomServer server(settings);
+  RoomTestClient first, second, newcomer;
+  ASSERT_TRUE(Enter(first, server.Port(), "r", /*create=*/true));
+  ASSERT_TRUE(Enter(second, server.Port(), "r", /*create=*/false));
+  ASSERT_TRUE(ConnectAndWait(newcomer, server.Port()));
+
+  int asked = 0;
+  auto ask = [&] {
+    if (asked++ % 2 == 0) {
+      newcomer->JoinRoom("r");
+    } else {
+      newcomer->CreateRoom("s", RoomOptions{});
+    }
+  };
+  ask();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < until && !newcomer.disconnected) {
+    newcomer.Client().Dispatch();
+    if (newcomer.joinFailures == asked) ask();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(newcomer.disconnected) << DisconnectCauseName(newcomer.lastCause);
+  EXPECT_FALSE(newcomer.joined);
+  EXPECT_GE(newcomer.joinFailures, 1);
+  // Each answer is held at least half a second.
+  EXPECT_LE(asked, 7);
+}
+
 TEST(RoomLoadShedding, UpgradesPastTheConnectionBoundGet503WithRetryAfter) {
   RoomSettings settings;
   settings.maxConnections = 1;
