@@ -329,7 +329,7 @@ LoadResult RunLoad(const LoadConfig& config, const std::function<void()>& onJoin
   std::vector<std::unique_ptr<LoadRoom>> rooms;
   for (int i = 0; i < config.rooms; ++i) {
     Dispatcher& d = dispatchers[static_cast<std::size_t>(i % config.dispatchers)];
-    rooms.push_back(std::make_unique<LoadRoom>(i, network, d, config));
+    rooms.push_back(std::make_unique<LoadRoom>(config.firstRoom + i, network, d, config));
     d.rooms.push_back(rooms.back().get());
   }
   for (auto& d : dispatchers) d.Start();

@@ -16,6 +16,7 @@ namespace bench {
 struct LoadConfig {
   std::uint16_t port = 0;
   int rooms = 100;
+  int firstRoom = 0;       // rooms are named r<firstRoom>.. (several driver processes share one server)
   int networkThreads = 4;  // client-side Asio threads
   int dispatchers = 4;     // client-side threads that run Dispatch and the game-like traffic
   bool traffic = true;     // false: connect, join and stay idle (memory runs)
