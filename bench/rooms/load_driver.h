@@ -21,7 +21,7 @@ struct LoadConfig {
   int dispatchers = 4;     // client-side threads that run Dispatch and the game-like traffic
   bool traffic = true;     // false: connect, join and stay idle (memory runs)
   std::chrono::milliseconds lineInterval{500};
-  std::chrono::milliseconds turnLength{60000};
+  std::chrono::milliseconds turnLength{60000};  // the drawer clears its lines at each turn
   std::chrono::milliseconds warmup{3000};
   std::chrono::milliseconds measure{30000};
 };

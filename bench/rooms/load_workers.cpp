@@ -34,6 +34,8 @@ std::vector<std::string> WorkerArgs(const LoadConfig& config, int rooms, int fir
           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(config.measure).count()),
           "--line-ms",
           std::to_string(config.lineInterval.count()),
+          "--turn-s",
+          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(config.turnLength).count()),
           "--network-threads",
           std::to_string(config.networkThreads),
           "--dispatchers",

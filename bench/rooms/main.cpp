@@ -155,6 +155,11 @@ int main(int argc, char** argv) {
                  "the drawer's line interval: a shorter one loads each room more, so that one server thread "
                  "fills up within the file-descriptor limit")
       ->capture_default_str();
+  int turnSeconds = static_cast<int>(config.turnLength.count() / 1000);
+  app.add_option("--turn-s", turnSeconds,
+                 "the turn: the drawer clears its lines at each; with short lines, a shorter turn keeps the "
+                 "lines a player holds under the server's key limit")
+      ->capture_default_str();
   app.add_option("--network-threads", config.networkThreads, "client network threads (per worker)")
       ->capture_default_str();
   app.add_option("--dispatchers", config.dispatchers, "client dispatch threads (per worker)")->capture_default_str();
@@ -171,6 +176,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   config.measure = std::chrono::seconds(seconds);
   config.lineInterval = std::chrono::milliseconds(std::max(1, lineMs));
+  config.turnLength = std::chrono::seconds(std::max(1, turnSeconds));
   if (worker.port != 0) {
     config.rooms = std::stoi(steps);
     return bench::RunAsWorker(config, worker);
