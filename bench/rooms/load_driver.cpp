@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <unordered_map>
@@ -30,32 +35,25 @@ std::int64_t NowNs() {
 
 class LoadRoom;
 
-// One thread that dispatches a share of the rooms and plays their traffic.
+// Dispatches a share of the rooms and plays their traffic: on a thread of its
+// own, or, given the network's context, on a strand of the network threads.
+// The strand saves the thread wake-up per message that a dispatch thread
+// costs, which matters when one network thread carries a whole worker.
 class Dispatcher {
  public:
-  void Start() {
-    thread_ = std::thread([this] { Loop(); });
-  }
-  void StopAndJoin() {
-    {
-      std::lock_guard lock(mutex_);
-      running_ = false;
-    }
-    wake_.notify_one();
-    thread_.join();
-  }
+  explicit Dispatcher(boost::asio::io_context* network = nullptr);
+  void Start();
+  void StopAndJoin();
   void Wake(LoadRoom* room);
-  void Post(std::function<void()> fn) {
-    {
-      std::lock_guard lock(mutex_);
-      commands_.push_back(std::move(fn));
-    }
-    wake_.notify_one();
-  }
+  void Post(std::function<void()> fn);
   std::vector<LoadRoom*> rooms;
 
  private:
   void Loop();
+  void Tick();
+  void ArmTick();
+  std::optional<boost::asio::strand<boost::asio::io_context::executor_type>> strand_;
+  std::optional<boost::asio::steady_timer> tickTimer_;
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -257,8 +255,49 @@ class LoadRoom {
   std::vector<double> latenciesMs_;
 };
 
+constexpr auto kTick = std::chrono::milliseconds(5);
+std::atomic<std::int64_t> gMeasureFrom{0}, gMeasureTo{0};
+
+Dispatcher::Dispatcher(boost::asio::io_context* network) {
+  if (network) {
+    strand_.emplace(boost::asio::make_strand(network->get_executor()));
+    tickTimer_.emplace(*strand_);
+  }
+}
+
+void Dispatcher::Start() {
+  if (strand_) return boost::asio::post(*strand_, [this] { ArmTick(); });
+  thread_ = std::thread([this] { Loop(); });
+}
+
+void Dispatcher::StopAndJoin() {
+  if (strand_) {
+    std::promise<void> stopped;
+    boost::asio::post(*strand_, [this, &stopped] {
+      running_ = false;
+      tickTimer_->cancel();
+      stopped.set_value();
+    });
+    stopped.get_future().wait();
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    running_ = false;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
 void Dispatcher::Wake(LoadRoom* room) {
   if (room->queued.exchange(true)) return;
+  if (strand_) {
+    return boost::asio::post(*strand_, [this, room] {
+      if (!running_) return;  // the rooms may be going
+      room->queued = false;
+      room->Dispatch();
+    });
+  }
   {
     std::lock_guard lock(mutex_);
     ready_.push_back(room);
@@ -266,7 +305,31 @@ void Dispatcher::Wake(LoadRoom* room) {
   wake_.notify_one();
 }
 
-std::atomic<std::int64_t> gMeasureFrom{0}, gMeasureTo{0};
+void Dispatcher::Post(std::function<void()> fn) {
+  if (strand_) return boost::asio::post(*strand_, std::move(fn));
+  {
+    std::lock_guard lock(mutex_);
+    commands_.push_back(std::move(fn));
+  }
+  wake_.notify_one();
+}
+
+void Dispatcher::Tick() {
+  Clock::time_point from(std::chrono::nanoseconds(gMeasureFrom.load()));
+  Clock::time_point to(std::chrono::nanoseconds(gMeasureTo.load()));
+  auto now = Clock::now();
+  for (LoadRoom* room : rooms) room->Tick(now, from, to);
+}
+
+void Dispatcher::ArmTick() {
+  if (!running_) return;
+  tickTimer_->expires_after(kTick);
+  tickTimer_->async_wait([this](boost::system::error_code ec) {
+    if (ec || !running_) return;
+    Tick();
+    ArmTick();
+  });
+}
 
 void Dispatcher::Loop() {
   auto nextTick = Clock::now();
@@ -285,12 +348,9 @@ void Dispatcher::Loop() {
       room->queued = false;
       room->Dispatch();
     }
-    auto now = Clock::now();
-    if (now >= nextTick) {
-      Clock::time_point from(std::chrono::nanoseconds(gMeasureFrom.load()));
-      Clock::time_point to(std::chrono::nanoseconds(gMeasureTo.load()));
-      for (LoadRoom* room : rooms) room->Tick(now, from, to);
-      nextTick = now + std::chrono::milliseconds(5);
+    if (Clock::now() >= nextTick) {
+      Tick();
+      nextTick = Clock::now() + kTick;
     }
   }
 }
@@ -325,10 +385,15 @@ LoadResult RunLoad(const LoadConfig& config, const std::function<void()>& onJoin
   gMeasureFrom = std::numeric_limits<std::int64_t>::max();
   gMeasureTo = std::numeric_limits<std::int64_t>::max();
   auto network = std::make_shared<ClientNetwork>(config.networkThreads);
-  std::vector<Dispatcher> dispatchers(static_cast<std::size_t>(config.dispatchers));
+  // No dispatch threads: the rooms are dispatched on the network threads, in as many shares.
+  bool onNetwork = config.dispatchers <= 0;
+  std::size_t shares = static_cast<std::size_t>(onNetwork ? std::max(1, config.networkThreads)
+                                                          : config.dispatchers);
+  std::deque<Dispatcher> dispatchers;
+  for (std::size_t i = 0; i < shares; ++i) dispatchers.emplace_back(onNetwork ? &network->Context() : nullptr);
   std::vector<std::unique_ptr<LoadRoom>> rooms;
   for (int i = 0; i < config.rooms; ++i) {
-    Dispatcher& d = dispatchers[static_cast<std::size_t>(i % config.dispatchers)];
+    Dispatcher& d = dispatchers[static_cast<std::size_t>(i) % shares];
     rooms.push_back(std::make_unique<LoadRoom>(config.firstRoom + i, network, d, config));
     d.rooms.push_back(rooms.back().get());
   }
@@ -343,7 +408,7 @@ LoadResult RunLoad(const LoadConfig& config, const std::function<void()>& onJoin
   for (int slot = 0; slot < kPlayers; ++slot) {
     for (int i = 0; i < config.rooms; ++i) {
       LoadRoom* room = rooms[static_cast<std::size_t>(i)].get();
-      dispatchers[static_cast<std::size_t>(i % config.dispatchers)].Post(
+      dispatchers[static_cast<std::size_t>(i) % shares].Post(
           [room, slot, &config] { room->Connect(slot, config.port); });
       if ((i + 1) % 250 == 0) {
         int target = slot * config.rooms + i + 1;
