@@ -47,10 +47,11 @@ class Dispatcher {
   void Wake(LoadRoom* room);
   void Post(std::function<void()> fn);
   std::vector<LoadRoom*> rooms;
+  std::vector<double> tickLagsMs;  // read once stopped
 
  private:
   void Loop();
-  void Tick();
+  void Tick(Clock::time_point due);
   void ArmTick();
   std::optional<boost::asio::strand<boost::asio::io_context::executor_type>> strand_;
   std::optional<boost::asio::steady_timer> tickTimer_;
@@ -314,10 +315,13 @@ void Dispatcher::Post(std::function<void()> fn) {
   wake_.notify_one();
 }
 
-void Dispatcher::Tick() {
+void Dispatcher::Tick(Clock::time_point due) {
   Clock::time_point from(std::chrono::nanoseconds(gMeasureFrom.load()));
   Clock::time_point to(std::chrono::nanoseconds(gMeasureTo.load()));
   auto now = Clock::now();
+  if (now >= from && now < to) {
+    tickLagsMs.push_back(std::chrono::duration<double, std::milli>(now - due).count());
+  }
   for (LoadRoom* room : rooms) room->Tick(now, from, to);
 }
 
@@ -326,7 +330,7 @@ void Dispatcher::ArmTick() {
   tickTimer_->expires_after(kTick);
   tickTimer_->async_wait([this](boost::system::error_code ec) {
     if (ec || !running_) return;
-    Tick();
+    Tick(tickTimer_->expiry());
     ArmTick();
   });
 }
@@ -349,7 +353,7 @@ void Dispatcher::Loop() {
       room->Dispatch();
     }
     if (Clock::now() >= nextTick) {
-      Tick();
+      Tick(nextTick);
       nextTick = Clock::now() + kTick;
     }
   }
@@ -375,10 +379,10 @@ void WaitFor(const std::function<int()>& count, int target, std::chrono::seconds
 
 }  // namespace
 
-double LoadResult::Percentile(double p) const {
-  if (latenciesMs.empty()) return 0;
-  auto i = static_cast<std::size_t>(p * static_cast<double>(latenciesMs.size() - 1));
-  return latenciesMs[i];
+double LoadResult::Percentile(const std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0;
+  auto i = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1));
+  return sorted[i];
 }
 
 LoadResult RunLoad(const LoadConfig& config, const std::function<void()>& onJoined) {
@@ -440,7 +444,11 @@ LoadResult RunLoad(const LoadConfig& config, const std::function<void()>& onJoin
     result.clientsLost += r->lost.load();
     result.refusals += r->refused.load();
   }
+  for (auto& d : dispatchers) {
+    result.tickLagsMs.insert(result.tickLagsMs.end(), d.tickLagsMs.begin(), d.tickLagsMs.end());
+  }
   std::sort(result.latenciesMs.begin(), result.latenciesMs.end());
+  std::sort(result.tickLagsMs.begin(), result.tickLagsMs.end());
   rooms.clear();
   return result;
 }

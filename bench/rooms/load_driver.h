@@ -33,7 +33,11 @@ struct LoadResult {
   std::uint64_t linesMeasured = 0;  // writes seen by all four clients within the window
   std::uint64_t linesIncomplete = 0;
   std::vector<double> latenciesMs;  // sorted
-  double Percentile(double p) const;
+  // How late the clients' 5 ms traffic ticks ran in the window, sorted: the
+  // driver's own delay (its load and the machine's), part of every latency.
+  std::vector<double> tickLagsMs;
+  double Percentile(double p) const { return Percentile(latenciesMs, p); }
+  static double Percentile(const std::vector<double>& sorted, double p);
 };
 
 // Connects everything, runs warm-up and measurement, disconnects. `onJoined`

@@ -52,6 +52,13 @@ std::vector<std::string> WorkerArgs(const LoadConfig& config, int rooms, int fir
 
 bool Seated(const ChildProcess& child) { return child.Output().find("joined\n") != std::string::npos; }
 
+bool ReadValues(std::istream& in, std::uint64_t n, std::vector<double>& out) {
+  out.reserve(n);
+  double value = 0;
+  while (out.size() < n && in >> value) out.push_back(value);
+  return out.size() == n;
+}
+
 // Adds one worker's figures; false when its output has no complete result.
 bool Merge(const std::string& output, LoadResult& into) {
   std::istringstream in(output);
@@ -60,19 +67,17 @@ bool Merge(const std::string& output, LoadResult& into) {
   }
   std::istringstream head(line.substr(std::min(line.size(), std::size_t{7})));
   int joined = 0, lost = 0, refused = 0;
-  std::uint64_t lines = 0, incomplete = 0, n = 0;
-  if (!(head >> joined >> lost >> refused >> lines >> incomplete >> n)) return false;
-  std::vector<double> latencies;
-  latencies.reserve(n);
-  double ms = 0;
-  while (latencies.size() < n && in >> ms) latencies.push_back(ms);
-  if (latencies.size() != n) return false;
+  std::uint64_t lines = 0, incomplete = 0, n = 0, m = 0;
+  if (!(head >> joined >> lost >> refused >> lines >> incomplete >> n >> m)) return false;
+  std::vector<double> latencies, lags;
+  if (!ReadValues(in, n, latencies) || !ReadValues(in, m, lags)) return false;
   into.clientsJoined += joined;
   into.clientsLost += lost;
   into.refusals += refused;
   into.linesMeasured += lines;
   into.linesIncomplete += incomplete;
   into.latenciesMs.insert(into.latenciesMs.end(), latencies.begin(), latencies.end());
+  into.tickLagsMs.insert(into.tickLagsMs.end(), lags.begin(), lags.end());
   return true;
 }
 
@@ -118,6 +123,7 @@ LoadResult RunLoadInWorkers(const LoadConfig& config, int workers, const std::fu
   std::error_code ignored;
   if (dir != "/tmp") std::filesystem::remove_all(dir, ignored);
   std::sort(result.latenciesMs.begin(), result.latenciesMs.end());
+  std::sort(result.tickLagsMs.begin(), result.tickLagsMs.end());
   return result;
 }
 
@@ -130,10 +136,11 @@ int RunAsWorker(LoadConfig config, const WorkerOptions& options) {
     // The parent waits for every worker; if it dies, so does this process.
     while (!std::filesystem::exists(options.goPath)) std::this_thread::sleep_for(kPoll);
   });
-  std::printf("result %d %d %d %llu %llu %zu\n", r.clientsJoined, r.clientsLost, r.refusals,
+  std::printf("result %d %d %d %llu %llu %zu %zu\n", r.clientsJoined, r.clientsLost, r.refusals,
               static_cast<unsigned long long>(r.linesMeasured), static_cast<unsigned long long>(r.linesIncomplete),
-              r.latenciesMs.size());
+              r.latenciesMs.size(), r.tickLagsMs.size());
   for (double ms : r.latenciesMs) std::printf("%.4f\n", ms);
+  for (double ms : r.tickLagsMs) std::printf("%.4f\n", ms);
   std::fflush(stdout);
   return 0;
 }

@@ -8,8 +8,8 @@
 //
 // A worker's standard output, line by line (the parent reads it from a file):
 //   joined                                 its rooms are seated; it waits for the go file
-//   result <joined> <lost> <refused> <lines> <incomplete> <n>
-//   then n lines, one latency in milliseconds each
+//   result <joined> <lost> <refused> <lines> <incomplete> <n> <m>
+//   then n lines, one latency in milliseconds each, then m lines, one tick lag each
 // It starts its warm-up once the go file named on its command line exists.
 // RunLoadInWorkers and RunAsWorker each run on one thread.
 #pragma once

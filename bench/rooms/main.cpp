@@ -84,19 +84,20 @@ int RunStep(const Target& target, int rooms, int workers, bench::LoadConfig conf
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   double cpu = (runner.CpuSeconds() - cpuBefore) / wall / threads;
   double rssMiB = static_cast<double>(runner.RssBytes()) / 1048576.0;
-  std::printf("%8d %8d %10llu %9.2f %9.2f %9.2f %8.1f%% %10llu %6d %8d %8.0f %s\n", rooms, r.clientsJoined,
+  std::printf("%8d %8d %10llu %9.2f %9.2f %9.2f %8.1f%% %10llu %6d %8d %8.0f %9.2f %s\n", rooms, r.clientsJoined,
               static_cast<unsigned long long>(r.linesMeasured), r.Percentile(0.5), r.Percentile(0.99),
               r.latenciesMs.empty() ? 0.0 : r.latenciesMs.back(), cpu * 100,
               static_cast<unsigned long long>(r.linesIncomplete), r.clientsLost, r.refusals, rssMiB,
-              target.label.c_str());
+              bench::LoadResult::Percentile(r.tickLagsMs, 0.99), target.label.c_str());
   std::fflush(stdout);
   return 0;
 }
 
 int RunLatencySteps(const std::vector<Target>& targets, const std::vector<int>& steps, int workers,
                     bench::LoadConfig config) {
-  std::printf("%8s %8s %10s %9s %9s %9s %9s %10s %6s %8s %8s %s\n", "rooms", "clients", "lines", "p50 ms", "p99 ms",
-              "max ms", "cpu/core", "incomplete", "lost", "refused", "rss MiB", targets.size() > 1 ? "server" : "");
+  std::printf("%8s %8s %10s %9s %9s %9s %9s %10s %6s %8s %8s %9s %s\n", "rooms", "clients", "lines", "p50 ms",
+              "p99 ms", "max ms", "cpu/core", "incomplete", "lost", "refused", "rss MiB", "lag99 ms",
+              targets.size() > 1 ? "server" : "");
   for (int rooms : steps) {
     for (const Target& target : targets) {
       if (int rc = RunStep(target, rooms, workers, config); rc != 0) return rc;
