@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <unordered_map>
@@ -36,32 +41,26 @@ std::int64_t NowNs() {
 
 class LoadRoom;
 
-// One thread that dispatches a share of the rooms and plays their traffic.
+// Dispatches a share of the rooms and plays their traffic: on a thread of its
+// own, or, given the network's context, on a strand of the network threads.
+// The strand saves the thread wake-up per message that a dispatch thread
+// costs, which matters when one network thread carries a whole worker.
 class Dispatcher {
  public:
-  void Start() {
-    thread_ = std::thread([this] { Loop(); });
-  }
-  void StopAndJoin() {
-    {
-      std::lock_guard lock(mutex_);
-      running_ = false;
-    }
-    wake_.notify_one();
-    thread_.join();
-  }
+  explicit Dispatcher(boost::asio::io_context* network = nullptr);
+  void Start();
+  void StopAndJoin();
   void Wake(LoadRoom* room);
-  void Post(std::function<void()> fn) {
-    {
-      std::lock_guard lock(mutex_);
-      commands_.push_back(std::move(fn));
-    }
-    wake_.notify_one();
-  }
+  void Post(std::function<void()> fn);
   std::vector<LoadRoom*> rooms;
+  std::vector<double> tickLagsMs;  // read once stopped
 
  private:
   void Loop();
+  void Tick(Clock::time_point due);
+  void ArmTick();
+  std::optional<boost::asio::strand<boost::asio::io_context::executor_type>> strand_;
+  std::optional<boost::asio::steady_timer> tickTimer_;
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -266,8 +265,49 @@ class LoadRoom {
   std::vector<double> latenciesMs_;
 };
 
+constexpr auto kTick = std::chrono::milliseconds(5);
+std::atomic<std::int64_t> gMeasureFrom{0}, gMeasureTo{0};
+
+Dispatcher::Dispatcher(boost::asio::io_context* network) {
+  if (network) {
+    strand_.emplace(boost::asio::make_strand(network->get_executor()));
+    tickTimer_.emplace(*strand_);
+  }
+}
+
+void Dispatcher::Start() {
+  if (strand_) return boost::asio::post(*strand_, [this] { ArmTick(); });
+  thread_ = std::thread([this] { Loop(); });
+}
+
+void Dispatcher::StopAndJoin() {
+  if (strand_) {
+    std::promise<void> stopped;
+    boost::asio::post(*strand_, [this, &stopped] {
+      running_ = false;
+      tickTimer_->cancel();
+      stopped.set_value();
+    });
+    stopped.get_future().wait();
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    running_ = false;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
 void Dispatcher::Wake(LoadRoom* room) {
   if (room->queued.exchange(true)) return;
+  if (strand_) {
+    return boost::asio::post(*strand_, [this, room] {
+      if (!running_) return;  // the rooms may be going
+      room->queued = false;
+      room->Dispatch();
+    });
+  }
   {
     std::lock_guard lock(mutex_);
     ready_.push_back(room);
@@ -275,7 +315,34 @@ void Dispatcher::Wake(LoadRoom* room) {
   wake_.notify_one();
 }
 
-std::atomic<std::int64_t> gMeasureFrom{0}, gMeasureTo{0};
+void Dispatcher::Post(std::function<void()> fn) {
+  if (strand_) return boost::asio::post(*strand_, std::move(fn));
+  {
+    std::lock_guard lock(mutex_);
+    commands_.push_back(std::move(fn));
+  }
+  wake_.notify_one();
+}
+
+void Dispatcher::Tick(Clock::time_point due) {
+  Clock::time_point from(std::chrono::nanoseconds(gMeasureFrom.load()));
+  Clock::time_point to(std::chrono::nanoseconds(gMeasureTo.load()));
+  auto now = Clock::now();
+  if (now >= from && now < to) {
+    tickLagsMs.push_back(std::chrono::duration<double, std::milli>(now - due).count());
+  }
+  for (LoadRoom* room : rooms) room->Tick(now, from, to);
+}
+
+void Dispatcher::ArmTick() {
+  if (!running_) return;
+  tickTimer_->expires_after(kTick);
+  tickTimer_->async_wait([this](boost::system::error_code ec) {
+    if (ec || !running_) return;
+    Tick(tickTimer_->expiry());
+    ArmTick();
+  });
+}
 
 void Dispatcher::Loop() {
   auto nextTick = Clock::now();
@@ -294,12 +361,9 @@ void Dispatcher::Loop() {
       room->queued = false;
       room->Dispatch();
     }
-    auto now = Clock::now();
-    if (now >= nextTick) {
-      Clock::time_point from(std::chrono::nanoseconds(gMeasureFrom.load()));
-      Clock::time_point to(std::chrono::nanoseconds(gMeasureTo.load()));
-      for (LoadRoom* room : rooms) room->Tick(now, from, to);
-      nextTick = now + std::chrono::milliseconds(5);
+    if (Clock::now() >= nextTick) {
+      Tick(nextTick);
+      nextTick = Clock::now() + kTick;
     }
   }
 }
@@ -324,21 +388,26 @@ void WaitFor(const std::function<int()>& count, int target, std::chrono::seconds
 
 }  // namespace
 
-double LoadResult::Percentile(double p) const {
-  if (latenciesMs.empty()) return 0;
-  auto i = static_cast<std::size_t>(p * static_cast<double>(latenciesMs.size() - 1));
-  return latenciesMs[i];
+double LoadResult::Percentile(const std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0;
+  auto i = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1));
+  return sorted[i];
 }
 
 LoadResult RunLoad(const LoadConfig& config, const std::function<void()>& onJoined) {
   gMeasureFrom = std::numeric_limits<std::int64_t>::max();
   gMeasureTo = std::numeric_limits<std::int64_t>::max();
   auto network = std::make_shared<ClientNetwork>(config.networkThreads);
-  std::vector<Dispatcher> dispatchers(static_cast<std::size_t>(config.dispatchers));
+  // No dispatch threads: the rooms are dispatched on the network threads, in as many shares.
+  bool onNetwork = config.dispatchers <= 0;
+  std::size_t shares = static_cast<std::size_t>(onNetwork ? std::max(1, config.networkThreads)
+                                                          : config.dispatchers);
+  std::deque<Dispatcher> dispatchers;
+  for (std::size_t i = 0; i < shares; ++i) dispatchers.emplace_back(onNetwork ? &network->Context() : nullptr);
   std::vector<std::unique_ptr<LoadRoom>> rooms;
   for (int i = 0; i < config.rooms; ++i) {
-    Dispatcher& d = dispatchers[static_cast<std::size_t>(i % config.dispatchers)];
-    rooms.push_back(std::make_unique<LoadRoom>(i, network, d, config));
+    Dispatcher& d = dispatchers[static_cast<std::size_t>(i) % shares];
+    rooms.push_back(std::make_unique<LoadRoom>(config.firstRoom + i, network, d, config));
     d.rooms.push_back(rooms.back().get());
   }
   for (auto& d : dispatchers) d.Start();
@@ -352,7 +421,7 @@ LoadResult RunLoad(const LoadConfig& config, const std::function<void()>& onJoin
   for (int slot = 0; slot < kPlayers; ++slot) {
     for (int i = 0; i < config.rooms; ++i) {
       LoadRoom* room = rooms[static_cast<std::size_t>(i)].get();
-      dispatchers[static_cast<std::size_t>(i % config.dispatchers)].Post(
+      dispatchers[static_cast<std::size_t>(i) % shares].Post(
           [room, slot, &config] { room->Connect(slot, config.port); });
       if ((i + 1) % 250 == 0) {
         int target = slot * config.rooms + i + 1;
@@ -384,7 +453,11 @@ LoadResult RunLoad(const LoadConfig& config, const std::function<void()>& onJoin
     result.clientsLost += r->lost.load();
     result.refusals += r->refused.load();
   }
+  for (auto& d : dispatchers) {
+    result.tickLagsMs.insert(result.tickLagsMs.end(), d.tickLagsMs.begin(), d.tickLagsMs.end());
+  }
   std::sort(result.latenciesMs.begin(), result.latenciesMs.end());
+  std::sort(result.tickLagsMs.begin(), result.tickLagsMs.end());
   rooms.clear();
   return result;
 }

@@ -16,11 +16,12 @@ namespace bench {
 struct LoadConfig {
   std::uint16_t port = 0;
   int rooms = 100;
+  int firstRoom = 0;       // rooms are named r<firstRoom>.. (several driver processes share one server)
   int networkThreads = 4;  // client-side Asio threads
   int dispatchers = 4;     // client-side threads that run Dispatch and the game-like traffic
   bool traffic = true;     // false: connect, join and stay idle (memory runs)
   std::chrono::milliseconds lineInterval{500};
-  std::chrono::milliseconds turnLength{60000};
+  std::chrono::milliseconds turnLength{60000};  // the drawer clears its lines at each turn
   std::chrono::milliseconds warmup{3000};
   std::chrono::milliseconds measure{30000};
 };
@@ -32,7 +33,11 @@ struct LoadResult {
   std::uint64_t linesMeasured = 0;  // writes seen by all four clients within the window
   std::uint64_t linesIncomplete = 0;
   std::vector<double> latenciesMs;  // sorted
-  double Percentile(double p) const;
+  // How late the clients' 5 ms traffic ticks ran in the window, sorted: the
+  // driver's own delay (its load and the machine's), part of every latency.
+  std::vector<double> tickLagsMs;
+  double Percentile(double p) const { return Percentile(latenciesMs, p); }
+  static double Percentile(const std::vector<double>& sorted, double p);
 };
 
 // Connects everything, runs warm-up and measurement, disconnects. `onJoined`

@@ -7,6 +7,7 @@
 //   bench_rooms                                  quick run (./quibbo bench)
 //   bench_rooms --rooms 500,1000,2000,4000 --seconds 30 --idle 16000
 //   taskset -c 8-11 bench_rooms --server-cpus 12 --server old/quibbo-server,new/quibbo-server
+//   bench_rooms --rooms 4990 --line-ms 100 --workers 4    clients in four processes
 // Several servers (comma-separated) run each step in turn, so that a
 // comparison shares the machine's load of the moment.
 #include <unistd.h>
@@ -15,10 +16,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <thread>
 
 #include "load_driver.h"
+#include "load_workers.h"
 #include "server_runner.h"
 
 namespace {
@@ -57,7 +60,13 @@ std::vector<std::string> ServerArgs(int threads, const std::vector<std::string>&
   return args;
 }
 
-int RunStep(const Target& target, int rooms, bench::LoadConfig config) {
+// The clients of a step: in this process, or spread over `workers` processes.
+bench::LoadResult RunClients(const bench::LoadConfig& config, int workers, const std::function<void()>& onJoined) {
+  if (workers > 1) return bench::RunLoadInWorkers(config, workers, onJoined);
+  return bench::RunLoad(config, onJoined);
+}
+
+int RunStep(const Target& target, int rooms, int workers, bench::LoadConfig config) {
   const int threads = target.threads;
   bench::ServerRunner runner(target.binary, ServerArgs(threads, target.extra), target.cpus);
   if (!runner.Start()) {
@@ -68,28 +77,30 @@ int RunStep(const Target& target, int rooms, bench::LoadConfig config) {
   config.rooms = rooms;
   double cpuBefore = 0;
   auto wallBefore = std::chrono::steady_clock::now();
-  bench::LoadResult r = bench::RunLoad(config, [&] {
+  bench::LoadResult r = RunClients(config, workers, [&] {
     cpuBefore = runner.CpuSeconds();
     wallBefore = std::chrono::steady_clock::now();
   });
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   double cpu = (runner.CpuSeconds() - cpuBefore) / wall / threads;
   double rssMiB = static_cast<double>(runner.RssBytes()) / 1048576.0;
-  std::printf("%8d %8d %10llu %9.2f %9.2f %9.2f %8.1f%% %10llu %6d %8d %8.0f %s\n", rooms, r.clientsJoined,
+  std::printf("%8d %8d %10llu %9.2f %9.2f %9.2f %8.1f%% %10llu %6d %8d %8.0f %9.2f %s\n", rooms, r.clientsJoined,
               static_cast<unsigned long long>(r.linesMeasured), r.Percentile(0.5), r.Percentile(0.99),
               r.latenciesMs.empty() ? 0.0 : r.latenciesMs.back(), cpu * 100,
               static_cast<unsigned long long>(r.linesIncomplete), r.clientsLost, r.refusals, rssMiB,
-              target.label.c_str());
+              bench::LoadResult::Percentile(r.tickLagsMs, 0.99), target.label.c_str());
   std::fflush(stdout);
   return 0;
 }
 
-int RunLatencySteps(const std::vector<Target>& targets, const std::vector<int>& steps, bench::LoadConfig config) {
-  std::printf("%8s %8s %10s %9s %9s %9s %9s %10s %6s %8s %8s %s\n", "rooms", "clients", "lines", "p50 ms", "p99 ms",
-              "max ms", "cpu/core", "incomplete", "lost", "refused", "rss MiB", targets.size() > 1 ? "server" : "");
+int RunLatencySteps(const std::vector<Target>& targets, const std::vector<int>& steps, int workers,
+                    bench::LoadConfig config) {
+  std::printf("%8s %8s %10s %9s %9s %9s %9s %10s %6s %8s %8s %9s %s\n", "rooms", "clients", "lines", "p50 ms",
+              "p99 ms", "max ms", "cpu/core", "incomplete", "lost", "refused", "rss MiB", "lag99 ms",
+              targets.size() > 1 ? "server" : "");
   for (int rooms : steps) {
     for (const Target& target : targets) {
-      if (int rc = RunStep(target, rooms, config); rc != 0) return rc;
+      if (int rc = RunStep(target, rooms, workers, config); rc != 0) return rc;
     }
   }
   return 0;
@@ -145,17 +156,38 @@ int main(int argc, char** argv) {
                  "the drawer's line interval: a shorter one loads each room more, so that one server thread "
                  "fills up within the file-descriptor limit")
       ->capture_default_str();
-  app.add_option("--network-threads", config.networkThreads, "client network threads")->capture_default_str();
-  app.add_option("--dispatchers", config.dispatchers, "client dispatch threads")->capture_default_str();
+  int turnSeconds = static_cast<int>(config.turnLength.count() / 1000);
+  app.add_option("--turn-s", turnSeconds,
+                 "the turn: the drawer clears its lines at each; with short lines, a shorter turn keeps the "
+                 "lines a player holds under the server's key limit")
+      ->capture_default_str();
+  app.add_option("--network-threads", config.networkThreads, "client network threads (per worker)")
+      ->capture_default_str();
+  app.add_option("--dispatchers", config.dispatchers, "client dispatch threads (per worker)")->capture_default_str();
+  int workers = 1;
+  app.add_option("--workers", workers,
+                 "driver processes the rooms are spread over, each with the client threads above and a "
+                 "file-descriptor limit of its own")
+      ->capture_default_str();
+  // Set by a parent driver for its workers (load_workers.h), not by hand.
+  bench::WorkerOptions worker;
+  app.add_option("--worker-port", worker.port)->group("");
+  app.add_option("--worker-first-room", worker.firstRoom)->group("");
+  app.add_option("--worker-go", worker.goPath)->group("");
   CLI11_PARSE(app, argc, argv);
   config.measure = std::chrono::seconds(seconds);
   config.lineInterval = std::chrono::milliseconds(std::max(1, lineMs));
+  config.turnLength = std::chrono::seconds(std::max(1, turnSeconds));
+  if (worker.port != 0) {
+    config.rooms = std::stoi(steps);
+    return bench::RunAsWorker(config, worker);
+  }
   std::vector<Target> targets;
   std::vector<std::string> binaries = Split(server);
   for (std::size_t i = 0; i < binaries.size(); ++i) {
     targets.push_back({binaries[i], threads, cpus, binaries.size() > 1 ? std::to_string(i + 1) : "", serverArgs});
   }
-  if (int rc = RunLatencySteps(targets, ParseList(steps), config); rc != 0) return rc;
+  if (int rc = RunLatencySteps(targets, ParseList(steps), workers, config); rc != 0) return rc;
   if (idle <= 0) return 0;
   for (const Target& target : targets) {
     if (int rc = RunIdleMemory(target, idle, config); rc != 0) return rc;

@@ -4,6 +4,7 @@
 // a series reference stays valid for the life of the registry.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -18,13 +19,40 @@ namespace server {
 // Label pairs in a fixed order, e.g. {{"route", "/parse/"}, {"status", "200"}}.
 using Labels = std::vector<std::pair<std::string, std::string>>;
 
-class CounterSeries {
+// A count bumped from many threads at once (a frame sent, a message read): each
+// thread adds into a slot on a cache line of its own, so that threads on
+// different cores do not pull one line back and forth on every bump; a read
+// sums the slots.
+class ShardedCount {
  public:
-  void Inc(std::uint64_t by = 1) { value_.fetch_add(by, std::memory_order_relaxed); }
-  std::uint64_t Value() const { return value_.load(std::memory_order_relaxed); }
+  void Add(std::uint64_t by) { slots_[ThreadSlot()].value.fetch_add(by, std::memory_order_relaxed); }
+  std::uint64_t Sum() const {
+    std::uint64_t sum = 0;
+    for (const auto& slot : slots_) sum += slot.value.load(std::memory_order_relaxed);
+    return sum;
+  }
 
  private:
-  std::atomic<std::uint64_t> value_{0};
+  static constexpr std::size_t kSlots = 16;
+  struct alignas(64) Slot {
+    std::atomic<std::uint64_t> value{0};
+  };
+  // Threads take the slots in turn as they first count.
+  static std::size_t ThreadSlot() {
+    static std::atomic<std::size_t> next{0};
+    thread_local const std::size_t slot = next.fetch_add(1, std::memory_order_relaxed) % kSlots;
+    return slot;
+  }
+  std::array<Slot, kSlots> slots_;
+};
+
+class CounterSeries {
+ public:
+  void Inc(std::uint64_t by = 1) { value_.Add(by); }
+  std::uint64_t Value() const { return value_.Sum(); }
+
+ private:
+  ShardedCount value_;
 };
 
 class GaugeSeries {

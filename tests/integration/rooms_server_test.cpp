@@ -119,6 +119,39 @@ TEST(RoomsServer, ARoomsWholeStateAlwaysFitsAJoiner) {
   }
 }
 
+// A player's change reaches its callback with the player as of that change,
+// even when later changes wait in the same dispatch, and a callback that
+// disconnects still holds its player.
+class TableWatcher : public RoomTestClient {
+ public:
+  void OnPlayerPropertiesUpdate(const Player& player, const Properties& changed) override {
+    RoomTestClient::OnPlayerPropertiesUpdate(player, changed);
+    std::string keys;
+    for (const auto& [key, value] : player.customProperties) keys += key + " ";
+    seen.push_back(keys);
+    if (changed.count("a2") == 0) return;
+    Client().Disconnect();
+    seen.push_back(player.customProperties.count("a2") ? "a2 kept" : "a2 gone");
+  }
+  std::vector<std::string> seen;
+};
+
+TEST(RoomsServer, APlayersChangeIsSeenAsOfItselfEvenByACallbackThatDisconnects) {
+  ServerProcess server;
+  ASSERT_TRUE(server.Start());
+  RoomTestClient drawer;
+  TableWatcher watcher;
+  ASSERT_TRUE(Enter(drawer, server.Port(), "room0"));
+  ASSERT_TRUE(Enter(watcher, server.Port(), "room0"));
+  for (int i = 0; i < 3; ++i) {
+    drawer->SetPlayerProperties(drawer->LocalActorNumber(), {{"a" + std::to_string(i), Value::Ints({i})}});
+  }
+  ASSERT_TRUE(PumpUntil({&drawer}, [&] { return drawer.propertyLog.size() == 3; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let all three wait for one dispatch
+  ASSERT_TRUE(PumpUntil({&watcher}, [&] { return watcher.disconnected; }));
+  EXPECT_EQ(watcher.seen, (std::vector<std::string>{"a0 ", "a0 a1 ", "a0 a1 a2 ", "a2 kept"}));
+}
+
 TEST(RoomsServer, OptionsSetTheLimitsAndMetricsCountWhatHappened) {
   ServerProcess server({"--rooms-max-message-bytes", "1024", "--rooms-max-room-properties", "2"});
   ASSERT_TRUE(server.Start());

@@ -248,7 +248,7 @@ void RoomClient::On(const net::rooms::PlayersOnline& m, std::vector<Callback>& o
 
 void RoomClient::On(const Joined& m, std::vector<Callback>& out) {
   Enter(ClientState::Joined);
-  room_ = Room::FromJoined(m);
+  room_ = std::make_shared<Room>(Room::FromJoined(m));
   localActor_ = m.localActor;
   out.push_back([](RoomCallbacks& cb) { cb.OnJoinedRoom(); });
 }
@@ -283,7 +283,17 @@ void RoomClient::On(const PlayerPropsChanged& m, std::vector<Callback>& out) {
   Player* player = room_ ? room_->GetPlayer(m.actor) : nullptr;
   if (!player) return;
   ApplyChanges(player->customProperties, m.changes);
-  out.push_back([p = *player, m](RoomCallbacks& cb) { cb.OnPlayerPropertiesUpdate(p, m.changes); });
+  if (offline_) {
+    // Offline callbacks wait for the next Dispatch: they get the player as it is now.
+    out.push_back([p = *player, m](RoomCallbacks& cb) { cb.OnPlayerPropertiesUpdate(p, m.changes); });
+    return;
+  }
+  // A server event's callbacks run right after it is applied, so the player in
+  // the room is still as of this event: no copy of its table, which holds every
+  // line of a drawing (a copy per line made reading a turn quadratic).
+  out.push_back([room = room_, actor = m.actor, changes = m.changes](RoomCallbacks& cb) {
+    if (const Player* p = room->GetPlayer(actor)) cb.OnPlayerPropertiesUpdate(*p, changes);
+  });
 }
 
 void RoomClient::On(const RoomOpenChanged& m, std::vector<Callback>& out) {

@@ -68,10 +68,10 @@ class RoomClient {
   bool IsConnectedToMaster() const {
     return state_ != ClientState::Disconnected && state_ != ClientState::Connecting;
   }
-  bool InRoom() const { return room_.has_value(); }
+  bool InRoom() const { return room_ != nullptr; }
   bool OfflineMode() const { return offline_; }
   // The current room and the local player; valid until the next Dispatch or request.
-  const Room* CurrentRoom() const { return room_ ? &*room_ : nullptr; }
+  const Room* CurrentRoom() const { return room_.get(); }
   const Player* LocalPlayer() const;
   bool IsMasterClient() const;
   std::int32_t LocalActorNumber() const { return localActor_; }
@@ -125,7 +125,9 @@ class RoomClient {
   std::uint64_t generation_ = 0;          // bumps on every connect and disconnect
   ClientState state_ = ClientState::Disconnected;
   bool offline_ = false;
-  std::optional<Room> room_;
+  // Shared with the callbacks of the event being dispatched, so that a
+  // callback that leaves or disconnects does not pull the room from under them.
+  std::shared_ptr<Room> room_;
   std::int32_t localActor_ = 0;
   std::string nickName_;
   int playersOnline_ = 0;

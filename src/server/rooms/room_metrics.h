@@ -18,13 +18,13 @@ class RoomCounter {
  public:
   explicit RoomCounter(CounterSeries* global = nullptr) : global_(global) {}
   void Add(std::uint64_t by = 1) {
-    value_.fetch_add(by, std::memory_order_relaxed);
+    value_.Add(by);
     if (global_) global_->Inc(by);
   }
-  std::uint64_t Value() const { return value_.load(std::memory_order_relaxed); }
+  std::uint64_t Value() const { return value_.Sum(); }
 
  private:
-  std::atomic<std::uint64_t> value_{0};
+  ShardedCount value_;  // bumped per frame from every I/O thread
   CounterSeries* global_;
 };
 

@@ -81,7 +81,7 @@ Session::Session(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceCor
 }
 
 // Frames still queued at the end were never written: off the service's total.
-Session::~Session() { core_->gate.AddQueued(-static_cast<std::int64_t>(queuedBytes_)); }
+Session::~Session() { core_->gate.AddQueued(-static_cast<std::int64_t>(countedBytes_)); }
 
 void Session::Start(http::Request upgrade) {
   core_->Track(this, weak_from_this());
@@ -403,9 +403,11 @@ void Session::Send(Frame frame) {
     return;
   }
   queuedBytes_ += frame->size();
-  core_->gate.AddQueued(static_cast<std::int64_t>(frame->size()));
   queue_.push_back(std::move(frame));
-  if (writing_) return;
+  if (writing_) {
+    if (lock.owns_lock()) lock.unlock();
+    return SyncQueuedTotal();
+  }
   writing_ = true;
   if (OnOwnThread()) {
     // No hop through the executor: the frame leaves now, most often in this
@@ -414,6 +416,19 @@ void Session::Send(Frame frame) {
     return WriteNext();
   }
   boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+  if (lock.owns_lock()) lock.unlock();
+  SyncQueuedTotal();
+}
+
+// Tells the service's total what changed in this session's queue since last time.
+void Session::SyncQueuedTotal() {
+  std::int64_t change = 0;
+  {
+    auto lock = LockQueue();
+    change = static_cast<std::int64_t>(queuedBytes_) - static_cast<std::int64_t>(countedBytes_);
+    countedBytes_ = queuedBytes_;
+  }
+  if (change != 0) core_->gate.AddQueued(change);
 }
 
 // For a handler that may have been queued before the session moved.
@@ -429,6 +444,11 @@ bool Session::OnOwnThread() const {
 }
 
 void Session::WriteNext() {
+  WriteQueued();
+  SyncQueuedTotal();
+}
+
+void Session::WriteQueued() {
   while (true) {
     bool closeNow = false;
     {
@@ -504,7 +524,6 @@ void Session::TakeWritten() {
     queuedBytes_ -= payloadBytes;
     inFlight_ = 0;
   }
-  core_->gate.AddQueued(-static_cast<std::int64_t>(payloadBytes));
   core_->metrics.messagesOut.Add(frames);
   core_->metrics.bytesOut.Add(payloadBytes);
 }
@@ -516,6 +535,7 @@ void Session::OnWrite(beast::error_code ec) {
       auto lock = LockQueue();
       writing_ = false;
     }
+    SyncQueuedTotal();
     return CloseSocket();
   }
   WriteNext();
@@ -547,13 +567,13 @@ void Session::Close(DisconnectCause cause, std::string text) {
     queueShut_ = true;
     closeAfterDrain_ = true;
     queuedBytes_ += frame->size();
-    core_->gate.AddQueued(static_cast<std::int64_t>(frame->size()));
     queue_.push_back(std::move(frame));
     if (!writing_) {
       writing_ = true;
       boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
     }
   }
+  SyncQueuedTotal();
   timer_.expires_after(kCloseGrace);
   timer_.async_wait([self = shared_from_this()](beast::error_code ec) { self->OnTimer(ec); });
 }

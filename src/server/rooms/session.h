@@ -86,6 +86,8 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   bool OnOwnThread() const;
   bool StillHere();
   void WriteNext();
+  void WriteQueued();
+  void SyncQueuedTotal();
   void GatherQueued();
   bool WriteGathered();
   void TakeWritten();
@@ -130,6 +132,10 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   std::mutex queueMutex_;
   std::deque<Frame> queue_;
   std::size_t queuedBytes_ = 0;
+  // What the service's total of queued output (core_->gate) counts for this
+  // session: brought up to queuedBytes_ once a send or write is done, so that
+  // a frame that leaves at once never touches the total, shared by all threads.
+  std::size_t countedBytes_ = 0;
   bool writing_ = false;
   bool closeAfterDrain_ = false;
   // The write outstanding: the first inFlight_ frames of queue_, behind their
