@@ -35,14 +35,26 @@ bool Enter(RoomTestClient& c, std::uint16_t port, const std::string& room, bool 
   return PumpUntil({&c}, [&] { return c.joined; });
 }
 
-TEST(RoomLoadShedding, JoinsPastTheSeatBoundAreRefusedWithServerBusyAndTheRoomGoesOn) {
-  RoomSettings settings;
-  settings.maxPlayersInRooms = 2;
-  LoopbackRoomServer server(settings);
+// A server of two seats, both taken in room "r", and a newcomer in the lobby.
+struct SeatsTaken {
+  static RoomSettings TwoSeats() {
+    RoomSettings settings;
+    settings.maxPlayersInRooms = 2;
+    return settings;
+  }
+  bool Ready() {
+    return Enter(first, server.Port(), "r", /*create=*/true) &&
+           Enter(second, server.Port(), "r", /*create=*/false) && ConnectAndWait(newcomer, server.Port());
+  }
+  LoopbackRoomServer server{TwoSeats()};
   RoomTestClient first, second, newcomer;
-  ASSERT_TRUE(Enter(first, server.Port(), "r", /*create=*/true));
-  ASSERT_TRUE(Enter(second, server.Port(), "r", /*create=*/false));
-  ASSERT_TRUE(ConnectAndWait(newcomer, server.Port()));
+};
+
+TEST(RoomLoadShedding, JoinsPastTheSeatBoundAreRefusedWithServerBusyAndTheRoomGoesOn) {
+  SeatsTaken house;
+  ASSERT_TRUE(house.Ready());
+  LoopbackRoomServer& server = house.server;
+  RoomTestClient &first = house.first, &second = house.second, &newcomer = house.newcomer;
 
   struct Case {
     const char* way;
@@ -80,13 +92,9 @@ TEST(RoomLoadShedding, JoinsPastTheSeatBoundAreRefusedWithServerBusyAndTheRoomGo
 // asks a few times a second and stays, instead of passing its connection's
 // message rate and being dropped.
 TEST(RoomLoadShedding, AClientThatAsksAgainAtOnceIsHeldBackNotDropped) {
-  RoomSettings settings;
-  settings.maxPlayersInRooms = 2;
-  LoopbackRoomServer server(settings);
-  RoomTestClient first, second, newcomer;
-  ASSERT_TRUE(Enter(first, server.Port(), "r", /*create=*/true));
-  ASSERT_TRUE(Enter(second, server.Port(), "r", /*create=*/false));
-  ASSERT_TRUE(ConnectAndWait(newcomer, server.Port()));
+  SeatsTaken house;
+  ASSERT_TRUE(house.Ready());
+  RoomTestClient& newcomer = house.newcomer;
 
   int asked = 0;
   auto ask = [&] {
